@@ -1,0 +1,9 @@
+#include "app/ModalRunner.h"
+
+#include <QDialog>
+
+namespace padloom {
+
+void ExecModalRunner::Run(QDialog& dialog) { dialog.exec(); }
+
+}  // namespace padloom

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+namespace padloom {
+
+class PatternGrid;
+
+// The bit of a controller word that grid column `column` (1..15) sets.
+std::uint16_t ColumnBit(int column);
+
+// The controller word of `player`'s row: the OR of the bits of its cells that are on.
+std::uint16_t ControllerWordOf(const PatternGrid& grid, int player);
+
+}  // namespace padloom

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace padloom {
+
+// The picture the user draws: 5 player rows of 15 button columns, with the five player boxes and
+// the Roll box that take part in its editing. Cell n (1..75) lies in row (n - 1) / 15 + 1 and
+// column (n - 1) % 15 + 1. Invariant: every cell of an unchecked row is off.
+class PatternGrid {
+ public:
+  static constexpr int kPlayers = 5;
+  static constexpr int kColumns = 15;
+  static constexpr int kCells = kPlayers * kColumns;
+
+  // Cell number of `player` (1..5) and `column` (1..15).
+  static constexpr int CellOf(int player, int column) { return (player - 1) * kColumns + column; }
+  static constexpr int RowOf(int cell) { return (cell - 1) / kColumns + 1; }
+  static constexpr int ColumnOf(int cell) { return (cell - 1) % kColumns + 1; }
+  // The caption of the labels of `column` (1..15).
+  static const char* ColumnCaption(int column);
+
+  // True when cell `cell` (1..75) is on.
+  bool IsOn(int cell) const { return m_cells.at(static_cast<std::size_t>(cell - 1)); }
+  bool IsOn(int player, int column) const { return IsOn(CellOf(player, column)); }
+  // Sets a cell without looking at its row's box; for loaders that have checked the box already.
+  void Set(int cell, bool on) { m_cells.at(static_cast<std::size_t>(cell - 1)) = on; }
+
+  bool IsChecked(int player) const { return m_checked.at(Index(player)); }
+  bool IsEnabled(int player) const { return m_enabled.at(Index(player)); }
+  bool IsRoll() const { return m_roll; }
+
+  // The press of a mouse button on cell `cell`: toggles it when its row is checked.
+  void Toggle(int cell);
+  // Sets a player box's value; a change runs the box's Click behaviour.
+  void SetChecked(int player, bool checked);
+  // The Click behaviour of a player box: clears the row when the box is unchecked.
+  void ClickPlayer(int player);
+  void SetEnabled(int player, bool enabled) { m_enabled.at(Index(player)) = enabled; }
+  // Sets the Roll box, which decides whether the shifts roll.
+  void SetRoll(bool roll) { m_roll = roll; }
+
+  // Every cell off, whatever the boxes say.
+  void Reset();
+  // Inverts every cell of the checked rows.
+  void Invert();
+  // Moves every row one column left (rolling column 1 round to 15 when Roll is set).
+  void ShiftLeft();
+  // Moves every row one column right (rolling column 15 round to 1 when Roll is set).
+  void ShiftRight();
+
+  // Captions of the two shift buttons, following the Roll box.
+  std::string LeftCaption() const { return m_roll ? "Roll &Left" : "Shift &Left"; }
+  std::string RightCaption() const { return m_roll ? "Roll &Right" : "Shift &Right"; }
+
+ private:
+  static std::size_t Index(int player) { return static_cast<std::size_t>(player - 1); }
+  void ClearRow(int player);
+
+  std::array<bool, kCells> m_cells{};
+  std::array<bool, kPlayers> m_checked{true, true, true, true, true};
+  std::array<bool, kPlayers> m_enabled{true, true, true, true, true};
+  bool m_roll = false;
+};
+
+}  // namespace padloom
