@@ -1,0 +1,39 @@
+#pragma once
+
+#include "common/Prompts.h"
+#include "chooser/FileChooser.h"
+#include "grid/PatternGrid.h"
+#include "io/FileChannels.h"
+#include "movie/FrameFields.h"
+#include "movie/MovieSession.h"
+
+namespace padloom {
+
+// The movie channel.
+inline constexpr int kMovieChannel = 1;
+
+// Opening and closing the movie on channel 1, and its Left+Right/Up+Down option.
+class MovieCommands {
+ public:
+  // Every reference must outlive the commands.
+  MovieCommands(PatternGrid& grid, FrameFields& frames, MovieSession& session,
+                io::FileChannels& channels, Prompts& prompts);
+
+  // The Click of the Open/Close button: chooses and opens a movie, or closes the open one.
+  void ClickOpen(FileChooser& chooser);
+  // With false puts the window into the no-movie state. With true reads the header of the movie
+  // open on channel 1 and puts the window into the movie-open state; false when that failed, which
+  // was reported, closed channel 1 and left the window in the no-movie state.
+  bool SetMovieOpen(bool open);
+  // The Click of "Toggle U+D/L+R".
+  void ToggleUDLR();
+
+ private:
+  PatternGrid& m_grid;
+  FrameFields& m_frames;
+  MovieSession& m_session;
+  io::FileChannels& m_channels;
+  Prompts& m_prompts;
+};
+
+}  // namespace padloom

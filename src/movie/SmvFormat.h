@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+
+// The bytes of an SNES9x movie (".smv") that the program reads or writes. Offsets are 0-based;
+// the program addresses files by 1-based position (offset + 1). All values are little-endian.
+namespace padloom::smv {
+
+// The signature "SMV" followed by 0x1A, read as one little-endian 32-bit value.
+inline constexpr std::uint32_t kSignature = 0x1A564D53;
+
+inline constexpr std::int64_t kSignatureOffset = 0;   // 4 bytes: the signature
+inline constexpr std::int64_t kVersionOffset = 4;     // 32-bit: format version (1, 4 or 5)
+inline constexpr std::int64_t kFrameCountOffset = 16; // 32-bit signed: frame count
+inline constexpr std::int64_t kMaskOffset = 20;       // 8-bit: controller mask, a player mask
+inline constexpr std::int64_t kOptionOffset = 23;     // 8-bit: option byte, bit 2 = opposite directions
+inline constexpr std::int64_t kDataOffsetOffset = 28; // 32-bit signed: controller data offset
+inline constexpr std::int64_t kBaseHeaderSize = 32;   // version 1: metadata follows the header
+
+// Versions 4 and 5 carry a longer header.
+inline constexpr std::int64_t kSampleCountOffset = 0x20; // 32-bit: input samples stored
+inline constexpr std::int64_t kPortTypeOffset = 0x24;    // 2 x 8-bit: port 1 and port 2 device
+inline constexpr std::int64_t kPortIdsOffset = 0x26;     // 2 x 4 x 8-bit signed: IDs, -1 for none
+inline constexpr std::int64_t kPortIdCount = 4;          // controller IDs per port
+inline constexpr std::int64_t kExtendedHeaderSize = 64;
+
+inline constexpr std::uint8_t kAllowUdlrBit = 0x04;      // in the option byte
+inline constexpr std::uint8_t kPlayerMaskBits = 0x1F;    // bits 5 to 7 are not players
+inline constexpr int kControllerWordSize = 2;
+
+// Device types of the version 4 and 5 port bytes.
+enum PortType : std::uint8_t {
+  kPortNone = 0,
+  kPortJoypad = 1,
+  kPortMouse = 2,
+  kPortSuperScope = 3,
+  kPortJustifier = 4,
+  kPortMultitap = 5,
+};
+
+// The 1-based position of the field at 0-based `offset`.
+constexpr std::int64_t PositionOf(std::int64_t offset) { return offset + 1; }
+
+// True for the versions whose header carries sample count and ports.
+constexpr bool HasExtendedHeader(std::uint32_t version) { return version == 4 || version == 5; }
+
+// 1-based position of the word in `slot` (0-based among the present controllers) of `frame`, for
+// controller data starting at 1-based `controller_offset`. 64-bit, so no header value overflows.
+constexpr std::int64_t WordPosition(std::int64_t controller_offset, std::int64_t controller_count,
+                                    std::int64_t frame, std::int64_t slot) {
+  return controller_offset + kControllerWordSize * (frame * controller_count + slot);
+}
+
+}  // namespace padloom::smv
