@@ -1,0 +1,226 @@
+#include "app/MainWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+
+#include "app/Fonts.h"
+#include "app/MainWindowLayout.h"
+#include "app/Placement.h"
+#include "app/QtPrompts.h"
+#include "app/SystemColours.h"
+#include "dialogs/AboutDialog.h"
+#include "io/PosixFileSystem.h"
+
+namespace padloom {
+namespace {
+
+constexpr Qt::WindowFlags kFixedWindow = Qt::Window | Qt::CustomizeWindowHint |
+                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                         Qt::WindowCloseButtonHint |
+                                         Qt::MSWindowsFixedSizeDialogHint;
+
+TwipsRect PlaceOf(const char* name) {
+  for (const ControlPlace& place : kMainControls) {
+    if (qstrcmp(place.name, name) == 0) {
+      return place.rect;
+    }
+  }
+  return {0, 0, 0, 0};
+}
+
+template <typename Widget>
+Widget* Place(Widget* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  widget->setGeometry(PlaceOf(name).ToPixels());
+  return widget;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption) {
+  auto* label = Place(new QLabel(QString::fromLatin1(caption), parent), name);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
+  auto* button = Place(new QPushButton(QString::fromLatin1(caption), parent), name);
+  button->setAutoDefault(false);
+  return button;
+}
+
+QLineEdit* MakeField(QWidget* parent, const char* name, bool read_only) {
+  auto* field = Place(new QLineEdit(parent), name);
+  field->setReadOnly(read_only);
+  return field;
+}
+
+// Gives a field's background one colour whether it is enabled or not.
+void SetFieldBackground(QLineEdit* field, SystemColour colour) {
+  QPalette palette = field->palette();
+  const QColor background = ColourOf(colour, field->palette());
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(group, QPalette::Base, background);
+  }
+  field->setPalette(palette);
+}
+
+}  // namespace
+
+struct MainWindow::Owned {
+  explicit Owned(QWidget* window) : prompts(window) {}
+  ExecModalRunner runner;
+  QtPrompts prompts;
+  io::PosixFileSystem files;
+};
+
+MainWindow::MainWindow()
+    : m_owned(std::make_unique<Owned>(this)),
+      m_runner(m_owned->runner),
+      m_prompts(m_owned->prompts),
+      m_channels(m_owned->files) {
+  BuildControls();
+}
+
+MainWindow::MainWindow(ModalRunner& runner, Prompts& prompts, io::FileSystem& files)
+    : m_runner(runner), m_prompts(prompts), m_channels(files) {
+  BuildControls();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::BuildControls() {
+  setObjectName(QStringLiteral("frmInputEdit"));
+  setWindowTitle(QStringLiteral("SNES9x Padloom"));
+  setWindowFlags(kFixedWindow);
+  setFont(WindowFont());
+
+  m_client = new QWidget(this);
+  m_client->setObjectName(QStringLiteral("client"));
+  QPalette palette = m_client->palette();
+  palette.setColor(QPalette::Window, ColourOf(SystemColour::kInactiveBorder, palette));
+  palette.setColor(QPalette::WindowText, Qt::black);
+  m_client->setPalette(palette);
+  m_client->setAutoFillBackground(true);
+  setCentralWidget(m_client);
+
+  m_open = MakeButton(m_client, "cmdOpen", "&Open");
+  MakeLabel(m_client, "lblFile", "Movie File");
+  m_file = MakeField(m_client, "txtFile", true);
+  for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
+    const QByteArray name = "chkPlayer" + QByteArray::number(player);
+    auto* box = Place(new QCheckBox(QStringLiteral("Player %1").arg(player), m_client), name.constData());
+    m_players[static_cast<std::size_t>(player - 1)] = box;
+  }
+  m_grid_view = std::make_unique<GridView>(m_client, [this](int cell) {
+    m_grid.Toggle(cell);
+    RenderGrid();
+  });
+  m_roll = Place(new QCheckBox(QStringLiteral("Roll Input?"), m_client), "chkRoll");
+  m_text = MakeButton(m_client, "cmdText", "&Text");
+  m_length = MakeLabel(m_client, "lblFrame3", "Movie Length:");
+  MakeLabel(m_client, "lblFrame0", "Starting Frame");
+  m_start = MakeField(m_client, "txtStart", false);
+  m_left = MakeButton(m_client, "cmdLeft", "Shift &Left");
+  m_right = MakeButton(m_client, "cmdRight", "Shift &Right");
+  MakeLabel(m_client, "lblFrame2", "Duration");
+  m_duration = MakeField(m_client, "txtDuration", false);
+  m_reset = MakeButton(m_client, "cmdReset", "Rese&t");
+  m_invert = MakeButton(m_client, "cmdInvert", "In&vert");
+  MakeLabel(m_client, "lblFrame1", "Ending Frame");
+  m_end = MakeField(m_client, "txtEnd", true);
+  m_load = MakeButton(m_client, "cmdLoad", "Load Pattern");
+  m_save = MakeButton(m_client, "cmdSave", "Save Pattern");
+  m_insert = MakeButton(m_client, "cmdInsert", "&Insert");
+  m_exit = MakeButton(m_client, "cmdExit", "E&xit");
+  SetFieldBackground(m_file, SystemColour::kInactiveCaptionText);
+  SetFieldBackground(m_end, SystemColour::kInactiveCaptionText);
+
+  // E&xit is the cancel button: Esc anywhere in the window presses it.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, m_exit, &QPushButton::click);
+  connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
+
+  BuildMenu();
+  ConnectGrid();
+  Render();
+}
+
+void MainWindow::BuildMenu() {
+  QMenu* movie = menuBar()->addMenu(QStringLiteral("Movie"));
+  movie->setObjectName(QStringLiteral("mnuMovie"));
+  m_udlr = movie->addAction(QStringLiteral("Toggle U+D/L+R"));
+  m_udlr->setObjectName(QStringLiteral("mnuUDLR"));
+  m_udlr->setCheckable(true);
+  m_controllers = movie->addAction(QStringLiteral("Controllers"));
+  m_controllers->setObjectName(QStringLiteral("mnuControllers"));
+  m_about = menuBar()->addAction(QStringLiteral("About"));
+  m_about->setObjectName(QStringLiteral("mnuAbout"));
+  connect(m_about, &QAction::triggered, this, &MainWindow::ShowAbout);
+}
+
+void MainWindow::ConnectGrid() {
+  for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
+    connect(m_players[static_cast<std::size_t>(player - 1)], &QCheckBox::clicked, this,
+            [this, player](bool checked) {
+              m_grid.SetChecked(player, checked);
+              RenderGrid();
+            });
+  }
+  connect(m_roll, &QCheckBox::clicked, this, [this](bool checked) {
+    m_grid.SetRoll(checked);
+    RenderGrid();
+  });
+  const auto on_click = [this](QPushButton* button, void (PatternGrid::*operation)()) {
+    connect(button, &QPushButton::clicked, this, [this, operation] {
+      (m_grid.*operation)();
+      RenderGrid();
+    });
+  };
+  on_click(m_reset, &PatternGrid::Reset);
+  on_click(m_invert, &PatternGrid::Invert);
+  on_click(m_left, &PatternGrid::ShiftLeft);
+  on_click(m_right, &PatternGrid::ShiftRight);
+}
+
+void MainWindow::Render() { RenderGrid(); }
+
+void MainWindow::RenderGrid() {
+  m_grid_view->Render(m_grid);
+  for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
+    QCheckBox* box = m_players[static_cast<std::size_t>(player - 1)];
+    const QSignalBlocker blocker(box);
+    box->setChecked(m_grid.IsChecked(player));
+    box->setEnabled(m_grid.IsEnabled(player));
+  }
+  const QSignalBlocker blocker(m_roll);
+  m_roll->setChecked(m_grid.IsRoll());
+  m_left->setText(QString::fromStdString(m_grid.LeftCaption()));
+  m_right->setText(QString::fromStdString(m_grid.RightCaption()));
+}
+
+void MainWindow::Start() {
+  const QSize outer(Px(kMainOuterWidth), Px(kMainOuterHeight));
+  PlaceCentredOnScreen(*this, outer);
+  show();
+  // The frame is known only once the window is shown; place it again with the real frame.
+  PlaceCentredOnScreen(*this, outer);
+}
+
+void MainWindow::ShowAbout() {
+  AboutDialog about(this);
+  CentreOver(about, *this);
+  m_runner.Run(about);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // Every change is already in the file: closing asks nothing.
+  event->accept();
+}
+
+}  // namespace padloom

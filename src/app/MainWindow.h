@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+#include "app/GridView.h"
+#include "app/ModalRunner.h"
+#include "common/Prompts.h"
+#include "grid/PatternGrid.h"
+#include "io/FileChannels.h"
+#include "io/FileSystem.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace padloom {
+
+// The main window frmInputEdit: owns the grid, the movie session and the file channels, turns the
+// controls' events into core calls and renders the core's state back into the controls.
+class MainWindow final : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // The program's window: real message boxes, modal dialogs and files.
+  MainWindow();
+  // A window over the given seams, for tests; each must outlive the window.
+  MainWindow(ModalRunner& runner, Prompts& prompts, io::FileSystem& files);
+  ~MainWindow() override;
+
+  // Sizes the window, centres it on the screen and shows it.
+  void Start();
+
+  const PatternGrid& grid() const { return m_grid; }
+  io::FileChannels& channels() { return m_channels; }
+  GridView& grid_view() { return *m_grid_view; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  struct Owned;
+
+  void BuildControls();
+  void BuildMenu();
+  void ConnectGrid();
+  void Render();
+  void RenderGrid();
+  void ShowAbout();
+
+  std::unique_ptr<Owned> m_owned;
+  ModalRunner& m_runner;
+  Prompts& m_prompts;
+  io::FileChannels m_channels;
+  PatternGrid m_grid;
+
+  QWidget* m_client = nullptr;
+  std::unique_ptr<GridView> m_grid_view;
+  QPushButton* m_open = nullptr;
+  QLineEdit* m_file = nullptr;
+  std::array<QCheckBox*, PatternGrid::kPlayers> m_players{};
+  QCheckBox* m_roll = nullptr;
+  QPushButton* m_text = nullptr;
+  QLabel* m_length = nullptr;
+  QLineEdit* m_start = nullptr;
+  QLineEdit* m_duration = nullptr;
+  QLineEdit* m_end = nullptr;
+  QPushButton* m_left = nullptr;
+  QPushButton* m_right = nullptr;
+  QPushButton* m_reset = nullptr;
+  QPushButton* m_invert = nullptr;
+  QPushButton* m_load = nullptr;
+  QPushButton* m_save = nullptr;
+  QPushButton* m_insert = nullptr;
+  QPushButton* m_exit = nullptr;
+  QAction* m_udlr = nullptr;
+  QAction* m_controllers = nullptr;
+  QAction* m_about = nullptr;
+};
+
+}  // namespace padloom

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QDialog>
+
+namespace padloom {
+
+// The About box frmAbout: the program's name, our credit line, a picture and "Holla" to close it.
+class AboutDialog final : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit AboutDialog(QWidget* parent);
+};
+
+}  // namespace padloom
