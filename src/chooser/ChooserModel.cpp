@@ -1,0 +1,168 @@
+#include "chooser/ChooserModel.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "chooser/ChooserPaths.h"
+#include "chooser/ChooserTexts.h"
+#include "chooser/PatternMatch.h"
+
+namespace padloom::chooser {
+namespace {
+
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+void SortNames(std::vector<std::string>& names) {
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const std::string upper_a = Upper(a);
+    const std::string upper_b = Upper(b);
+    return upper_a != upper_b ? upper_a < upper_b : a < b;
+  });
+}
+
+bool EndsWithPat(const std::string& path) {
+  return path.size() >= 4 && Upper(path.substr(path.size() - 4)) == ".PAT";
+}
+
+}  // namespace
+
+ChooserModel::ChooserModel(FolderLister& lister, io::FileChannels& channels, Prompts& prompts)
+    : m_lister(lister),
+      m_channels(channels),
+      m_prompts(prompts),
+      m_pattern(kDefaultPattern),
+      m_open_caption(kOpenCaption) {}
+
+void ChooserModel::Load() {
+  m_drives = m_lister.Drives();
+  m_folder = m_lister.CurrentFolder();
+  m_drive_index = DriveOf(m_folder, m_drives);
+  if (!Show(m_folder)) {
+    m_prompts.Tell(kListErrorTitle, kErrorAccessingPath);
+  }
+}
+
+void ChooserModel::SetPattern(std::string pattern) {
+  m_pattern = std::move(pattern);
+  Filter();
+}
+
+bool ChooserModel::IsSaveMode() const {
+  return m_open_caption != kOpenCaption;
+}
+
+bool ChooserModel::Show(const std::string& folder) {
+  FolderListing listing;
+  if (!m_lister.List(folder, &listing)) {
+    return false;
+  }
+  m_folder = folder;
+  m_listing = std::move(listing);
+  SortNames(m_listing.folders);
+  SortNames(m_listing.files);
+
+  m_entries.clear();
+  const std::vector<FolderStep> steps = FolderSteps(folder);
+  for (const FolderStep& step : steps) {
+    m_entries.push_back(
+        DirectoryEntry{step.label, step.path, static_cast<int>(m_entries.size()), true});
+  }
+  m_listed_entry = static_cast<int>(m_entries.size()) - 1;
+  for (const std::string& name : m_listing.folders) {
+    m_entries.push_back(
+        DirectoryEntry{name, JoinPath(folder, name), static_cast<int>(steps.size()), false});
+  }
+  Filter();
+  return true;
+}
+
+void ChooserModel::Filter() {
+  m_files.clear();
+  for (const std::string& name : m_listing.files) {
+    if (MatchesPattern(m_pattern, name)) {
+      m_files.push_back(name);
+    }
+  }
+}
+
+void ChooserModel::ChangeDrive(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= m_drives.size()) {
+    return;
+  }
+  m_drive_index = index;
+  std::string folder;
+  if (!m_lister.DriveFolder(m_drives[static_cast<std::size_t>(index)], &folder) || !Show(folder)) {
+    m_prompts.Tell(kListErrorTitle, kErrorAccessingDrive);
+  }
+}
+
+void ChooserModel::ChangeDirectory(const std::string& folder) {
+  if (!Show(folder)) {
+    m_prompts.Tell(kListErrorTitle, kErrorAccessingPath);
+  }
+}
+
+void ChooserModel::ClickFile(int index) {
+  if (index >= 0 && static_cast<std::size_t>(index) < m_files.size()) {
+    m_name_text = m_files[static_cast<std::size_t>(index)];
+  }
+}
+
+OpenOutcome ChooserModel::Open() {
+  strFileName = JoinPath(m_folder, m_name_text);
+  return IsSaveMode() ? OpenForSaving() : OpenExisting();
+}
+
+OpenOutcome ChooserModel::OpenExisting() {
+  // Opening for reading first keeps open mode from ever creating a file.
+  if (const int error = m_channels.OpenForReading(FileNumber, strFileName); error != 0) {
+    return Report(error);
+  }
+  if (const int error = m_channels.Close(FileNumber); error != 0) {
+    return Report(error);
+  }
+  return OpenReadWrite();
+}
+
+OpenOutcome ChooserModel::OpenForSaving() {
+  if (!EndsWithPat(strFileName)) {
+    strFileName += ".pat";
+  }
+  if (m_channels.OpenForReading(FileNumber, strFileName) != 0) {
+    return OpenReadWrite();
+  }
+  if (const int error = m_channels.Close(FileNumber); error != 0) {
+    return Report(error);
+  }
+  if (!m_prompts.Ask(kOverwriteTitle, OverwriteQuestion(strFileName))) {
+    strFileName.clear();
+    return OpenOutcome::kStay;
+  }
+  // Removing first makes the new file start empty, whatever the old one held.
+  if (const int error = m_channels.Remove(strFileName); error != 0) {
+    return Report(error);
+  }
+  return OpenReadWrite();
+}
+
+OpenOutcome ChooserModel::OpenReadWrite() {
+  if (const int error = m_channels.Open(FileNumber, strFileName); error != 0) {
+    return Report(error);
+  }
+  return OpenOutcome::kHide;
+}
+
+OpenOutcome ChooserModel::Report(int error) {
+  m_prompts.Tell(kFileIoErrorTitle, OpenErrorText(error));
+  strFileName.clear();
+  // An empty strFileName promises the caller that nothing is open on its channel, also when the
+  // failure was that the channel was open already.
+  m_channels.Close(FileNumber);
+  return OpenOutcome::kStay;
+}
+
+}  // namespace padloom::chooser
