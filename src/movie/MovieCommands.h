@@ -1,7 +1,9 @@
 #pragma once
 
-#include "common/Prompts.h"
+#include <cstdint>
+
 #include "chooser/FileChooser.h"
+#include "common/Prompts.h"
 #include "grid/PatternGrid.h"
 #include "io/FileChannels.h"
 #include "movie/FrameFields.h"
@@ -29,6 +31,14 @@ class MovieCommands {
   void ToggleUDLR();
 
  private:
+  bool OpenMovie();
+  void CloseMovie();
+  // Reports a failed header read or option write and returns to the no-movie state; false.
+  bool AbandonOpen(int error);
+  // Tells `text` titled "Invalid File" and returns to the no-movie state; false.
+  bool RefuseOpen(const char* text);
+  bool EnableOption(std::uint8_t option);
+
   PatternGrid& m_grid;
   FrameFields& m_frames;
   MovieSession& m_session;

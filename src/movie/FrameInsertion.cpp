@@ -1,0 +1,161 @@
+#include "movie/FrameInsertion.h"
+
+#include <optional>
+#include <string>
+
+#include "grid/ControllerWord.h"
+#include "io/FileError.h"
+#include "movie/DecimalText.h"
+#include "movie/MovieCommands.h"
+#include "movie/MovieTexts.h"
+#include "movie/SmvFormat.h"
+
+namespace padloom {
+
+namespace texts = movie_texts;
+
+FrameInsertion::FrameInsertion(PatternGrid& grid, FrameFields& frames, MovieSession& session,
+                               io::FileChannels& channels, Prompts& prompts)
+    : m_grid(grid),
+      m_frames(frames),
+      m_session(session),
+      m_channels(channels),
+      m_prompts(prompts) {}
+
+FocusTarget FrameInsertion::ClickInsert() {
+  if (m_frames.end().empty()) {
+    m_prompts.Tell(texts::kInvalidEntryTitle, texts::kInvalidEntryText);
+    return FocusTarget::kStart;
+  }
+  // A text too long for 64 bits lies beyond every movie, whose frame count is a 32-bit value.
+  const std::optional<std::int64_t> start = decimal::ValueOf(m_frames.start());
+  const std::optional<std::int64_t> end = decimal::ValueOf(m_frames.end());
+  const std::int64_t frame_count = m_session.FrameCount;
+  if (!start || !end || *end > frame_count) {
+    m_prompts.Tell(texts::kInvalidRangeTitle, texts::RangeText(frame_count));
+    if (!start || *start > frame_count) {
+      m_frames.SetStart(std::to_string(frame_count));
+      m_frames.SetDuration("1");
+      return FocusTarget::kNone;
+    }
+    m_frames.SetDuration(std::to_string(frame_count - *start + 1));
+    return FocusTarget::kDuration;
+  }
+  const Range range{*start, *end};
+
+  std::array<bool, PatternGrid::kPlayers> checked{};
+  bool any_checked = false;
+  for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
+    checked[static_cast<std::size_t>(player - 1)] =
+        m_grid.IsChecked(player) && m_grid.IsEnabled(player);
+    any_checked = any_checked || checked[static_cast<std::size_t>(player - 1)];
+  }
+  // Nothing would be written, so nothing moves: the next Insert still means the same range.
+  if (!any_checked) {
+    return FocusTarget::kNone;
+  }
+
+  const Resets resets = FindResets(range);
+  if (resets.error != 0) {
+    m_prompts.Tell(texts::kFileIoErrorTitle, texts::ReadErrorText(resets.error));
+    return FocusTarget::kNone;
+  }
+  if (resets.count > 0 && !m_prompts.Ask(texts::kOverwriteResetTitle,
+                                         texts::OverwriteResetText(resets.count, resets.first))) {
+    return FocusTarget::kNone;
+  }
+
+  if (WriteRange(range, checked)) {
+    m_frames.SetStart(std::to_string(range.end + 1));
+  }
+  return FocusTarget::kNone;
+}
+
+FrameInsertion::Resets FrameInsertion::FindResets(const Range& range) {
+  Resets resets;
+  if (m_session.ControllerCount <= 0) {
+    return resets;
+  }
+  for (std::int64_t frame = range.start; frame <= range.end; ++frame) {
+    const std::int64_t position =
+        smv::WordPosition(m_session.ControllerOffset, m_session.ControllerCount, frame, 0);
+    int error = 0;
+    const bool reset = IsResetSample(position, &error);
+    // Samples lie in frame order, so once one reaches past the end of the file all later ones do.
+    if (error == io::kInputPastEnd) {
+      break;
+    }
+    if (error != 0) {
+      resets.error = error;
+      return resets;
+    }
+    if (reset) {
+      if (resets.count == 0) {
+        resets.first = frame;
+      }
+      ++resets.count;
+    }
+  }
+  return resets;
+}
+
+bool FrameInsertion::IsResetSample(std::int64_t position, int* error) {
+  const std::int64_t sample_end =
+      position + std::int64_t{smv::kControllerWordSize} * m_session.ControllerCount;
+  std::int64_t at = position;
+  for (; at + 4 <= sample_end; at += 4) {
+    const io::ReadResult part = m_channels.Read32(kMovieChannel, at);
+    if (!part.ok()) {
+      *error = part.error;
+      return false;
+    }
+    if (part.value != 0xFFFFFFFFu) {
+      return false;
+    }
+  }
+  if (at < sample_end) {
+    const io::ReadResult part = m_channels.Read16(kMovieChannel, at);
+    if (!part.ok()) {
+      *error = part.error;
+      return false;
+    }
+    return part.value == 0xFFFFu;
+  }
+  return true;
+}
+
+bool FrameInsertion::WriteRange(const Range& range,
+                                const std::array<bool, PatternGrid::kPlayers>& checked) {
+  std::array<std::uint16_t, PatternGrid::kPlayers> words{};
+  for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
+    if (checked[static_cast<std::size_t>(player - 1)]) {
+      words[static_cast<std::size_t>(player - 1)] = ControllerWordOf(m_grid, player);
+    }
+  }
+  std::int64_t slot = 0;
+  for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
+    const bool present = m_grid.IsEnabled(player);
+    if (checked[static_cast<std::size_t>(player - 1)]) {
+      for (std::int64_t frame = range.start; frame <= range.end; ++frame) {
+        const std::int64_t position =
+            smv::WordPosition(m_session.ControllerOffset, m_session.ControllerCount, frame, slot);
+        const int error = m_channels.Write16(kMovieChannel, position,
+                                             words[static_cast<std::size_t>(player - 1)]);
+        if (error != 0) {
+          // The words before the failure stay: make them reach the file as every write must.
+          static_cast<void>(m_channels.Flush(kMovieChannel));
+          m_prompts.Tell(texts::kFileIoErrorTitle, texts::WriteErrorText(error));
+          return false;
+        }
+      }
+    }
+    slot += present ? 1 : 0;
+  }
+  if (const int error = m_channels.Flush(kMovieChannel); error != 0) {
+    m_prompts.Tell(texts::kFileIoErrorTitle, texts::WriteErrorText(error));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace padloom
