@@ -1,0 +1,57 @@
+#include "movie/ControllersTool.h"
+
+#include "movie/ConversionTexts.h"
+#include "movie/MovieConversion.h"
+
+namespace padloom {
+
+ControllersTool::ControllersTool(io::FileChannels& channels, Prompts& prompts)
+    : m_channels(channels), m_prompts(prompts) {}
+
+void ControllersTool::Load(const PlayerSet& present, const std::string& file_text,
+                           std::int32_t frame_count, std::int64_t controller_offset) {
+  m_present = present;
+  m_checked = present;
+  m_current_text = PlayerList(present);
+  m_file_text = file_text;
+  m_frame_count = frame_count;
+  m_controller_offset = controller_offset;
+  // Convert opens enabled, so the movie can be copied with its own players at once; with no box
+  // checked there is nothing to copy.
+  m_convert_enabled = CountOf(m_checked) > 0;
+}
+
+void ControllersTool::SetChecked(int player, bool checked) {
+  if (IsChecked(player) == checked) {
+    return;
+  }
+  m_checked.at(Index(player)) = checked;
+  ClickPlayer();
+}
+
+void ControllersTool::ClickPlayer() {
+  m_convert_enabled = CountOf(m_checked) > 0 && PlayerList(m_checked) != m_current_text;
+}
+
+bool ControllersTool::ClickConvert() {
+  if (!m_convert_enabled) {
+    return false;
+  }
+  m_new_file_name = ConvertedFileName(m_file_text, m_checked);
+  MovieConversion conversion(m_channels, m_present, m_checked, m_frame_count, m_controller_offset);
+  const ConversionOutcome outcome = conversion.WriteCopy(m_new_file_name);
+  switch (outcome.kind) {
+    case ConversionOutcome::Kind::kWritten:
+      m_success = true;
+      break;
+    case ConversionOutcome::Kind::kFileError:
+      m_prompts.Tell("", conversion_texts::kErrorOpeningFile + m_new_file_name);
+      break;
+    case ConversionOutcome::Kind::kResetCollision:
+      m_prompts.Tell("", conversion_texts::ResetCollision(outcome.frame));
+      break;
+  }
+  return m_success;
+}
+
+}  // namespace padloom

@@ -1,0 +1,26 @@
+#include "movie/PortLayout.h"
+
+#include "movie/SmvFormat.h"
+
+namespace padloom {
+
+PortLayout PortsFor(const PlayerSet& pads) {
+  constexpr std::uint8_t kNone = 0xFF;
+  const bool needs_multitap = pads[2] || pads[3] || pads[4];
+  PortLayout ports;
+  ports.types[0] = smv::kPortJoypad;
+  ports.ids[0] = {0, kNone, kNone, kNone};
+  if (needs_multitap) {
+    ports.types[1] = smv::kPortMultitap;
+    ports.ids[1] = {1, 2, 3, 4};
+  } else if (pads[1]) {
+    ports.types[1] = smv::kPortJoypad;
+    ports.ids[1] = {1, kNone, kNone, kNone};
+  } else {
+    ports.types[1] = smv::kPortNone;
+    ports.ids[1] = {kNone, kNone, kNone, kNone};
+  }
+  return ports;
+}
+
+}  // namespace padloom

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "movie/ControllersTool.h"
+#include "movie/ConversionTexts.h"
+#include "movie/MovieConversion.h"
+#include "movie/ConversionFixture.h"
+
+namespace padloom {
+namespace {
+
+using testing::Bytes;
+using testing::ConversionPlace;
+using testing::FixtureHeader;
+using testing::FixtureWord;
+using testing::MakeMovie;
+using testing::WordIn;
+
+PlayerSet Set(std::initializer_list<int> players) {
+  PlayerSet set{};
+  for (int player : players) {
+    set[static_cast<std::size_t>(player - 1)] = true;
+  }
+  return set;
+}
+
+// Checks the copy of `source` that keeps `kept` by reading both files' bytes: the header equal
+// to the source's but for the mask, every frame's words, and the length.
+void ExpectCopy(const Bytes& source, const Bytes& copy, const PlayerSet& kept) {
+  const std::uint32_t data_offset = testing::GetLe(source, 28, 4);
+  const auto frame_count = static_cast<std::int32_t>(testing::GetLe(source, 16, 4));
+  const std::int64_t frames = frame_count < 0 ? 0 : std::int64_t{frame_count} + 1;
+  ASSERT_EQ(copy.size(), data_offset + 2 * CountOf(kept) * frames)
+      << "the copy ends exactly after its last frame";
+  for (std::size_t i = 0; i < data_offset; ++i) {
+    const std::uint8_t expected = i == 20 ? MaskOf(kept) : source[i];
+    ASSERT_EQ(copy[i], expected) << "header byte at offset " << i;
+  }
+  for (std::int64_t frame = 0; frame < frames; ++frame) {
+    for (int player = 1; player <= 5; ++player) {
+      if (!kept[static_cast<std::size_t>(player - 1)]) {
+        continue;
+      }
+      const int old_word = WordIn(source, frame, player);
+      ASSERT_EQ(WordIn(copy, frame, player), old_word < 0 ? 0 : old_word)
+          << "player " << player << " in frame " << frame;
+    }
+  }
+}
+
+struct RemapCase {
+  const char* name;
+  PlayerSet present;
+  PlayerSet kept;
+  std::int32_t frame_count;
+  const char* suffix;  // of the new name
+};
+
+class RemapTest : public ::testing::TestWithParam<RemapCase> {};
+
+TEST_P(RemapTest, CopiesKeptWordsAddsZerosAndLeavesTheSourceAlone) {
+  const RemapCase& row = GetParam();
+  ConversionPlace place;
+  const Bytes source =
+      MakeMovie(FixtureHeader{1, row.frame_count, MaskOf(row.present), 64 + 6});
+  const std::string path = place.OpenSource("level1.smv", source);
+
+  ControllersTool tool(*place.channels, place.prompts);
+  tool.Load(row.present, path, row.frame_count, 64 + 6 + 1);
+  for (int player = 1; player <= 5; ++player) {
+    tool.SetChecked(player, row.kept[static_cast<std::size_t>(player - 1)]);
+  }
+  ASSERT_TRUE(tool.ConvertEnabled());
+  EXPECT_TRUE(tool.ClickConvert());
+  EXPECT_TRUE(tool.Success());
+  EXPECT_EQ(tool.NewFileName(), place.dir.File(std::string("level1") + row.suffix));
+  EXPECT_FALSE(place.channels->IsOpen(kCopyChannel));
+
+  ExpectCopy(source, testing::ReadFileBytes(tool.NewFileName()), row.kept);
+  EXPECT_EQ(testing::ReadFileBytes(path), source) << "the source is never written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conversion, RemapTest,
+    ::testing::Values(
+        RemapCase{"AddThird", Set({1, 2}), Set({1, 2, 3}), 9, "(1, 2, 3).smv"},
+        RemapCase{"DropMiddle", Set({1, 2, 3}), Set({1, 3}), 9, "(1, 3).smv"},
+        RemapCase{"AddBeforeOnlyPlayer", Set({2}), Set({1, 2}), 9, "(1, 2).smv"},
+        RemapCase{"RightAfterOpening", Set({1, 2, 5}), Set({1, 2, 5}), 9, "(1, 2, 5).smv"},
+        RemapCase{"AllToLast", Set({1, 2, 3, 4, 5}), Set({5}), 9, "(5).smv"},
+        RemapCase{"NoControllersGetEmptyInput", Set({}), Set({2, 4}), 9, "(2, 4).smv"},
+        RemapCase{"FrameCountZeroIsOneFrame", Set({1, 2}), Set({2, 3}), 0, "(2, 3).smv"},
+        RemapCase{"NegativeFrameCountNoFrames", Set({1}), Set({1, 2}), -5, "(1, 2).smv"}),
+    [](const ::testing::TestParamInfo<RemapCase>& info) { return info.param.name; });
+
+TEST(ConvertedFileName, DropsTheLastFourCharactersAndAddsTheList) {
+  const struct {
+    std::string file_text;
+    PlayerSet kept;
+    std::string expected;
+  } rows[] = {
+      {"D:\\runs\\level1.smv", Set({1, 2}), "D:\\runs\\level1(1, 2).smv"},
+      {"/m/run.SMV", Set({1, 3, 5}), "/m/run(1, 3, 5).smv"},
+      {"abc", Set({1}), "(1).smv"},  // shorter than four characters: nothing is left of it
+      {"", Set({4}), "(4).smv"},
+      // Four two-byte characters at the end go whole, not as eight bytes of half characters.
+      {"/m/x\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", Set({2}), "/m/x(2).smv"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(ConvertedFileName(row.file_text, row.kept), row.expected) << row.file_text;
+  }
+}
+
+TEST(ControllersTool, ConvertEnabledRule) {
+  const struct {
+    const char* why;
+    PlayerSet present;
+    std::vector<std::pair<int, bool>> clicks;  // box, new value, in order
+    bool enabled;
+  } rows[] = {
+      {"enabled as the dialog opens", Set({1, 2}), {}, true},
+      {"all five present, as the dialog opens", Set({1, 2, 3, 4, 5}), {}, true},
+      {"no controllers: nothing checked", Set({}), {}, false},
+      {"no controllers, one box checked", Set({}), {{3, true}}, true},
+      {"a player added", Set({1, 2}), {{3, true}}, true},
+      {"a player removed", Set({1, 2}), {{2, false}}, true},
+      {"every box unchecked", Set({1, 2}), {{1, false}, {2, false}}, false},
+      {"back to the current set", Set({1, 2}), {{3, true}, {3, false}}, false},
+      {"removed and re-added", Set({1, 2, 5}), {{5, false}, {5, true}}, false},
+      {"one swapped for another", Set({1, 2}), {{2, false}, {4, true}}, true},
+      {"unchecked all, then one back", Set({1}), {{1, false}, {2, true}}, true},
+  };
+  for (const auto& row : rows) {
+    ConversionPlace place;
+    ControllersTool tool(*place.channels, place.prompts);
+    tool.Load(row.present, "/m/a.smv", 10, 65);
+    for (int player = 1; player <= 5; ++player) {
+      EXPECT_EQ(tool.IsChecked(player), row.present[static_cast<std::size_t>(player - 1)])
+          << row.why << ": a box starts checked exactly for a present player";
+    }
+    for (const auto& [player, checked] : row.clicks) {
+      tool.SetChecked(player, checked);
+    }
+    EXPECT_EQ(tool.ConvertEnabled(), row.enabled) << row.why;
+  }
+}
+
+TEST(ControllersTool, LoadShowsTheCurrentPlayers) {
+  ConversionPlace place;
+  ControllersTool tool(*place.channels, place.prompts);
+  tool.Load(Set({1, 2, 5}), "/m/a.smv", 123, 321);
+  EXPECT_EQ(tool.CurrentText(), "1, 2, 5");
+  EXPECT_EQ(tool.FileText(), "/m/a.smv");
+  EXPECT_EQ(tool.FrameCount(), 123);
+  EXPECT_EQ(tool.ControllerOffset(), 321);
+  EXPECT_FALSE(tool.Success());
+
+  tool.Load(Set({}), "/m/a.smv", 0, 65);
+  EXPECT_EQ(tool.CurrentText(), "");
+}
+
+TEST(ControllersTool, ConvertWhileDisabledDoesNothing) {
+  ConversionPlace place;
+  const std::string path = place.OpenSource("a.smv", MakeMovie(FixtureHeader{1, 3, 0x00, 64}));
+  ControllersTool tool(*place.channels, place.prompts);
+  tool.Load(Set({}), path, 3, 65);
+  EXPECT_FALSE(tool.ClickConvert());
+  EXPECT_TRUE(tool.NewFileName().empty());
+  EXPECT_FALSE(std::filesystem::exists(place.dir.File("a().smv")));
+}
+
+// A file failure at any step of Convert: the message names the full new path, channel 2 is closed,
+// Success stays false and Convert can be pressed again.
+TEST(ControllersTool, FileFailuresAreReportedAndTheDialogStays) {
+  const struct {
+    const char* why;
+    testing::FsOp op;
+    int nth;
+  } rows[] = {
+      {"the new file cannot be created", testing::FsOp::kOpen, 1},
+      {"the first header write", testing::FsOp::kWrite, 1},
+      {"a word write of a late frame", testing::FsOp::kWrite, 64 + 2 * 40},
+      {"a source read", testing::FsOp::kRead, 30},
+      {"closing the copy, which writes it out", testing::FsOp::kClose, 1},
+  };
+  for (const auto& row : rows) {
+    ConversionPlace place;
+    const Bytes source = MakeMovie(FixtureHeader{1, 49, 0x01, 64});
+    const std::string path = place.OpenSource("run.smv", source);
+    const std::string new_path = place.dir.File("run(1, 2).smv");
+    place.prompts.ExpectTell("", std::string(conversion_texts::kErrorOpeningFile) + new_path);
+
+    ControllersTool tool(*place.channels, place.prompts);
+    tool.Load(Set({1}), path, 49, 65);
+    tool.SetChecked(2, true);
+    place.files.FailNth(row.op, row.nth, row.op == testing::FsOp::kOpen ? EACCES : EIO);
+    EXPECT_FALSE(tool.ClickConvert()) << row.why;
+    place.files.Heal();
+    EXPECT_FALSE(tool.Success()) << row.why;
+    EXPECT_EQ(tool.NewFileName(), new_path) << row.why;
+    EXPECT_FALSE(place.channels->IsOpen(kCopyChannel)) << row.why << ": channel 2 closed";
+    EXPECT_TRUE(place.channels->IsOpen(1)) << row.why << ": the movie stays open";
+    EXPECT_TRUE(tool.ConvertEnabled()) << row.why;
+    EXPECT_EQ(testing::ReadFileBytes(path), source) << row.why;
+  }
+}
+
+TEST(ControllersTool, RetryAfterAFailureWritesAWholeCopy) {
+  ConversionPlace place;
+  const Bytes source = MakeMovie(FixtureHeader{1, 20, 0x03, 64});
+  const std::string path = place.OpenSource("run.smv", source);
+  const std::string new_path = place.dir.File("run(1).smv");
+  place.prompts.ExpectTell("", std::string(conversion_texts::kErrorOpeningFile) + new_path);
+  ControllersTool tool(*place.channels, place.prompts);
+  tool.Load(Set({1, 2}), path, 20, 65);
+  tool.SetChecked(2, false);
+  place.files.FailNth(testing::FsOp::kWrite, 80, EIO);
+  EXPECT_FALSE(tool.ClickConvert());
+  place.files.Heal();
+  EXPECT_TRUE(tool.ClickConvert());
+  ExpectCopy(source, testing::ReadFileBytes(new_path), Set({1}));
+}
+
+// A header that promises more than the file holds: the copy stops at the first read past the end
+// instead of writing zeros for the missing frames.
+TEST(ControllersTool, ReadPastTheEndOfTheSourceFails) {
+  const struct {
+    const char* why;
+    std::int32_t frame_count;
+    std::int64_t controller_offset;
+  } rows[] = {
+      {"2^31 - 1 frames on a small file", 0x7FFFFFFF, 65},
+      {"controller data beyond the end", 3, 1'000'000},
+  };
+  for (const auto& row : rows) {
+    ConversionPlace place;
+    Bytes source = MakeMovie(FixtureHeader{1, 3, 0x01, 64});
+    testing::PutLe(source, 16, static_cast<std::uint32_t>(row.frame_count), 4);
+    const std::string path = place.OpenSource("run.smv", source);
+    const std::string new_path = place.dir.File("run(1, 2).smv");
+    place.prompts.ExpectTell("", std::string(conversion_texts::kErrorOpeningFile) + new_path);
+    ControllersTool tool(*place.channels, place.prompts);
+    tool.Load(Set({1}), path, row.frame_count, row.controller_offset);
+    tool.SetChecked(2, true);
+    EXPECT_FALSE(tool.ClickConvert()) << row.why;
+    EXPECT_FALSE(tool.Success()) << row.why;
+    EXPECT_LE(std::filesystem::file_size(new_path), 2 * source.size())
+        << row.why << ": nothing beyond the source's frames is written";
+  }
+}
+
+TEST(ControllersTool, ALongerFileOfTheNewNameLeavesNoTrailingBytes) {
+  ConversionPlace place;
+  const Bytes source = MakeMovie(FixtureHeader{1, 5, 0x07, 64});
+  const std::string path = place.OpenSource("run.smv", source);
+  const std::string new_path = place.dir.File("run(2).smv");
+  testing::WriteFileBytes(new_path, Bytes(10'000, 0xAB));
+  ControllersTool tool(*place.channels, place.prompts);
+  tool.Load(Set({1, 2, 3}), path, 5, 65);
+  tool.SetChecked(1, false);
+  tool.SetChecked(3, false);
+  ASSERT_TRUE(tool.ClickConvert());
+  ExpectCopy(source, testing::ReadFileBytes(new_path), Set({2}));
+}
+
+TEST(ControllersTool, AnUnremovableFileOfTheNewNameFailsTheConvert) {
+  ConversionPlace place;
+  const std::string path = place.OpenSource("run.smv", MakeMovie(FixtureHeader{1, 5, 0x01, 64}));
+  const std::string new_path = place.dir.File("run(1, 2).smv");
+  testing::WriteFileBytes(new_path, Bytes(10'000, 0xAB));
+  place.prompts.ExpectTell("", std::string(conversion_texts::kErrorOpeningFile) + new_path);
+  ControllersTool tool(*place.channels, place.prompts);
+  tool.Load(Set({1}), path, 5, 65);
+  tool.SetChecked(2, true);
+  place.files.FailNth(testing::FsOp::kRemove, 1, EACCES);
+  EXPECT_FALSE(tool.ClickConvert());
+  EXPECT_EQ(testing::ReadFileBytes(new_path), Bytes(10'000, 0xAB))
+      << "a file that could not be replaced whole is not written into";
+}
+
+}  // namespace
+}  // namespace padloom
