@@ -155,11 +155,15 @@ int PosixFileSystem::Load(OpenFile& file, std::uint64_t block_start) {
     return error;
   }
   file.loaded = false;
+  // The system refuses a read whose end passes the largest file offset, so the last block of the
+  // 64-bit range is read one byte short; what lies there is past the end of any real file.
+  const std::size_t wanted = static_cast<std::size_t>(
+      std::min<std::uint64_t>(kBlockSize, static_cast<std::uint64_t>(INT64_MAX) - block_start));
   std::size_t filled = 0;
-  while (filled < kBlockSize) {
+  while (filled < wanted) {
     std::size_t got = 0;
     const int error =
-        ReadAt(file.fd, file.bytes.data() + filled, kBlockSize - filled, block_start + filled, &got);
+        ReadAt(file.fd, file.bytes.data() + filled, wanted - filled, block_start + filled, &got);
     if (error != 0) {
       return error;
     }
