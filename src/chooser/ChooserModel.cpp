@@ -55,18 +55,19 @@ bool ChooserModel::IsSaveMode() const {
   return m_open_caption != kOpenCaption;
 }
 
-bool ChooserModel::Show(const std::string& folder) {
+// Takes its own copy: callers may pass a path held by the entries that this rebuilds.
+bool ChooserModel::Show(std::string folder) {
   FolderListing listing;
   if (!m_lister.List(folder, &listing)) {
     return false;
   }
-  m_folder = folder;
+  m_folder = std::move(folder);
   m_listing = std::move(listing);
   SortNames(m_listing.folders);
   SortNames(m_listing.files);
 
   m_entries.clear();
-  const std::vector<FolderStep> steps = FolderSteps(folder);
+  const std::vector<FolderStep> steps = FolderSteps(m_folder);
   for (const FolderStep& step : steps) {
     m_entries.push_back(
         DirectoryEntry{step.label, step.path, static_cast<int>(m_entries.size()), true});
@@ -74,7 +75,7 @@ bool ChooserModel::Show(const std::string& folder) {
   m_listed_entry = static_cast<int>(m_entries.size()) - 1;
   for (const std::string& name : m_listing.folders) {
     m_entries.push_back(
-        DirectoryEntry{name, JoinPath(folder, name), static_cast<int>(steps.size()), false});
+        DirectoryEntry{name, JoinPath(m_folder, name), static_cast<int>(steps.size()), false});
   }
   Filter();
   return true;
@@ -100,8 +101,8 @@ void ChooserModel::ChangeDrive(int index) {
   }
 }
 
-void ChooserModel::ChangeDirectory(const std::string& folder) {
-  if (!Show(folder)) {
+void ChooserModel::ChangeDirectory(std::string folder) {
+  if (!Show(std::move(folder))) {
     m_prompts.Tell(kListErrorTitle, kErrorAccessingPath);
   }
 }

@@ -67,7 +67,7 @@ class ChooserModel {
   // other lists left where they were (the drive list keeps showing the drive chosen).
   void ChangeDrive(int index);
   // Change of the directory list: lists `folder`, or shows "Error accessing path" and stays.
-  void ChangeDirectory(const std::string& folder);
+  void ChangeDirectory(std::string folder);
   // Click of the file list: the name box receives file `index`'s name.
   void ClickFile(int index);
   // Click of the Open button: builds strFileName from the listed folder and the name box, opens
@@ -76,7 +76,7 @@ class ChooserModel {
   OpenOutcome Open();
 
  private:
-  bool Show(const std::string& folder);
+  bool Show(std::string folder);
   void Filter();
   OpenOutcome OpenExisting();
   OpenOutcome OpenForSaving();
