@@ -13,6 +13,8 @@ inline QFont ArialFont(double points, bool bold) {
 }
 
 // The font of every window and of the controls that name none of their own.
-inline QFont WindowFont() { return ArialFont(9.75, true); }
+inline QFont WindowFont() {
+  return ArialFont(9.75, true);
+}
 
 }  // namespace padloom

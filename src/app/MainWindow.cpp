@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -20,10 +21,9 @@
 namespace padloom {
 namespace {
 
-constexpr Qt::WindowFlags kFixedWindow = Qt::Window | Qt::CustomizeWindowHint |
-                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                         Qt::WindowCloseButtonHint |
-                                         Qt::MSWindowsFixedSizeDialogHint;
+constexpr Qt::WindowFlags kFixedWindow =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
 TwipsRect PlaceOf(const char* name) {
   for (const ControlPlace& place : kMainControls) {
@@ -57,6 +57,16 @@ QLineEdit* MakeField(QWidget* parent, const char* name, bool read_only) {
   auto* field = Place(new QLineEdit(parent), name);
   field->setReadOnly(read_only);
   return field;
+}
+
+// Sets a field's text without raising its edit signals, and only when it differs, so that the
+// cursor stays where the user left it.
+void SetText(QLineEdit* field, const std::string& text) {
+  const QString value = QString::fromStdString(text);
+  if (field->text() != value) {
+    const QSignalBlocker blocker(field);
+    field->setText(value);
+  }
 }
 
 // Gives a field's background one colour whether it is enabled or not.
@@ -113,7 +123,8 @@ void MainWindow::BuildControls() {
   m_file = MakeField(m_client, "txtFile", true);
   for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
     const QByteArray name = "chkPlayer" + QByteArray::number(player);
-    auto* box = Place(new QCheckBox(QStringLiteral("Player %1").arg(player), m_client), name.constData());
+    auto* box =
+        Place(new QCheckBox(QStringLiteral("Player %1").arg(player), m_client), name.constData());
     m_players[static_cast<std::size_t>(player - 1)] = box;
   }
   m_grid_view = std::make_unique<GridView>(m_client, [this](int cell) {
@@ -188,7 +199,10 @@ void MainWindow::ConnectGrid() {
   on_click(m_right, &PatternGrid::ShiftRight);
 }
 
-void MainWindow::Render() { RenderGrid(); }
+void MainWindow::Render() {
+  RenderGrid();
+  RenderMovie();
+}
 
 void MainWindow::RenderGrid() {
   m_grid_view->Render(m_grid);
@@ -204,12 +218,41 @@ void MainWindow::RenderGrid() {
   m_right->setText(QString::fromStdString(m_grid.RightCaption()));
 }
 
+void MainWindow::RenderMovie() {
+  const bool open = m_session.open;
+  m_open->setText(QString::fromStdString(m_session.OpenCaption()));
+  SetText(m_file, m_session.file_text);
+  SetText(m_start, m_frames.start());
+  SetText(m_duration, m_frames.duration());
+  SetText(m_end, m_frames.end());
+  for (QWidget* control : {static_cast<QWidget*>(m_file), static_cast<QWidget*>(m_start),
+                           static_cast<QWidget*>(m_duration), static_cast<QWidget*>(m_end),
+                           static_cast<QWidget*>(m_insert)}) {
+    control->setEnabled(open);
+  }
+  const SystemColour field =
+      open ? SystemColour::kWindowBackground : SystemColour::kInactiveCaptionText;
+  SetFieldBackground(m_start, field);
+  SetFieldBackground(m_duration, field);
+  m_udlr->setEnabled(open);
+  m_udlr->setChecked(m_session.AllowUDLR);
+  m_controllers->setEnabled(open);
+  m_length->setText(QString::fromStdString(m_session.length_caption));
+}
+
 void MainWindow::Start() {
   const QSize outer(Px(kMainOuterWidth), Px(kMainOuterHeight));
   PlaceCentredOnScreen(*this, outer);
   show();
-  // The frame is known only once the window is shown; place it again with the real frame.
-  PlaceCentredOnScreen(*this, outer);
+  // The frame is known only once the window system has shown it, and a window system may still
+  // move the window while it settles: place it again until it stays.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    QCoreApplication::processEvents();
+    if (frameGeometry() == QRect(ScreenCentre(*this, outer), outer)) {
+      break;
+    }
+    PlaceCentredOnScreen(*this, outer);
+  }
 }
 
 void MainWindow::ShowAbout() {

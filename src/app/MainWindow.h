@@ -9,6 +9,8 @@
 #include "grid/PatternGrid.h"
 #include "io/FileChannels.h"
 #include "io/FileSystem.h"
+#include "movie/FrameFields.h"
+#include "movie/MovieSession.h"
 
 class QAction;
 class QCheckBox;
@@ -48,6 +50,7 @@ class MainWindow final : public QMainWindow {
   void ConnectGrid();
   void Render();
   void RenderGrid();
+  void RenderMovie();
   void ShowAbout();
 
   std::unique_ptr<Owned> m_owned;
@@ -55,6 +58,8 @@ class MainWindow final : public QMainWindow {
   Prompts& m_prompts;
   io::FileChannels m_channels;
   PatternGrid m_grid;
+  FrameFields m_frames;
+  MovieSession m_session;
 
   QWidget* m_client = nullptr;
   std::unique_ptr<GridView> m_grid_view;

@@ -4,6 +4,8 @@
 
 namespace padloom {
 
-void ExecModalRunner::Run(QDialog& dialog) { dialog.exec(); }
+void ExecModalRunner::Run(QDialog& dialog) {
+  dialog.exec();
+}
 
 }  // namespace padloom

@@ -18,7 +18,9 @@ QSize FrameExtra(const QWidget& window, const QWidget* like) {
   return extra;
 }
 
-int Round(double value) { return static_cast<int>(std::lround(value)); }
+int Round(double value) {
+  return static_cast<int>(std::lround(value));
+}
 
 }  // namespace
 
@@ -26,13 +28,17 @@ QSize OuterSize(const QWidget& window, const QWidget* like) {
   return window.size() + FrameExtra(window, like);
 }
 
+QPoint ScreenCentre(const QWidget& window, QSize outer) {
+  const QScreen* screen =
+      window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+  const QSize screen_size = screen != nullptr ? screen->size() : outer;
+  return {Round((screen_size.width() - outer.width()) / 2.0),
+          Round((screen_size.height() - outer.height()) / 2.0)};
+}
+
 void PlaceCentredOnScreen(QWidget& window, QSize outer) {
-  const QSize inner = outer - FrameExtra(window, nullptr);
-  window.setFixedSize(inner);
-  const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
-  const QSize screen_size = screen != nullptr ? screen->size() : QSize(outer);
-  window.move(Round((screen_size.width() - outer.width()) / 2.0),
-              Round((screen_size.height() - outer.height()) / 2.0));
+  window.setFixedSize(outer - FrameExtra(window, nullptr));
+  window.move(ScreenCentre(window, outer));
 }
 
 void CentreOver(QWidget& dialog, const QWidget& main) {

@@ -7,10 +7,10 @@ namespace padloom {
 
 // The window system's colour indices that the program uses, each rendered by one palette role.
 enum class SystemColour {
-  kWindowBackground = 5,     // QPalette::Base: enabled frame fields
-  kInactiveBorder = 11,      // QPalette::Window: the main window's background
-  kHighlightedText = 14,     // QPalette::HighlightedText: the grid's lines
-  kInactiveCaptionText = 19, // QPalette::Button: the grey of disabled and locked fields
+  kWindowBackground = 5,      // QPalette::Base: enabled frame fields
+  kInactiveBorder = 11,       // QPalette::Window: the main window's background
+  kHighlightedText = 14,      // QPalette::HighlightedText: the grid's lines
+  kInactiveCaptionText = 19,  // QPalette::Button: the grey of disabled and locked fields
 };
 
 inline QColor ColourOf(SystemColour colour, const QPalette& palette) {

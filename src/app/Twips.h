@@ -7,7 +7,9 @@ namespace padloom {
 // 15 twips make one logical pixel.
 inline constexpr int kTwipsPerPixel = 15;
 
-constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
+constexpr int Px(int twips) {
+  return twips / kTwipsPerPixel;
+}
 
 // A designed place and size in twips.
 struct TwipsRect {

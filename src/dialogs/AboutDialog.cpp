@@ -64,10 +64,10 @@ QPixmap DrawPad(QSize size) {
   const double step = w * 0.085;
   const double radius = w * 0.05;
   const std::array<std::pair<QPointF, QColor>, 4> buttons{{
-      {{centre.x(), centre.y() - step}, QColor(60, 120, 220)},   // X
-      {{centre.x() + step, centre.y()}, QColor(210, 50, 50)},    // A
-      {{centre.x(), centre.y() + step}, QColor(240, 200, 40)},   // B
-      {{centre.x() - step, centre.y()}, QColor(50, 160, 70)},    // Y
+      {{centre.x(), centre.y() - step}, QColor(60, 120, 220)},  // X
+      {{centre.x() + step, centre.y()}, QColor(210, 50, 50)},   // A
+      {{centre.x(), centre.y() + step}, QColor(240, 200, 40)},  // B
+      {{centre.x() - step, centre.y()}, QColor(50, 160, 70)},   // Y
   }};
   for (const auto& [at, colour] : buttons) {
     painter.setBrush(colour);

@@ -35,7 +35,9 @@ void PatternGrid::ClearRow(int player) {
   }
 }
 
-void PatternGrid::Reset() { m_cells.fill(false); }
+void PatternGrid::Reset() {
+  m_cells.fill(false);
+}
 
 void PatternGrid::Invert() {
   for (int player = 1; player <= kPlayers; ++player) {

@@ -22,7 +22,8 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // Opens `path` and stores a new handle in `*handle`.
   virtual int Open(const std::string& path, OpenMode mode, Handle* handle) = 0;
-  // Reads up to `size` bytes at 0-based `offset`; `*done` is how many exist there (fewer at the end).
+  // Reads up to `size` bytes at 0-based `offset`; `*done` is how many exist there (fewer at the
+  // end).
   virtual int Read(Handle handle, std::uint64_t offset, void* buffer, std::size_t size,
                    std::size_t* done) = 0;
   // Writes `size` bytes at 0-based `offset`, extending the file (with zeros) when it is shorter.

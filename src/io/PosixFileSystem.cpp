@@ -41,7 +41,9 @@ int WriteAt(int fd, const void* data, std::size_t size, std::uint64_t offset, st
   *done = static_cast<std::size_t>(put);
   return 0;
 }
-int CloseFd(int fd) { return _close(fd) == 0 ? 0 : errno; }
+int CloseFd(int fd) {
+  return _close(fd) == 0 ? 0 : errno;
+}
 #else
 constexpr int kBinary = 0;
 int ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset, std::size_t* done) {
@@ -72,7 +74,9 @@ int WriteAt(int fd, const void* data, std::size_t size, std::uint64_t offset, st
   *done = static_cast<std::size_t>(put);
   return 0;
 }
-int CloseFd(int fd) { return ::close(fd) == 0 ? 0 : errno; }
+int CloseFd(int fd) {
+  return ::close(fd) == 0 ? 0 : errno;
+}
 #endif
 
 }  // namespace

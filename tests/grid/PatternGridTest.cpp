@@ -1,10 +1,10 @@
-#include "grid/PatternGrid.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 #include <vector>
+
+#include "grid/PatternGrid.h"
 
 namespace padloom {
 namespace {
@@ -16,8 +16,10 @@ PatternGrid GridOf(const Picture& picture) {
   PatternGrid grid;
   for (int player = 1; player <= 5; ++player) {
     for (int column = 1; column <= 15; ++column) {
-      grid.Set(PatternGrid::CellOf(player, column),
-               picture[static_cast<std::size_t>(player - 1)][static_cast<std::size_t>(column - 1)] == '#');
+      grid.Set(
+          PatternGrid::CellOf(player, column),
+          picture[static_cast<std::size_t>(player - 1)][static_cast<std::size_t>(column - 1)] ==
+              '#');
     }
   }
   return grid;
@@ -34,8 +36,8 @@ Picture PictureOf(const PatternGrid& grid) {
   return picture;
 }
 
-const Picture kEmpty = {"...............", "...............", "...............",
-                        "...............", "..............."};
+const Picture kEmpty = {"...............", "...............", "...............", "...............",
+                        "..............."};
 
 TEST(PatternGridNumbering, CellsRowsAndColumnsAgree) {
   EXPECT_EQ(PatternGrid::CellOf(1, 1), 1);
@@ -46,7 +48,8 @@ TEST(PatternGridNumbering, CellsRowsAndColumnsAgree) {
   }
   const std::string captions = "<^>v0ABYX1LR2Ss";
   for (int column = 1; column <= 15; ++column) {
-    EXPECT_EQ(PatternGrid::ColumnCaption(column), captions.substr(static_cast<std::size_t>(column - 1), 1));
+    EXPECT_EQ(PatternGrid::ColumnCaption(column),
+              captions.substr(static_cast<std::size_t>(column - 1), 1));
   }
 }
 
@@ -130,38 +133,63 @@ TEST_P(PatternGridShift, MovesRowsWithinThemselves) {
   EXPECT_EQ(PictureOf(grid), c.after);
 }
 
-const Picture kMixed = {"#.............#", ".##...#.......#", "#..............",
-                        "..............#", "###.###.###.###"};
+const Picture kMixed = {"#.............#", ".##...#.......#", "#..............", "..............#",
+                        "###.###.###.###"};
 
-std::vector<Move> Times(int count, Move move) { return std::vector<Move>(static_cast<std::size_t>(count), move); }
+std::vector<Move> Times(int count, Move move) {
+  return std::vector<Move>(static_cast<std::size_t>(count), move);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PatternGridShift,
     ::testing::Values(
         ShiftCase{"OnlyColumnOneShiftedLeftIsLost",
-                  {"#..............", "...............", "...............", "...............", "..............."},
-                  false, {Move::kLeft}, kEmpty},
+                  {"#..............", "...............", "...............", "...............",
+                   "..............."},
+                  false,
+                  {Move::kLeft},
+                  kEmpty},
         ShiftCase{"OnlyColumnOneRolledLeftComesBackAtFifteen",
-                  {"#..............", "...............", "...............", "...............", "..............."},
-                  true, {Move::kLeft},
-                  {"..............#", "...............", "...............", "...............", "..............."}},
+                  {"#..............", "...............", "...............", "...............",
+                   "..............."},
+                  true,
+                  {Move::kLeft},
+                  {"..............#", "...............", "...............", "...............",
+                   "..............."}},
         ShiftCase{"ColumnFifteenMovesLeftWithinItsRow",
-                  {"..............#", "...............", "...............", "...............", "..............."},
-                  false, {Move::kLeft},
-                  {".............#.", "...............", "...............", "...............", "..............."}},
+                  {"..............#", "...............", "...............", "...............",
+                   "..............."},
+                  false,
+                  {Move::kLeft},
+                  {".............#.", "...............", "...............", "...............",
+                   "..............."}},
         ShiftCase{"ColumnFifteenRolledRightComesBackAtOne",
-                  {"...............", "..............#", "...............", "...............", "..............."},
-                  true, {Move::kRight},
-                  {"...............", "#..............", "...............", "...............", "..............."}},
-        ShiftCase{"RightShiftMovesEveryRow", kMixed, false, {Move::kRight},
-                  {".#.............", "..##...#.......", ".#.............", "...............", ".###.###.###.##"}},
-        ShiftCase{"FifteenRollLeftsGiveThePictureBack", kMixed, true, Times(15, Move::kLeft), kMixed},
-        ShiftCase{"FifteenRollRightsGiveThePictureBack", kMixed, true, Times(15, Move::kRight), kMixed},
+                  {"...............", "..............#", "...............", "...............",
+                   "..............."},
+                  true,
+                  {Move::kRight},
+                  {"...............", "#..............", "...............", "...............",
+                   "..............."}},
+        ShiftCase{"RightShiftMovesEveryRow",
+                  kMixed,
+                  false,
+                  {Move::kRight},
+                  {".#.............", "..##...#.......", ".#.............", "...............",
+                   ".###.###.###.##"}},
+        ShiftCase{"FifteenRollLeftsGiveThePictureBack", kMixed, true, Times(15, Move::kLeft),
+                  kMixed},
+        ShiftCase{"FifteenRollRightsGiveThePictureBack", kMixed, true, Times(15, Move::kRight),
+                  kMixed},
         ShiftCase{"FifteenShiftLeftsEmptyTheGrid", kMixed, false, Times(15, Move::kLeft), kEmpty},
         ShiftCase{"FifteenShiftRightsEmptyTheGrid", kMixed, false, Times(15, Move::kRight), kEmpty},
-        ShiftCase{"ShiftRightThenLeftLosesColumnFifteen", kMixed, false, {Move::kRight, Move::kLeft},
-                  {"#..............", ".##...#........", "#..............", "...............", "###.###.###.##."}},
-        ShiftCase{"RollRightThenLeftKeepsEverything", kMixed, true, {Move::kRight, Move::kLeft}, kMixed}),
+        ShiftCase{"ShiftRightThenLeftLosesColumnFifteen",
+                  kMixed,
+                  false,
+                  {Move::kRight, Move::kLeft},
+                  {"#..............", ".##...#........", "#..............", "...............",
+                   "###.###.###.##."}},
+        ShiftCase{
+            "RollRightThenLeftKeepsEverything", kMixed, true, {Move::kRight, Move::kLeft}, kMixed}),
     [](const ::testing::TestParamInfo<ShiftCase>& info) { return std::string(info.param.name); });
 
 TEST(PatternGridRoll, TheRollBoxChangesCaptionsOnly) {

@@ -27,7 +27,9 @@ inline std::ostream& operator<<(std::ostream& out, const Box& box) {
 // expected box must have been shown by the time the fake ends. Anything else is a test failure.
 class ScriptedPrompts final : public Prompts {
  public:
-  ~ScriptedPrompts() override { EXPECT_TRUE(m_expected.empty()) << "boxes never shown: " << Pending(); }
+  ~ScriptedPrompts() override {
+    EXPECT_TRUE(m_expected.empty()) << "boxes never shown: " << Pending();
+  }
 
   // Expects an OK box.
   ScriptedPrompts& ExpectTell(std::string title, std::string text) {

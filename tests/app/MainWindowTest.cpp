@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/MainWindow.h"
+#include "io/PosixFileSystem.h"
+#include "support/ScriptedModalRunner.h"
+#include "support/ScriptedPrompts.h"
+
+namespace padloom {
+namespace {
+
+using testing::ScriptedModalRunner;
+using testing::ScriptedPrompts;
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  template <typename Widget = QWidget>
+  Widget* Find(const char* name) {
+    auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << "no control named " << name;
+    return widget;
+  }
+  QAction* Action(const char* name) {
+    return window.findChild<QAction*>(QString::fromLatin1(name));
+  }
+  void Press(int cell, Qt::MouseButton button) {
+    QTest::mousePress(window.grid_view().Cell(cell), button);
+  }
+  // The text colour a cell's label shows.
+  QColor TextOf(int cell) {
+    return window.grid_view().Cell(cell)->palette().color(QPalette::WindowText);
+  }
+
+  ScriptedModalRunner runner;
+  ScriptedPrompts prompts;
+  io::PosixFileSystem files;
+  MainWindow window{runner, prompts, files};
+};
+
+// Designed places in pixels (twips / 15), relative to the client area.
+struct Expected {
+  const char* name;
+  QRect rect;
+};
+
+const Expected kPlaces[] = {
+    {"cmdOpen", {369, 6, 103, 34}},       {"lblFile", {33, 15, 70, 19}},
+    {"txtFile", {111, 12, 250, 24}},      {"chkPlayer1", {18, 177, 91, 31}},
+    {"chkPlayer2", {18, 147, 91, 31}},    {"chkPlayer3", {18, 117, 91, 31}},
+    {"chkPlayer4", {18, 87, 91, 31}},     {"chkPlayer5", {18, 57, 91, 31}},
+    {"chkRoll", {18, 222, 94, 34}},       {"cmdText", {117, 222, 103, 34}},
+    {"lblFrame3", {240, 225, 226, 19}},   {"lblFrame0", {231, 258, 100, 19}},
+    {"txtStart", {336, 255, 136, 24}},    {"cmdLeft", {6, 264, 103, 34}},
+    {"cmdRight", {117, 264, 103, 34}},    {"lblFrame2", {273, 288, 58, 19}},
+    {"txtDuration", {336, 285, 136, 24}}, {"cmdReset", {6, 306, 103, 34}},
+    {"cmdInvert", {117, 306, 103, 34}},   {"lblFrame1", {237, 318, 94, 19}},
+    {"txtEnd", {336, 315, 136, 24}},      {"cmdLoad", {6, 348, 103, 34}},
+    {"cmdSave", {117, 348, 103, 34}},     {"cmdInsert", {258, 348, 103, 34}},
+    {"cmdExit", {369, 348, 103, 34}},
+};
+
+TEST_F(MainWindowTest, EveryControlSitsAtItsDesignedPlace) {
+  for (const Expected& place : kPlaces) {
+    QWidget* widget = Find(place.name);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->geometry(), place.rect) << place.name;
+    EXPECT_EQ(widget->parentWidget()->objectName(), "client") << place.name;
+  }
+  // The grid: Player 1 at the bottom, column 1 at the left, a pitch of 24 x 30 and 25 x 31 cells.
+  EXPECT_EQ(window.grid_view().Cell(1)->geometry(), QRect(111, 177, 25, 31));
+  EXPECT_EQ(window.grid_view().Cell(15)->geometry(), QRect(447, 177, 25, 31));
+  EXPECT_EQ(window.grid_view().Cell(61)->geometry(), QRect(111, 57, 25, 31));
+  EXPECT_EQ(window.grid_view().Cell(75)->geometry(), QRect(447, 57, 25, 31));
+  EXPECT_EQ(window.grid_view().Cell(38)->geometry(), QRect(111 + 24 * 7, 117, 25, 31));
+  EXPECT_EQ(window.grid_view().Lines()->geometry(), QRect(QPoint(111, 57), QPoint(471, 207)));
+}
+
+TEST_F(MainWindowTest, ControlsStartInTheirDesignedState) {
+  EXPECT_EQ(window.windowTitle(), "SNES9x Padloom");
+  const char* captions[][2] = {{"cmdOpen", "&Open"},        {"cmdText", "&Text"},
+                               {"cmdLeft", "Shift &Left"},  {"cmdRight", "Shift &Right"},
+                               {"cmdReset", "Rese&t"},      {"cmdInvert", "In&vert"},
+                               {"cmdLoad", "Load Pattern"}, {"cmdSave", "Save Pattern"},
+                               {"cmdInsert", "&Insert"},    {"cmdExit", "E&xit"}};
+  for (const auto& [name, caption] : captions) {
+    EXPECT_EQ(Find<QPushButton>(name)->text(), caption) << name;
+  }
+  EXPECT_EQ(Find<QLabel>("lblFile")->text(), "Movie File");
+  EXPECT_EQ(Find<QLabel>("lblFrame3")->text(), "Movie Length:");
+  EXPECT_EQ(Find<QLabel>("lblFrame0")->text(), "Starting Frame");
+  EXPECT_EQ(Find<QLabel>("lblFrame2")->text(), "Duration");
+  EXPECT_EQ(Find<QLabel>("lblFrame1")->text(), "Ending Frame");
+  EXPECT_EQ(Find<QCheckBox>("chkRoll")->text(), "Roll Input?");
+  EXPECT_FALSE(Find<QCheckBox>("chkRoll")->isChecked());
+  for (int player = 1; player <= 5; ++player) {
+    const QByteArray name = "chkPlayer" + QByteArray::number(player);
+    auto* box = Find<QCheckBox>(name.constData());
+    EXPECT_EQ(box->text(), QStringLiteral("Player %1").arg(player));
+    EXPECT_TRUE(box->isChecked() && box->isEnabled()) << name.constData();
+  }
+  for (const char* name : {"txtFile", "txtStart", "txtDuration", "txtEnd"}) {
+    EXPECT_FALSE(Find<QLineEdit>(name)->isEnabled()) << name;
+    EXPECT_TRUE(Find<QLineEdit>(name)->text().isEmpty()) << name;
+  }
+  EXPECT_FALSE(Find<QPushButton>("cmdInsert")->isEnabled());
+  EXPECT_FALSE(Action("mnuUDLR")->isEnabled());
+  EXPECT_FALSE(Action("mnuUDLR")->isChecked());
+  EXPECT_FALSE(Action("mnuControllers")->isEnabled());
+  EXPECT_TRUE(Action("mnuAbout")->isEnabled());
+  EXPECT_EQ(Action("mnuAbout")->menu(), nullptr) << "About is an item of the bar itself";
+  EXPECT_EQ(Find<QPushButton>("cmdOpen")->font().family(), "Arial");
+  EXPECT_TRUE(Find<QPushButton>("cmdOpen")->font().bold());
+  EXPECT_DOUBLE_EQ(window.grid_view().Cell(1)->font().pointSizeF(), 12.0);
+  for (int cell = 1; cell <= 75; ++cell) {
+    EXPECT_EQ(TextOf(cell), QColor(Qt::black)) << "cell " << cell << " starts off";
+  }
+}
+
+TEST_F(MainWindowTest, AnyMouseButtonTogglesACellOfACheckedRow) {
+  Press(20, Qt::LeftButton);
+  EXPECT_TRUE(window.grid().IsOn(20));
+  EXPECT_EQ(TextOf(20), QColor(Qt::white));
+  Press(20, Qt::RightButton);
+  EXPECT_FALSE(window.grid().IsOn(20));
+  EXPECT_EQ(TextOf(20), QColor(Qt::black));
+  Press(21, Qt::RightButton);
+  EXPECT_TRUE(window.grid().IsOn(21)) << "the right button turns an off cell on";
+  Press(22, Qt::MiddleButton);
+  EXPECT_TRUE(window.grid().IsOn(22));
+}
+
+TEST_F(MainWindowTest, ADragTouchesOnlyTheCellPressed) {
+  CellLabel* first = window.grid_view().Cell(5);
+  QTest::mousePress(first, Qt::LeftButton);
+  QMouseEvent move(QEvent::MouseMove, QPointF(80, 5), first->mapToGlobal(QPointF(80, 5)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(first, &move);
+  QTest::mouseRelease(window.grid_view().Cell(8), Qt::LeftButton);
+  for (int cell = 1; cell <= 75; ++cell) {
+    EXPECT_EQ(window.grid().IsOn(cell), cell == 5) << "cell " << cell;
+  }
+}
+
+TEST_F(MainWindowTest, UncheckingAPlayerClearsItsRowAndBlocksIt) {
+  for (int column = 1; column <= 15; column += 2) {
+    Press(30 + column, Qt::LeftButton);
+  }
+  QTest::mouseClick(Find<QCheckBox>("chkPlayer3"), Qt::LeftButton);
+  EXPECT_FALSE(window.grid().IsChecked(3));
+  for (int cell = 31; cell <= 45; ++cell) {
+    EXPECT_FALSE(window.grid().IsOn(cell)) << "cell " << cell;
+    EXPECT_EQ(TextOf(cell), QColor(Qt::black));
+  }
+  Press(33, Qt::LeftButton);
+  EXPECT_FALSE(window.grid().IsOn(33)) << "a press on an unchecked row does nothing";
+}
+
+TEST_F(MainWindowTest, ButtonsRunTheGridOperations) {
+  Press(1, Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>("cmdRight"), Qt::LeftButton);
+  EXPECT_TRUE(window.grid().IsOn(2));
+  QTest::mouseClick(Find<QPushButton>("cmdLeft"), Qt::LeftButton);
+  EXPECT_TRUE(window.grid().IsOn(1));
+  QTest::mouseClick(Find<QPushButton>("cmdInvert"), Qt::LeftButton);
+  EXPECT_FALSE(window.grid().IsOn(1));
+  EXPECT_TRUE(window.grid().IsOn(75));
+  QTest::mouseClick(Find<QPushButton>("cmdReset"), Qt::LeftButton);
+  for (int cell = 1; cell <= 75; ++cell) {
+    EXPECT_FALSE(window.grid().IsOn(cell));
+  }
+  QTest::mouseClick(Find<QCheckBox>("chkRoll"), Qt::LeftButton);
+  EXPECT_EQ(Find<QPushButton>("cmdLeft")->text(), "Roll &Left");
+  EXPECT_EQ(Find<QPushButton>("cmdRight")->text(), "Roll &Right");
+  Press(15, Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>("cmdRight"), Qt::LeftButton);
+  EXPECT_TRUE(window.grid().IsOn(1)) << "with Roll Input? checked column 15 comes round to 1";
+}
+
+TEST_F(MainWindowTest, AccessKeysPressTheirButtons) {
+  window.Start();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  Press(1, Qt::LeftButton);
+  // A button pressed by its access key clicks after a short animation.
+  const auto access_key = [this](Qt::Key key) {
+    QTest::keyClick(&window, key, Qt::AltModifier);
+    QTest::qWait(200);
+  };
+  access_key(Qt::Key_R);
+  EXPECT_TRUE(window.grid().IsOn(2)) << "Alt+R is Shift Right";
+  access_key(Qt::Key_L);
+  EXPECT_TRUE(window.grid().IsOn(1)) << "Alt+L is Shift Left";
+  access_key(Qt::Key_V);
+  EXPECT_FALSE(window.grid().IsOn(1)) << "Alt+V is Invert";
+  EXPECT_TRUE(window.grid().IsOn(2));
+  // "&Text" and "Rese&t" share their key: as usual for a shared key, it moves the focus between
+  // the two and the user presses the one that has it.
+  access_key(Qt::Key_T);
+  QWidget* first = QApplication::focusWidget();
+  access_key(Qt::Key_T);
+  QWidget* second = QApplication::focusWidget();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  const QStringList both{first->objectName(), second->objectName()};
+  EXPECT_TRUE(both.contains("cmdText") && both.contains("cmdReset"))
+      << both.join(",").toStdString();
+  window.findChild<QPushButton*>("cmdReset")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_FALSE(window.grid().IsOn(2)) << "Space presses Reset once it has the focus";
+}
+
+TEST_F(MainWindowTest, StartsCentredOnTheScreenAtItsOuterSize) {
+  window.Start();
+  const QRect frame = window.frameGeometry();
+  EXPECT_EQ(frame.size(), QSize(484, 432)) << "7260 x 6480 twips, frame included";
+  const QSize screen = window.screen()->size();
+  EXPECT_NEAR(frame.left(), (screen.width() - 484) / 2.0, 0.5);
+  EXPECT_NEAR(frame.top(), (screen.height() - 432) / 2.0, 0.5);
+}
+
+TEST_F(MainWindowTest, EscapeAndExitEndTheWindowWithoutAQuestion) {
+  window.Start();
+  QApplication::setActiveWindow(&window);
+  Find<QLineEdit>("txtStart")->setFocus();
+  QTest::keyClick(&window, Qt::Key_Escape);
+  EXPECT_FALSE(window.isVisible()) << "Esc presses E&xit";
+
+  MainWindow second(runner, prompts, files);
+  second.Start();
+  QTest::mouseClick(second.findChild<QPushButton*>("cmdExit"), Qt::LeftButton);
+  EXPECT_FALSE(second.isVisible());
+  EXPECT_TRUE(prompts.shown().empty()) << "ending the program asks nothing";
+}
+
+TEST_F(MainWindowTest, AboutBoxIsCentredOverTheWindowAndClosedByEnter) {
+  window.Start();
+  window.move(-200, -120);  // partly off the screen: the box follows, unclamped
+  QApplication::processEvents();
+  const QRect main_frame = window.frameGeometry();
+  QRect about_frame;
+  QString caption;
+  runner.Then([&](QDialog& about) {
+    about_frame = about.frameGeometry();
+    caption = about.windowTitle();
+    EXPECT_EQ(about.size(), QSize(242, 200)) << "client area 3630 x 3000 twips";
+    auto* ok = about.findChild<QPushButton*>("cmdOK");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), "Holla");
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_EQ(about.findChild<QLabel*>("lblAbout")->text(), "SNES9x Padloom v1.0");
+    QTest::keyClick(&about, Qt::Key_Return);
+  });
+  Press(7, Qt::LeftButton);
+  Action("mnuAbout")->trigger();
+  EXPECT_EQ(runner.runs(), 1);
+  EXPECT_EQ(caption, "About SNES9x Padloom");
+  EXPECT_NEAR(about_frame.center().x(), main_frame.center().x(), 1);
+  EXPECT_NEAR(about_frame.center().y(), main_frame.center().y(), 1);
+  EXPECT_LT(about_frame.left(), 0) << "no clamping to the screen";
+  EXPECT_TRUE(window.grid().IsOn(7)) << "the About box changes nothing in the grid";
+}
+
+TEST_F(MainWindowTest, Screenshots) {
+  window.Start();
+  // A small picture: "HI" over the five rows, and a checked Roll box.
+  const int on[] = {61, 63, 46, 47, 48, 31, 33, 16, 18, 1, 3, 65, 50, 35, 20, 5};
+  for (int cell : on) {
+    Press(cell, Qt::LeftButton);
+  }
+  QDir().mkpath(PADLOOM_SHOTS_DIR);
+  EXPECT_TRUE(window.grab().save(PADLOOM_SHOTS_DIR "/main-window.png"));
+  runner.Then([](QDialog& about) {
+    EXPECT_TRUE(about.grab().save(PADLOOM_SHOTS_DIR "/about.png"));
+    about.accept();
+  });
+  Action("mnuAbout")->trigger();
+}
+
+}  // namespace
+}  // namespace padloom
