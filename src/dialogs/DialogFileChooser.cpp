@@ -1,0 +1,30 @@
+#include "dialogs/DialogFileChooser.h"
+
+#include "app/Placement.h"
+#include "chooser/ChooserTexts.h"
+#include "dialogs/FileChooserDialog.h"
+
+namespace padloom {
+
+DialogFileChooser::DialogFileChooser(QWidget& main, ModalRunner& runner, io::FileChannels& channels,
+                                     Prompts& prompts)
+    : m_main(main), m_runner(runner), m_channels(channels), m_prompts(prompts) {}
+
+std::string DialogFileChooser::Choose(const ChooserRequest& request) {
+  FileChooserDialog dialog(m_lister, m_channels, m_prompts, &m_main);
+  CentreOver(dialog, m_main);
+  dialog.model().FileNumber = static_cast<std::uint8_t>(request.file_number);
+  if (!request.caption.empty()) {
+    dialog.setWindowTitle(QString::fromStdString(request.caption));
+  }
+  if (!request.pattern.empty()) {
+    dialog.SetPattern(QString::fromStdString(request.pattern));
+  }
+  if (request.save_mode) {
+    dialog.SetOpenCaption(QString::fromStdString(chooser::kSaveCaption));
+  }
+  m_runner.Run(dialog);
+  return dialog.model().strFileName;
+}
+
+}  // namespace padloom

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/ModalRunner.h"
+#include "chooser/FileChooser.h"
+#include "chooser/FsFolderLister.h"
+#include "common/Prompts.h"
+#include "io/FileChannels.h"
+
+class QWidget;
+
+namespace padloom {
+
+// The file chooser that commands use: a fresh frmFileOpen per request, centred over the main
+// window, shown through the runner and discarded before Choose returns.
+class DialogFileChooser final : public FileChooser {
+ public:
+  // Every argument must outlive the chooser.
+  DialogFileChooser(QWidget& main, ModalRunner& runner, io::FileChannels& channels,
+                    Prompts& prompts);
+
+  std::string Choose(const ChooserRequest& request) override;
+
+ private:
+  QWidget& m_main;
+  ModalRunner& m_runner;
+  io::FileChannels& m_channels;
+  Prompts& m_prompts;
+  chooser::FsFolderLister m_lister;
+};
+
+}  // namespace padloom

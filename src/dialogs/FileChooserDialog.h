@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+#include "chooser/ChooserModel.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+namespace padloom {
+
+// The file chooser's window frmFileOpen. It binds the controls to a ChooserModel and renders the
+// model; it hides itself after a successful Open (accepted) or on Cancel, Esc or close (rejected).
+class FileChooserDialog final : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The lister, channels and prompts must outlive the dialog. The lists start at the current
+  // directory.
+  FileChooserDialog(chooser::FolderLister& lister, io::FileChannels& channels, Prompts& prompts,
+                    QWidget* parent = nullptr);
+
+  // The model behind the window; its FileNumber and strFileName are the caller's fields.
+  chooser::ChooserModel& model() { return m_model; }
+  // Sets the caption of cmdOpen; any caption but "&Open" selects save mode.
+  void SetOpenCaption(const QString& caption);
+  // Sets the pattern of filDialog, such as "*.pat".
+  void SetPattern(const QString& pattern);
+  // Opens `folder` in the directory list, as a double-click on it would.
+  void ChangeDirectory(const std::string& folder);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateControls();
+  void ConnectControls();
+  void Render();
+  void RenderName();
+  void OpenDirectoryItem(const QListWidgetItem* item);
+  void ClickFile(int row);
+  void ClickOpen();
+
+  chooser::ChooserModel m_model;
+
+  QLabel* lblOpen = nullptr;
+  QLineEdit* txtFileOpen = nullptr;
+  QListWidget* dirDialog = nullptr;
+  QListWidget* filDialog = nullptr;
+  QComboBox* drvDialog = nullptr;
+  QPushButton* cmdOpen = nullptr;
+  QPushButton* cmdCancel = nullptr;
+};
+
+}  // namespace padloom
