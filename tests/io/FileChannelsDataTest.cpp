@@ -152,22 +152,27 @@ TYPED_TEST(ChannelDataTest, WritesThatHopBetweenBlocksAllReachTheFile) {
 }
 
 TYPED_TEST(ChannelDataTest, AWriteFarBeyondTheEndExtendsTheFileWithZeros) {
-  const std::string path = this->MakeFile("short.bin", {1, 2, 3});
-  constexpr std::int64_t kFar = 3 * kBlock + 100;  // in a block of its own, far past the end
+  const Bytes original = Numbered(static_cast<std::size_t>(kBlock + 10));  // ends early in block 1
+  const std::string path = this->MakeFile("short.bin", original);
+  constexpr std::int64_t kFar = 3 * kBlock + 100;  // in block 3, far past the end
   ASSERT_EQ(this->m_channels.Open(1, path), kNoError);
+  // Block 0 is held first, so that its bytes are what a careless cache would leave in the gaps.
+  ASSERT_EQ(this->m_channels.Read8(1, 1).value, original[0]);
   ASSERT_EQ(this->m_channels.Write16(1, kFar, 0xBEEF), kNoError);
-  const auto gap = this->m_channels.Read8(1, 100);
-  EXPECT_EQ(gap.error, kNoError) << "the gap is part of the file now";
-  EXPECT_EQ(gap.value, 0u);
+  ASSERT_EQ(this->m_channels.Write8(1, kFar + 5000, 0x77), kNoError);
+  for (const std::int64_t in_gap : {kFar + 200, kBlock + 50, 2 * kBlock + 1}) {
+    const auto gap = this->m_channels.Read8(1, in_gap);
+    EXPECT_EQ(gap.error, kNoError) << "position " << in_gap << ": the gap is part of the file now";
+    EXPECT_EQ(gap.value, 0u) << "position " << in_gap;
+  }
   EXPECT_EQ(this->m_channels.Read16(1, kFar).value, 0xBEEFu);
-  EXPECT_EQ(this->m_channels.Read8(1, kFar + 2).error, kInputPastEnd) << "the file ends there";
+  EXPECT_EQ(this->m_channels.Read8(1, kFar + 5001).error, kInputPastEnd) << "the file ends there";
   ASSERT_EQ(this->m_channels.Close(1), kNoError);
 
-  Bytes expected(static_cast<std::size_t>(kFar + 1), 0);
-  expected[0] = 1;
-  expected[1] = 2;
-  expected[2] = 3;
+  Bytes expected = original;
+  expected.resize(static_cast<std::size_t>(kFar + 5000), 0);
   PutLe(expected, static_cast<std::size_t>(kFar - 1), 0xBEEF, 2);
+  PutLe(expected, static_cast<std::size_t>(kFar + 4999), 0x77, 1);
   EXPECT_EQ(ReadFileBytes(path), expected);
 }
 
