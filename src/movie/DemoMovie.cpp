@@ -1,0 +1,96 @@
+#include "movie/DemoMovie.h"
+
+#include "io/FileError.h"
+#include "movie/PlayerMask.h"
+#include "movie/SmvFormat.h"
+
+namespace padloom {
+namespace {
+
+constexpr std::uint32_t kVersion = 1;
+constexpr std::int64_t kRecordTimeOffset = 8;   // 32-bit: the movie's identity, its record time
+constexpr std::int64_t kRerecordOffset = 12;    // 32-bit: rerecord count
+constexpr std::int64_t kStartFlagsOffset = 21;  // 8-bit: bit 0 set = starts from a console reset
+constexpr std::int64_t kReservedOffset = 22;    // 8-bit: written as 0
+constexpr std::int64_t kSavestateOffsetOffset = 24;  // 32-bit: where the savestate would begin
+constexpr std::uint8_t kFromReset = 0x01;
+// 2026-01-01 00:00:00 UTC, a fixed identity so that every demo movie is the same file.
+constexpr std::uint32_t kRecordTime = 1767225600;
+
+struct HeaderField {
+  std::int64_t offset;
+  int width;
+  std::uint32_t value;
+};
+
+int WriteField(io::FileChannels& channels, int channel, const HeaderField& field) {
+  const std::int64_t position = smv::PositionOf(field.offset);
+  switch (field.width) {
+    case 1:
+      return channels.Write8(channel, position, static_cast<std::uint8_t>(field.value));
+    case 2:
+      return channels.Write16(channel, position, static_cast<std::uint16_t>(field.value));
+    default:
+      return channels.Write32(channel, position, field.value);
+  }
+}
+
+int WriteContent(io::FileChannels& channels, int channel, std::int32_t frame_count,
+                 std::uint8_t mask, std::uint8_t option) {
+  const auto data_offset = static_cast<std::uint32_t>(smv::kBaseHeaderSize);
+  const HeaderField header[] = {
+      {smv::kSignatureOffset, 4, smv::kSignature},
+      {smv::kVersionOffset, 4, kVersion},
+      {kRecordTimeOffset, 4, kRecordTime},
+      {kRerecordOffset, 4, 0},
+      {smv::kFrameCountOffset, 4, static_cast<std::uint32_t>(frame_count)},
+      {smv::kMaskOffset, 1, static_cast<std::uint32_t>(mask & smv::kPlayerMaskBits)},
+      {kStartFlagsOffset, 1, kFromReset},
+      {kReservedOffset, 1, 0},
+      {smv::kOptionOffset, 1, option},
+      // No savestate and no metadata: both begin where the controller data does.
+      {kSavestateOffsetOffset, 4, data_offset},
+      {smv::kDataOffsetOffset, 4, data_offset},
+  };
+  for (const HeaderField& field : header) {
+    if (const int error = WriteField(channels, channel, field); error != 0) {
+      return error;
+    }
+  }
+  const std::int64_t words =
+      (std::int64_t{frame_count} + 1) * CountOf(PlayersOf(mask & smv::kPlayerMaskBits));
+  for (std::int64_t word = 0; word < words; ++word) {
+    const std::int64_t position = smv::PositionOf(data_offset) + smv::kControllerWordSize * word;
+    if (const int error = channels.Write16(channel, position, 0); error != 0) {
+      return error;
+    }
+  }
+  return channels.Flush(channel);
+}
+
+}  // namespace
+
+int WriteBlankMovie(io::FileChannels& channels, int channel, const std::string& path,
+                    std::int32_t frame_count, std::uint8_t mask, std::uint8_t option) {
+  if (frame_count < 0) {
+    return io::kBadRecordNumber;
+  }
+  // An older file in its place must not leave a longer tail behind.
+  if (const int error = channels.Remove(path); error != 0 && error != io::kFileNotFound) {
+    return error;
+  }
+  if (const int error = channels.Open(channel, path); error != 0) {
+    return error;
+  }
+  const int error = WriteContent(channels, channel, frame_count, mask, option);
+  const int closed = channels.Close(channel);
+  return error != 0 ? error : closed;
+}
+
+int WriteDemoMovie(io::FileChannels& channels, int channel, const std::string& path) {
+  // Sync data present, Left+Right/Up+Down clear, so that opening it shows the option question.
+  constexpr std::uint8_t kDemoOption = 0x01;
+  return WriteBlankMovie(channels, channel, path, kDemoFrameCount, kDemoMask, kDemoOption);
+}
+
+}  // namespace padloom

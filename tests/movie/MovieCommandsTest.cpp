@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "MovieFixture.h"
+#include "movie/MovieCommands.h"
+#include "movie/PlayerMask.h"
+
+namespace padloom::testing {
+namespace {
+
+namespace texts = movie_texts;
+
+using MovieCommandsTest = MovieFixture;
+
+TEST_F(MovieCommandsTest, AsksTheChooserForAMovieOnChannelOne) {
+  chooser.Then("");
+  commands.ClickOpen(chooser);
+  ASSERT_EQ(chooser.requests().size(), 1u);
+  const ChooserRequest& request = chooser.requests()[0];
+  EXPECT_EQ(request.file_number, 1);
+  EXPECT_EQ(request.caption, "Open SMV file");
+  EXPECT_EQ(request.pattern, "*.smv");
+  EXPECT_FALSE(request.save_mode);
+  EXPECT_EQ(session.length_caption, "Movie Length:") << "Cancel changes nothing";
+  EXPECT_FALSE(session.open);
+}
+
+TEST_F(MovieCommandsTest, RefusesFilesWithoutTheSignature) {
+  struct Row {
+    const char* name;
+    Bytes bytes;
+  };
+  Bytes last_off = MovieBuilder().Signature(0x1B564D53).Build();
+  Bytes first_off = MovieBuilder().Signature(0x1A564D54).Build();
+  const Row rows[] = {
+      {"empty file", {}},
+      {"three bytes", {'S', 'M', 'V'}},
+      {"signature byte 3 off by one", last_off},
+      {"signature byte 0 off by one", first_off},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = Write(row.bytes);
+    prompts.ExpectTell("Invalid File", "File is not a valid SMV file");
+    Open(path);
+    ExpectNoMovie("Movie Length:");
+    EXPECT_TRUE(SameImage(row.bytes, ReadFileBytes(path)));
+  }
+}
+
+TEST_F(MovieCommandsTest, ReportsAFailedSignatureRead) {
+  const Bytes movie = MovieBuilder().Build();
+  const std::string path = Write(movie);
+  files.FailNth(FsOp::kRead, 1, EIO);
+  prompts.ExpectTell("File I/O Error", "Error 57 when trying to read file");
+  Open(path);
+  ExpectNoMovie("Movie Length:");
+  EXPECT_TRUE(SameImage(movie, ReadFileBytes(path)));
+}
+
+TEST_F(MovieCommandsTest, OpensAMovieAndShowsItsHeader) {
+  const Bytes movie = MovieBuilder().FrameCount(500).Mask(0x03).DataOffset(64).Build();
+  const std::string path = Write(movie);
+  Open(path);
+  EXPECT_TRUE(session.open);
+  EXPECT_EQ(session.OpenCaption(), "Cl&ose");
+  EXPECT_TRUE(channels.IsOpen(kMovieChannel));
+  EXPECT_EQ(session.file_text, path);
+  EXPECT_EQ(session.FrameCount, 500);
+  EXPECT_EQ(session.ControllerCount, 2);
+  EXPECT_EQ(session.ControllerOffset, 65);
+  EXPECT_EQ(session.length_caption, "Movie Length:  500 frames") << "two blanks before the number";
+  EXPECT_TRUE(session.AllowUDLR);
+  EXPECT_TRUE(SameImage(movie, ReadFileBytes(path)));
+}
+
+TEST_F(MovieCommandsTest, ReadsHeaderValuesBeyondTheUsualRange) {
+  struct Row {
+    std::int32_t frame_count;
+    std::uint32_t data_offset;
+    const char* caption;
+    std::int64_t controller_offset;
+  };
+  const Row rows[] = {
+      {-7, 32, "Movie Length: -7 frames", 33},
+      {2147483647, 0x7FFFFFFF, "Movie Length:  2147483647 frames", 0x80000000LL},
+      {0, 0xFFFFFFFF, "Movie Length:  0 frames", 0x100000000LL},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.caption);
+    const std::string path = Write(
+        MovieBuilder().FrameCount(row.frame_count).DataOffset(row.data_offset, false).Build());
+    Open(path);
+    EXPECT_EQ(session.FrameCount, row.frame_count);
+    EXPECT_EQ(session.length_caption, row.caption);
+    EXPECT_EQ(session.ControllerOffset, row.controller_offset);
+    commands.ClickOpen(chooser);
+    ExpectNoMovie();
+  }
+}
+
+TEST_F(MovieCommandsTest, EnablesThePlayersOfTheMask) {
+  struct Row {
+    std::uint8_t mask;
+    std::int16_t count;
+    PlayerSet present;
+  };
+  const Row rows[] = {
+      {0x05, 2, {true, false, true, false, false}},
+      {0x1F, 5, {true, true, true, true, true}},
+      {0x00, 0, {false, false, false, false, false}},
+      {0xE6, 2, {false, true, true, false, false}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << "mask 0x" << std::hex << int{row.mask});
+    grid.Reset();
+    grid.Invert();
+    // A present player that the user unchecked before opening stays unchecked.
+    grid.SetChecked(3, false);
+    const std::string path = Write(MovieBuilder().Mask(row.mask).Build());
+    Open(path);
+    EXPECT_EQ(session.ControllerCount, row.count);
+    for (int player = 1; player <= 5; ++player) {
+      const bool present = row.present[static_cast<std::size_t>(player - 1)];
+      const bool kept = present && player != 3;
+      EXPECT_EQ(grid.IsEnabled(player), present) << "player " << player;
+      EXPECT_EQ(grid.IsChecked(player), kept) << "player " << player;
+      for (int column = 1; column <= 15; ++column) {
+        EXPECT_EQ(grid.IsOn(player, column), kept) << "player " << player << " column " << column;
+      }
+    }
+    commands.ClickOpen(chooser);
+    ExpectNoMovie();
+    EXPECT_FALSE(grid.IsOn(3, 1)) << "closing brings no cleared row back";
+  }
+}
+
+TEST_F(MovieCommandsTest, OptionByteAndItsQuestion) {
+  struct Row {
+    std::uint8_t option;
+    bool asked;
+    bool yes;
+    std::uint8_t stored;
+    bool allow;
+  };
+  const Row rows[] = {
+      {0x04, false, false, 0x04, true}, {0xFF, false, false, 0xFF, true},
+      {0xFB, true, false, 0xFB, false}, {0xFB, true, true, 0xFF, true},
+      {0x00, true, true, 0x04, true},   {0x53, true, true, 0x57, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message()
+                 << "option 0x" << std::hex << int{row.option} << " yes " << row.yes);
+    const Bytes movie = MovieBuilder().Option(row.option).Build();
+    const std::string path = Write(movie);
+    Open(path, row.asked, row.yes);
+    EXPECT_TRUE(session.open);
+    EXPECT_EQ(session.AllowUDLR, row.allow);
+    Bytes expected = movie;
+    expected[23] = row.stored;
+    EXPECT_TRUE(SameImage(expected, ReadFileBytes(path))) << "only the option byte may change";
+    commands.ClickOpen(chooser);
+  }
+}
+
+TEST_F(MovieCommandsTest, OpenCloseOpenAsksAgainOnlyWhileTheBitIsClear) {
+  const std::string path = Write(MovieBuilder().Option(0x01).Mask(0x01).Build());
+  grid.Invert();
+  Open(path, true, false);
+  EXPECT_FALSE(grid.IsOn(2, 5)) << "absent players' rows are cleared";
+  commands.ClickOpen(chooser);
+  ExpectNoMovie();
+  Open(path, true, true);
+  EXPECT_TRUE(session.AllowUDLR);
+  commands.ClickOpen(chooser);
+  ExpectNoMovie();
+  EXPECT_TRUE(grid.IsOn(1, 5)) << "closing leaves the grid alone";
+  EXPECT_FALSE(grid.IsOn(2, 5));
+  Open(path);
+  EXPECT_TRUE(session.AllowUDLR);
+  EXPECT_EQ(ReadFileBytes(path)[23], 0x05);
+}
+
+TEST_F(MovieCommandsTest, CloseEmptiesTheFrameFields) {
+  Open(Write(MovieBuilder().Mask(0x02).Build()));
+  frames.SetStart("5");
+  frames.SetDuration("3");
+  commands.ClickOpen(chooser);
+  ExpectNoMovie();
+}
+
+TEST_F(MovieCommandsTest, ToggleBothWays) {
+  const Bytes movie = MovieBuilder().Option(0x41).Build();
+  const std::string path = Write(movie);
+  Open(path, true, false);
+  Bytes expected = movie;
+
+  commands.ToggleUDLR();  // off to on: no question
+  EXPECT_TRUE(session.AllowUDLR);
+  expected[23] = 0x45;
+  EXPECT_TRUE(SameImage(expected, ReadFileBytes(path)));
+
+  prompts.ExpectAsk("Disable Left+Right/Up+Down?", texts::kDisableText, false);
+  commands.ToggleUDLR();
+  EXPECT_TRUE(session.AllowUDLR) << "No keeps the option";
+  EXPECT_TRUE(SameImage(expected, ReadFileBytes(path)));
+
+  prompts.ExpectAsk("Disable Left+Right/Up+Down?", texts::kDisableText, true);
+  commands.ToggleUDLR();
+  EXPECT_FALSE(session.AllowUDLR);
+  expected[23] = 0x41;
+  EXPECT_TRUE(SameImage(expected, ReadFileBytes(path)));
+}
+
+TEST_F(MovieCommandsTest, ToggleFailuresLeaveTheOption) {
+  const Bytes movie = MovieBuilder().Option(0x00).Build();
+  const std::string path = Write(movie);
+  Open(path, true, false);
+  struct Row {
+    FsOp op;
+    const char* name;
+  };
+  // The flush comes last: the fake leaves the byte it refused to flush in the real layer below.
+  for (const Row& row :
+       {Row{FsOp::kRead, "read"}, Row{FsOp::kWrite, "write"}, Row{FsOp::kFlush, "flush"}}) {
+    SCOPED_TRACE(row.name);
+    files.FailNth(row.op, 1, ENOSPC);
+    prompts.ExpectTell("File I/O Error", "Error writing data to file");
+    commands.ToggleUDLR();
+    files.Heal();
+    EXPECT_FALSE(session.AllowUDLR);
+    EXPECT_TRUE(channels.IsOpen(kMovieChannel));
+    if (row.op != FsOp::kFlush) {
+      EXPECT_TRUE(SameImage(movie, ReadFileBytes(path)));
+    }
+  }
+}
+
+TEST_F(MovieCommandsTest, ToggleRefusesAByteOutsideItsRange) {
+  const Bytes movie = MovieBuilder().Option(0xFB).Build();
+  const std::string path = Write(movie);
+  Open(path, true, false);
+  // The file no longer agrees with the session: adding 4 would leave the byte's range.
+  ASSERT_EQ(channels.Write8(kMovieChannel, 24, 0xFD), 0);
+  ASSERT_EQ(channels.Flush(kMovieChannel), 0);
+  prompts.ExpectTell("File I/O Error", "Error writing data to file");
+  commands.ToggleUDLR();
+  EXPECT_FALSE(session.AllowUDLR);
+  EXPECT_EQ(ReadFileBytes(path)[23], 0xFD);
+}
+
+TEST_F(MovieCommandsTest, FailureWhileOpeningReturnsToNoMovie) {
+  const Bytes movie = MovieBuilder().Mask(0x01).Option(0x00).Build();
+  const std::string path = Write(movie);
+  struct Row {
+    FsOp op;
+    int nth;
+    bool asked;  // the option question comes before the failure
+    bool yes;
+    const char* text;
+  };
+  // Read 1 is the signature; reads 2 to 5 come before the question, read 6 after the player
+  // boxes. The flush comes last: the fake leaves the byte it refused in the real layer below.
+  const Row rows[] = {
+      {FsOp::kRead, 2, false, false, "Error 57 when trying to read file"},
+      {FsOp::kRead, 3, false, false, "Error 57 when trying to read file"},
+      {FsOp::kRead, 4, false, false, "Error 57 when trying to read file"},
+      {FsOp::kRead, 5, false, false, "Error 57 when trying to read file"},
+      {FsOp::kRead, 6, true, false, "Error 57 when trying to read file"},
+      {FsOp::kWrite, 1, true, true, "Error 61 when trying to read file"},
+      {FsOp::kFlush, 1, true, true, "Error 61 when trying to read file"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message()
+                 << "failing operation " << static_cast<int>(row.op) << " #" << row.nth);
+    files.FailNth(row.op, row.nth, row.op == FsOp::kRead ? EIO : ENOSPC);
+    if (row.asked) {
+      prompts.ExpectAsk(texts::kAllowTitle, texts::kAllowText, row.yes);
+    }
+    prompts.ExpectTell("File I/O Error", row.text);
+    chooser.Then(path);
+    commands.ClickOpen(chooser);
+    files.Heal();
+    ExpectNoMovie();
+    if (row.op != FsOp::kFlush) {
+      EXPECT_TRUE(SameImage(movie, ReadFileBytes(path)));
+    }
+  }
+}
+
+TEST_F(MovieCommandsTest, ReopenAsksAgainForANewFile) {
+  const std::string first = Write(MovieBuilder().Option(0x04).Build(), "first.smv");
+  const std::string second = Write(MovieBuilder().Option(0x00).Mask(0x1F).Build(), "second.smv");
+  Open(first);
+  // The conversion's reopen: closes, opens the new file itself, then sets the window up for it.
+  EXPECT_TRUE(commands.SetMovieOpen(false));
+  channels.Close(kMovieChannel);
+  ASSERT_EQ(channels.Open(kMovieChannel, second), 0);
+  prompts.ExpectAsk(texts::kAllowTitle, texts::kAllowText, false);
+  EXPECT_TRUE(commands.SetMovieOpen(true));
+  EXPECT_EQ(session.ControllerCount, 5);
+  EXPECT_EQ(session.file_text, first) << "the caller sets the path of the new file";
+}
+
+}  // namespace
+}  // namespace padloom::testing

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MovieBuilder.h"
+#include "grid/PatternGrid.h"
+#include "io/FileChannels.h"
+#include "io/PosixFileSystem.h"
+#include "movie/FrameFields.h"
+#include "movie/FrameInsertion.h"
+#include "movie/MovieCommands.h"
+#include "movie/MovieSession.h"
+#include "movie/MovieTexts.h"
+#include "support/FakeChooser.h"
+#include "support/FaultyFileSystem.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TempDir.h"
+
+namespace padloom::testing {
+
+// The main window's movie state over real temporary files, with faults, boxes and the chooser
+// scripted.
+class MovieFixture : public ::testing::Test {
+ protected:
+  // Writes `bytes` as a movie file of the temporary folder and returns its path.
+  std::string Write(const Bytes& bytes, const std::string& name = "movie.smv") {
+    const std::string path = dir.File(name);
+    WriteFileBytes(path, bytes);
+    return path;
+  }
+
+  // Opens `path` through the Open button; `question` says whether the option question is
+  // expected, and `yes` is its answer.
+  void Open(const std::string& path, bool question = false, bool yes = false) {
+    if (question) {
+      prompts.ExpectAsk(movie_texts::kAllowTitle, movie_texts::kAllowText, yes);
+    }
+    chooser.Then(path);
+    commands.ClickOpen(chooser);
+  }
+
+  // Checks the whole no-movie state: closed channel, empty fields, five checked enabled boxes and
+  // the movie length label `length`, which is empty after a movie was closed.
+  void ExpectNoMovie(const std::string& length = "") {
+    EXPECT_FALSE(session.open);
+    EXPECT_EQ(session.OpenCaption(), "&Open");
+    EXPECT_FALSE(channels.IsOpen(kMovieChannel)) << "channel 1 must be closed without a movie";
+    EXPECT_EQ(session.file_text, "");
+    EXPECT_EQ(session.length_caption, length);
+    EXPECT_FALSE(session.AllowUDLR);
+    EXPECT_EQ(frames.start(), "");
+    EXPECT_EQ(frames.duration(), "");
+    EXPECT_EQ(frames.end(), "");
+    for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
+      EXPECT_TRUE(grid.IsChecked(player)) << "player " << player;
+      EXPECT_TRUE(grid.IsEnabled(player)) << "player " << player;
+    }
+  }
+
+  TempDir dir;
+  io::PosixFileSystem posix;
+  FaultyFileSystem files{posix};
+  io::FileChannels channels{files};
+  PatternGrid grid;
+  FrameFields frames;
+  MovieSession session;
+  ScriptedPrompts prompts;
+  FakeChooser chooser{channels};
+  MovieCommands commands{grid, frames, session, channels, prompts};
+  FrameInsertion insertion{grid, frames, session, channels, prompts};
+};
+
+// Compares two file images, naming the first byte that differs.
+inline ::testing::AssertionResult SameImage(const Bytes& expected, const Bytes& actual) {
+  if (expected.size() != actual.size()) {
+    return ::testing::AssertionFailure()
+           << "the file is " << actual.size() << " bytes, expected " << expected.size();
+  }
+  for (std::size_t at = 0; at < expected.size(); ++at) {
+    if (expected[at] != actual[at]) {
+      return ::testing::AssertionFailure()
+             << "byte at offset " << at << " is 0x" << std::hex << int{actual[at]}
+             << ", expected 0x" << int{expected[at]};
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace padloom::testing
