@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "io/PosixFileSystem.h"
+#include "pattern/GridPicture.h"
+#include "pattern/PatFormat.h"
+#include "pattern/PatternCommands.h"
+#include "pattern/PatternTexts.h"
+#include "support/FakeChooser.h"
+#include "support/FaultyFileSystem.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TempDir.h"
+
+namespace padloom {
+namespace {
+
+using testing::BoxesOf;
+using testing::Bytes;
+using testing::Draw;
+using testing::FsOp;
+using testing::kBlank;
+using testing::kFull;
+using testing::Picture;
+using testing::PictureOf;
+using testing::ReadFileBytes;
+using testing::SetBoxes;
+using testing::WriteFileBytes;
+
+const Bytes kMagic{0x56, 0x4F, 0x50, 0x21};  // "VOP!"
+
+// A pattern file: the magic, then `rest` (mask and grid bytes, as many as the case needs).
+Bytes Pat(const Bytes& rest) {
+  Bytes bytes = kMagic;
+  bytes.insert(bytes.end(), rest.begin(), rest.end());
+  return bytes;
+}
+
+// Everything a pattern command touches, over real files in a fresh folder.
+struct Rig {
+  testing::TempDir dir;
+  io::PosixFileSystem posix;
+  testing::FaultyFileSystem files{posix};
+  io::FileChannels channels{files};
+  PatternGrid grid;
+  testing::ScriptedPrompts prompts;
+  testing::FakeChooser chooser{channels};
+  PatternCommands commands{grid, channels, prompts};
+
+  std::string path = dir.File("picture.pat");
+
+  void Load(const Bytes& file) {
+    WriteFileBytes(path, file);
+    chooser.Then(path);
+    commands.ClickLoad(chooser);
+  }
+  void ExpectNothingOpen() const {
+    EXPECT_FALSE(channels.IsOpen(PatternCommands::kLoadChannel)) << "channel 2 must be closed";
+    EXPECT_FALSE(channels.IsOpen(PatternCommands::kSaveChannel)) << "channel 3 must be closed";
+  }
+};
+
+TEST(PatternCommands, WorkedExampleSavesItsFifteenBytesAndLoadsBack) {
+  Rig rig;
+  SetBoxes(rig.grid, "11000");
+  Draw(rig.grid, {"...............", "...............", "...............",
+                  "#..............",    // player 2: column 1
+                  "#.............#"});  // player 1: columns 1 and 15
+  const Picture saved = PictureOf(rig.grid);
+  rig.chooser.Then(rig.path);
+  rig.commands.ClickSave(rig.chooser);
+
+  const Bytes expected{
+      0x56, 0x4F, 0x50, 0x21,  // magic "VOP!"
+      0x03,                    // players 1 and 2
+      0x01,                    // cells 1-8: cell 1 = player 1, column 1
+      0xC0,                    // cells 9-16: cell 15 = player 1, column 15; 16 = player 2, column 1
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // cells 17-75 off
+  };
+  EXPECT_EQ(ReadFileBytes(rig.path), expected);
+  ASSERT_EQ(rig.chooser.requests().size(), 1u);
+  const ChooserRequest& save = rig.chooser.requests()[0];
+  EXPECT_EQ(save.file_number, 3);
+  EXPECT_EQ(save.caption, "Save PAT file");
+  EXPECT_EQ(save.pattern, "*.pat");
+  EXPECT_TRUE(save.save_mode);
+  rig.ExpectNothingOpen();
+
+  SetBoxes(rig.grid, "11111");
+  Draw(rig.grid, kFull);
+  rig.chooser.Then(rig.path);
+  rig.commands.ClickLoad(rig.chooser);
+  EXPECT_EQ(PictureOf(rig.grid), saved);
+  EXPECT_EQ(BoxesOf(rig.grid), "11000");
+  const ChooserRequest& load = rig.chooser.requests().at(1);
+  EXPECT_EQ(load.file_number, 2);
+  EXPECT_EQ(load.caption, "Open PAT file");
+  EXPECT_EQ(load.pattern, "*.pat");
+  EXPECT_FALSE(load.save_mode);
+  EXPECT_EQ(ReadFileBytes(rig.path), expected) << "loading must not change the file";
+  rig.ExpectNothingOpen();
+}
+
+TEST(PatternCommands, SavesAndLoadsBackEachPicture) {
+  struct Case {
+    const char* what;
+    std::string boxes;
+    Picture picture;
+    Bytes file;
+  };
+  const std::vector<Case> cases{
+      {"no player checked", "00000", kBlank, Pat({0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+      {"only cell 75 of player 5",
+       "00001",
+       {"..............#", "...............", "...............", "...............",
+        "..............."},
+       Pat({0x10,                       // player 5
+            0, 0, 0, 0, 0, 0, 0, 0, 0,  // cells 1-72 off
+            0x04})},                    // cell 75 is bit 2 of the last byte
+      {"every cell on", "11111", kFull,
+       Pat({0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+            0x07})},  // cells 73-75; bits 3 to 7 stay 0
+      {"players 1, 3 and 5, two of them absent from the movie",
+       "1-1-1",
+       {"#.#.#.#.#.#.#.#", "...............", "#..............", "...............",
+        "..............#"},
+       Pat({0x15,        // players 1, 3 and 5
+            0x00,        // cells 1-8
+            0x40,        // cells 9-16: cell 15 = player 1, column 15
+            0x00,        // cells 17-24
+            0x40,        // cells 25-32: cell 31 = player 3, column 1
+            0x00, 0x00,  // cells 33-48
+            0x00,        // cells 49-56
+            0x50,        // cells 57-64: cells 61 and 63 = player 5, columns 1 and 3
+            0x55,        // cells 65-72: columns 5, 7, 9 and 11 of player 5
+            0x05})},     // cells 73-75: columns 13 and 15 of player 5
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig;
+    SetBoxes(rig.grid, c.boxes);
+    Draw(rig.grid, c.picture);
+    rig.chooser.Then(rig.path);
+    rig.commands.ClickSave(rig.chooser);
+    EXPECT_EQ(ReadFileBytes(rig.path), c.file);
+
+    std::string start = c.boxes;
+    for (char& box : start) {
+      box = box == '-' ? '-' : '1';
+    }
+    SetBoxes(rig.grid, start);
+    rig.grid.Invert();  // the saved picture's opposite in every row that the load may write
+    rig.chooser.Then(rig.path);
+    rig.commands.ClickLoad(rig.chooser);
+    EXPECT_EQ(PictureOf(rig.grid), c.picture);
+    EXPECT_EQ(BoxesOf(rig.grid), c.boxes);
+    rig.ExpectNothingOpen();
+  }
+}
+
+// A picture that no load in these tests produces, to show what a load left alone.
+const Picture kBefore{"#.#.#.#.#.#.#.#", "...............", ".#.#.#.#.#.#.#.", "##..##..##..##.",
+                      "..##..##..##..#"};
+
+TEST(PatternCommands, LoadRefusesAFileWithoutTheMagic) {
+  const Bytes valid_rest{0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x07};
+  auto with_magic = [&](Bytes magic) {
+    magic.insert(magic.end(), valid_rest.begin(), valid_rest.end());
+    return magic;
+  };
+  const std::vector<std::pair<const char*, Bytes>> cases{
+      {"an empty file", {}},
+      {"three bytes of the magic", {0x56, 0x4F, 0x50}},
+      {"a lower-case v", with_magic({0x76, 0x4F, 0x50, 0x21})},
+      {"a lower-case o", with_magic({0x56, 0x6F, 0x50, 0x21})},
+      {"a lower-case p", with_magic({0x56, 0x4F, 0x70, 0x21})},
+      {"'?' for '!'", with_magic({0x56, 0x4F, 0x50, 0x3F})},
+      {"the magic one byte late", with_magic({0x00, 0x56, 0x4F, 0x50})},
+  };
+  for (const auto& [what, file] : cases) {
+    SCOPED_TRACE(what);
+    Rig rig;
+    Draw(rig.grid, kBefore);
+    SetBoxes(rig.grid, "11011");
+    const Picture before = PictureOf(rig.grid);
+    rig.prompts.ExpectTell("Invalid File", "File is not a valid PAT file");
+    rig.Load(file);
+    EXPECT_EQ(PictureOf(rig.grid), before);
+    EXPECT_EQ(BoxesOf(rig.grid), "11011");
+    EXPECT_EQ(ReadFileBytes(rig.path), file) << "a refused file must stay as it was";
+    rig.ExpectNothingOpen();
+  }
+}
+
+TEST(PatternCommands, LoadReadsMissingBytesOfAShortFileAsZero) {
+  struct Case {
+    const char* what;
+    Bytes file;
+    std::string boxes;
+    Picture picture;
+  };
+  const std::vector<Case> cases{
+      {"4 bytes: no mask, so every player is unchecked", Pat({}), "00000", kBlank},
+      {"5 bytes: all players, no grid bytes", Pat({0x1F}), "11111", kBlank},
+      {"14 bytes: the last grid byte is missing",
+       Pat({0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}),
+       "11111",
+       {"############...", "###############", "###############", "###############",
+        "###############"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig;
+    Draw(rig.grid, kFull);
+    rig.Load(c.file);
+    EXPECT_EQ(BoxesOf(rig.grid), c.boxes);
+    EXPECT_EQ(PictureOf(rig.grid), c.picture);
+    EXPECT_TRUE(rig.prompts.shown().empty()) << "a short file is no read error";
+    rig.ExpectNothingOpen();
+  }
+}
+
+TEST(PatternCommands, LoadSetsTheEnabledBoxesFromTheMask) {
+  // Every grid bit of the file is set, so a loaded row is a full row.
+  const Bytes all_cells{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x07};
+  auto file = [&](std::uint8_t mask) {
+    Bytes bytes = Pat({mask});
+    bytes.insert(bytes.end(), all_cells.begin(), all_cells.end());
+    return bytes;
+  };
+  const std::string row(15, '#');
+  const std::string blank(15, '.');
+  struct Case {
+    const char* what;
+    std::uint8_t mask;
+    std::string boxes_before;
+    std::string boxes_after;
+    Picture picture;
+  };
+  const std::vector<Case> cases{
+      {"bits 5 to 7 are no players", 0xE2, "11111", "01000", {blank, blank, blank, row, blank}},
+      {"a mask without player 2 clears its drawn row",
+       0x1D,
+       "11111",
+       "10111",
+       {row, row, row, blank, row}},
+      {"a box checked again by the mask gets the file's row",
+       0x04,
+       "00000",
+       "00100",
+       {blank, blank, row, blank, blank}},
+      {"mask 1F with a movie of players 1 and 2",
+       0x1F,
+       "11---",
+       "11---",
+       {blank, blank, blank, row, row}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig;
+    Draw(rig.grid, kFull);
+    SetBoxes(rig.grid, c.boxes_before);
+    rig.Load(file(c.mask));
+    EXPECT_EQ(BoxesOf(rig.grid), c.boxes_after);
+    EXPECT_EQ(PictureOf(rig.grid), c.picture);
+    rig.ExpectNothingOpen();
+  }
+}
+
+TEST(PatternCommands, LoadPatternColumnsThreeRewritesOnlyColumnsOneToThree) {
+  Rig rig;
+  // The file's picture; its columns 4 to 15 are on so that a leak beyond column 3 shows.
+  pat::Cells cells{};
+  const Picture in_file{"##.############", ".#.############", "##.############", "..#############",
+                        "#..############"};
+  for (int cell = 1; cell <= PatternGrid::kCells; ++cell) {
+    const int player = PatternGrid::RowOf(cell);
+    const int column = PatternGrid::ColumnOf(cell);
+    cells[static_cast<std::size_t>(cell - 1)] =
+        in_file[static_cast<std::size_t>(5 - player)][static_cast<std::size_t>(column - 1)] == '#';
+  }
+  const pat::Bytes bytes = pat::Encode(0x1F, cells);
+  WriteFileBytes(rig.path, Bytes(bytes.begin(), bytes.end()));
+  ASSERT_EQ(rig.channels.Open(PatternCommands::kLoadChannel, rig.path), 0);
+
+  Draw(rig.grid, kBefore);
+  SetBoxes(rig.grid, "11101");  // unchecking player 4 clears its row
+  const int reads_before = rig.files.Count(FsOp::kRead);
+  rig.commands.LoadPatternColumns(3);
+
+  EXPECT_EQ(PictureOf(rig.grid), (Picture{"##..#.#.#.#.#.#",    // player 5
+                                          "...............",    // player 4, unchecked
+                                          "##.#.#.#.#.#.#.",    // player 3
+                                          "..#.##..##..##.",    // player 2
+                                          "#..#..##..##..#"}))  // player 1
+      << "columns 4 to 15 keep the grid's cells, 1 to 3 take the file's";
+  EXPECT_EQ(rig.files.Count(FsOp::kRead) - reads_before, 10) << "all ten grid bytes are read";
+  EXPECT_TRUE(rig.channels.IsOpen(PatternCommands::kLoadChannel)) << "the caller closes channel 2";
+  rig.channels.Close(PatternCommands::kLoadChannel);
+}
+
+TEST(PatternCommands, LoadPatternColumnsStopsAtAFailedRead) {
+  Rig rig;
+  WriteFileBytes(rig.path, Pat({0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x07}));
+  ASSERT_EQ(rig.channels.Open(PatternCommands::kLoadChannel, rig.path), 0);
+  rig.files.FailNth(FsOp::kRead, 3, EIO);  // the grid byte of cells 17-24
+  rig.prompts.ExpectTell("File I/O Error", "Error reading from file");
+  rig.commands.LoadPatternColumns(15);
+  EXPECT_EQ(PictureOf(rig.grid), (Picture{"...............", "...............", "...............",
+                                          "#..............", "###############"}))
+      << "cells 1 to 16, read before the failure, keep their new values; the rest are untouched";
+  rig.channels.Close(PatternCommands::kLoadChannel);
+}
+
+TEST(PatternCommands, LoadStopsAtAFailedReadOfMagicOrMask) {
+  for (const int nth : {1, 2}) {
+    SCOPED_TRACE(nth == 1 ? "the magic" : "the mask");
+    Rig rig;
+    Draw(rig.grid, kBefore);
+    SetBoxes(rig.grid, "11011");
+    const Picture before = PictureOf(rig.grid);
+    rig.files.FailNth(FsOp::kRead, nth, EIO);
+    rig.prompts.ExpectTell("File I/O Error", "Error reading from file");
+    rig.Load(Pat({0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(PictureOf(rig.grid), before);
+    EXPECT_EQ(BoxesOf(rig.grid), "11011");
+    rig.ExpectNothingOpen();
+  }
+}
+
+TEST(PatternCommands, CancelChangesNothing) {
+  Rig rig;
+  Draw(rig.grid, kBefore);
+  SetBoxes(rig.grid, "10111");
+  const Picture before = PictureOf(rig.grid);
+  rig.chooser.Then("").Then("");
+  rig.commands.ClickSave(rig.chooser);
+  rig.commands.ClickLoad(rig.chooser);
+  EXPECT_EQ(rig.chooser.requests().size(), 2u);
+  EXPECT_EQ(PictureOf(rig.grid), before);
+  EXPECT_EQ(BoxesOf(rig.grid), "10111");
+  EXPECT_TRUE(std::filesystem::is_empty(rig.dir.path())) << "no file may be created";
+  EXPECT_EQ(rig.files.Count(FsOp::kAny), 0) << "nothing may be read or written";
+}
+
+TEST(PatternCommands, SaveReportsAFailedWriteAndKeepsWhatWasWritten) {
+  struct Case {
+    const char* what;
+    FsOp op;
+    int nth;
+    int writes;  // how many writes were asked for in all
+  };
+  const std::vector<Case> cases{
+      {"the mask byte cannot be written", FsOp::kWrite, 5, 5},
+      {"the last grid byte cannot be written", FsOp::kWrite, 15, 15},
+      {"the flush fails", FsOp::kFlush, 1, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig;
+    Draw(rig.grid, kFull);
+    rig.files.FailNth(c.op, c.nth, ENOSPC);
+    rig.prompts.ExpectTell("File I/O Error", "Error writing to file");
+    rig.chooser.Then(rig.path);
+    rig.commands.ClickSave(rig.chooser);
+    EXPECT_EQ(rig.files.Count(FsOp::kWrite), c.writes) << "the save stops at the failure";
+    if (c.op == FsOp::kWrite) {
+      const Bytes file = ReadFileBytes(rig.path);
+      ASSERT_EQ(file.size(), static_cast<std::size_t>(c.nth - 1))
+          << "the bytes before the failure stay in the file";
+      EXPECT_EQ(Bytes(file.begin(), file.begin() + 4), kMagic);
+    }
+    rig.ExpectNothingOpen();
+  }
+}
+
+}  // namespace
+}  // namespace padloom

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "io/PosixFileSystem.h"
+#include "pattern/GridPicture.h"
+#include "pattern/PatFormat.h"
+#include "pattern/TextComposer.h"
+#include "support/FaultyFileSystem.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TempDir.h"
+
+namespace padloom {
+namespace {
+
+using testing::BoxesOf;
+using testing::Draw;
+using testing::FsOp;
+using testing::kBlank;
+using testing::kFull;
+using testing::Picture;
+using testing::PictureOf;
+using testing::SetBoxes;
+
+// A glyph's picture, player 5 first; asymmetric, so a mirrored or shifted glyph shows.
+using GlyphRows = std::array<const char*, 5>;
+constexpr GlyphRows kA{"#..", "##.", "###", ".##", "..#"};
+constexpr GlyphRows kB{"..#", ".#.", "#..", ".#.", "..#"};
+constexpr GlyphRows kC{"###", "...", "#.#", "...", "##."};
+constexpr GlyphRows kD{".#.", "#.#", ".##", "#..", "###"};
+
+class FakeTextInput final : public TextInput {
+ public:
+  explicit FakeTextInput(std::string answer) : m_answer(std::move(answer)) {}
+  std::string AskText() override {
+    ++asked;
+    return m_answer;
+  }
+  int asked = 0;
+
+ private:
+  std::string m_answer;
+};
+
+// Glyph files are found by bare name, so each test runs in a fresh current directory.
+class TextComposerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_previous = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir.path());
+  }
+  void TearDown() override { std::filesystem::current_path(m_previous); }
+
+  // Writes the glyph file `name`.pat. Columns 4 to 15 are on in every row, so a glyph that leaks
+  // beyond its three columns shows.
+  void WriteGlyph(const std::string& name, const GlyphRows& rows, std::uint8_t mask = 0x1F) {
+    pat::Cells cells{};
+    for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
+      for (int column = 1; column <= PatternGrid::kColumns; ++column) {
+        cells[static_cast<std::size_t>(PatternGrid::CellOf(player, column) - 1)] =
+            column > 3 || rows[static_cast<std::size_t>(5 - player)][column - 1] == '#';
+      }
+    }
+    const pat::Bytes bytes = pat::Encode(mask, cells);
+    testing::WriteFileBytes(name + ".pat", testing::Bytes(bytes.begin(), bytes.end()));
+  }
+  void WriteAbcd() {
+    WriteGlyph("A", kA);
+    WriteGlyph("B", kB);
+    WriteGlyph("C", kC);
+    WriteGlyph("D", kD);
+  }
+  std::set<std::string> FilesHere() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.path())) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  testing::TempDir m_dir;
+  std::filesystem::path m_previous;
+  io::PosixFileSystem m_posix;
+  testing::FaultyFileSystem m_files{m_posix};
+  io::FileChannels m_channels{m_files};
+  PatternGrid m_grid;
+  testing::ScriptedPrompts m_prompts;
+  PatternCommands m_commands{m_grid, m_channels, m_prompts};
+  TextComposer m_composer{m_grid, m_commands, m_channels};
+};
+
+const Picture kPictureA{"#..............", "##.............", "###............", ".##............",
+                        "..#............"};
+const Picture kPictureAB{"#.....#........", "##...#.........", "###.#..........", ".##..#.........",
+                         "..#...#........"};
+const Picture kPictureABCD{"#.....#.###..#.", "##...#......#.#", "###.#...#.#..##",
+                           ".##..#......#..", "..#...#.##..###"};
+
+TEST_F(TextComposerTest, LowerCaseDrawsTheUpperCaseGlyphAfterAReset) {
+  WriteAbcd();
+  for (const char* text : {"a", "A"}) {
+    SCOPED_TRACE(text);
+    Draw(m_grid, kFull);
+    m_composer.Compose(text);
+    EXPECT_EQ(PictureOf(m_grid), kPictureA) << "the glyph in columns 1 to 3, the rest blank";
+  }
+}
+
+TEST_F(TextComposerTest, CharactersLandInTheirColumnsFromTheLeft) {
+  WriteAbcd();
+  m_composer.Compose("AB");
+  EXPECT_EQ(PictureOf(m_grid), kPictureAB);
+  m_composer.Compose("abcd");
+  EXPECT_EQ(PictureOf(m_grid), kPictureABCD);
+  EXPECT_FALSE(m_channels.IsOpen(PatternCommands::kLoadChannel));
+}
+
+TEST_F(TextComposerTest, RollGivesTheSamePicture) {
+  WriteAbcd();
+  m_grid.SetRoll(true);
+  m_composer.Compose("ABCD");
+  EXPECT_EQ(PictureOf(m_grid), kPictureABCD);
+}
+
+TEST_F(TextComposerTest, AMissingGlyphIsCreatedEmptyAndSkipped) {
+  WriteGlyph("A", kA);
+  WriteGlyph("B", kB);
+  m_composer.Compose("A B");
+  EXPECT_EQ(PictureOf(m_grid), (Picture{"#.........#....", "##.......#.....", "###.....#......",
+                                        ".##......#.....", "..#.......#...."}))
+      << "columns 5 to 7, the blank's, stay blank";
+  ASSERT_TRUE(std::filesystem::exists("Space.pat"));
+  EXPECT_EQ(std::filesystem::file_size("Space.pat"), 0u);
+}
+
+TEST_F(TextComposerTest, AGlyphThatCannotBeUsedIsSkippedWithoutAMessage) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+  };
+  const std::vector<Case> cases{
+      {"an empty file", [] { testing::WriteFileBytes("B.pat", {}); }},
+      {"a wrong magic",
+       [] {
+         testing::WriteFileBytes("B.pat", {0x76, 0x6F, 0x70, 0x21, 0x1F, 0xFF, 0xFF});
+       }},
+      {"a file that cannot be opened",
+       [this] {
+         WriteGlyph("B", kB);
+         m_files.FailNth(FsOp::kOpen, 2, EACCES);  // C.pat is opened first, then B.pat
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteGlyph("A", kA);
+    WriteGlyph("C", kC);
+    SetBoxes(m_grid, "11011");
+    c.arrange();
+    m_composer.Compose("ABC");
+    m_files.Heal();
+    EXPECT_EQ(PictureOf(m_grid), (Picture{"#.......###....", "##.............", "###.....#.#....",
+                                          ".##............", "..#.....##....."}))
+        << "A and C drawn, B's columns blank";
+    EXPECT_EQ(BoxesOf(m_grid), "11111") << "A's mask checks every enabled box";
+    EXPECT_FALSE(m_channels.IsOpen(PatternCommands::kLoadChannel));
+  }
+}
+
+TEST_F(TextComposerTest, NoGlyphFilesLeavesABlankGridAndAnEmptyFileForEachCharacter) {
+  Draw(m_grid, kFull);
+  SetBoxes(m_grid, "10111");
+  m_composer.Compose("AB!a");
+  EXPECT_EQ(PictureOf(m_grid), kBlank);
+  EXPECT_EQ(BoxesOf(m_grid), "10111") << "no valid glyph, so no box changes";
+  EXPECT_EQ(FilesHere(), (std::set<std::string>{"A.pat", "B.pat", "Exclamation Point.pat"}));
+  for (const std::string& name : FilesHere()) {
+    EXPECT_EQ(std::filesystem::file_size(name), 0u) << name;
+  }
+}
+
+TEST_F(TextComposerTest, AGlyphLackingAPlayerClearsThatRowOfTheCharactersToItsRight) {
+  WriteGlyph("X", kA);
+  WriteGlyph("Y", kB, 0x1B);  // players 1, 2, 4 and 5
+  struct Case {
+    const char* text;
+    std::string row3;  // what player 3's row shows at the end
+    std::string boxes;
+  };
+  const std::vector<Case> cases{
+      // Y, drawn first at the right, unchecks player 3; X checks it again and draws its part.
+      {"XY", "###............", "11111"},
+      // X's part of row 3 is drawn first and then cleared when Y unchecks player 3.
+      {"YX", "...............", "11011"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    SetBoxes(m_grid, "11111");
+    m_composer.Compose(c.text);
+    EXPECT_EQ(PictureOf(m_grid)[2], c.row3);
+    EXPECT_EQ(BoxesOf(m_grid), c.boxes);
+  }
+}
+
+TEST_F(TextComposerTest, DisabledPlayersKeepTheirBoxesAndBlankRows) {
+  WriteAbcd();
+  SetBoxes(m_grid, "111--");
+  m_composer.Compose("AB");
+  EXPECT_EQ(PictureOf(m_grid), (Picture{"...............", "...............", "###.#..........",
+                                        ".##..#.........", "..#...#........"}));
+  EXPECT_EQ(BoxesOf(m_grid), "111--");
+}
+
+TEST_F(TextComposerTest, AReadFailureInAGlyphIsToldAndTheTextGoesOn) {
+  WriteGlyph("A", kA);
+  WriteGlyph("B", kB);
+  // B is read first: its magic, its mask, then its first grid byte, which fails.
+  m_files.FailNth(FsOp::kRead, 3, EIO);
+  m_prompts.ExpectTell("File I/O Error", "Error reading from file");
+  m_composer.Compose("AB");
+  EXPECT_EQ(PictureOf(m_grid), kPictureA);
+  EXPECT_FALSE(m_channels.IsOpen(PatternCommands::kLoadChannel));
+}
+
+TEST_F(TextComposerTest, ClickTextComposesTheAnswerAndCancelKeepsThePicture) {
+  WriteAbcd();
+  Draw(m_grid, kFull);
+  FakeTextInput cancel("");
+  m_composer.ClickText(cancel);
+  EXPECT_EQ(cancel.asked, 1);
+  EXPECT_EQ(PictureOf(m_grid), kFull) << "an empty answer does not even reset the grid";
+
+  FakeTextInput answer("ab");
+  m_composer.ClickText(answer);
+  EXPECT_EQ(PictureOf(m_grid), kPictureAB);
+}
+
+TEST_F(TextComposerTest, CharactersOutsideAsciiDrawTheSpaceGlyph) {
+  WriteGlyph("A", kA);
+  WriteGlyph("Space", kD);  // a visible stand-in, to see where it is drawn
+  m_composer.Compose(
+      "\xE9"
+      "A");
+  EXPECT_EQ(PictureOf(m_grid), (Picture{".#..#..........", "#.#.##.........", ".##.###........",
+                                        "#....##........", "###...#........"}));
+}
+
+}  // namespace
+}  // namespace padloom
