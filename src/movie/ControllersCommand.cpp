@@ -23,8 +23,10 @@ void Reopen(const std::string& path, MovieSession& session, MovieCommands& movie
     ReportReopenFailure(prompts);
     return;
   }
-  movie.SetMovieOpen(true);
-  session.file_text = path;
+  // A copy that fails to open was reported and left the window without a movie.
+  if (movie.SetMovieOpen(true)) {
+    session.file_text = path;
+  }
 }
 
 }  // namespace
