@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "support/TempDir.h"
 
@@ -32,6 +34,11 @@ class MovieBuilder {
   // Makes every byte of `frame`'s sample 0xFF, the console reset.
   MovieBuilder& Reset(std::int64_t frame) {
     m_resets.insert(frame);
+    return *this;
+  }
+  // Stores `value` as the word in `slot` of `frame` instead of the filler.
+  MovieBuilder& Word(std::int64_t frame, int slot, std::uint16_t value) {
+    m_words[{frame, slot}] = value;
     return *this;
   }
 
@@ -84,8 +91,11 @@ class MovieBuilder {
     }
     for (std::int64_t frame = 0; frame <= m_frame_count; ++frame) {
       for (int slot = 0; slot < Controllers(); ++slot) {
-        const bool reset = m_resets.count(frame) != 0;
-        PutLe(bytes, WordOffset(frame, slot), reset ? 0xFFFF : FillerWord(frame, slot), 2);
+        std::uint16_t word = m_resets.count(frame) != 0 ? 0xFFFF : FillerWord(frame, slot);
+        if (const auto it = m_words.find({frame, slot}); it != m_words.end()) {
+          word = it->second;
+        }
+        PutLe(bytes, WordOffset(frame, slot), word, 2);
       }
     }
     return bytes;
@@ -111,6 +121,7 @@ class MovieBuilder {
   std::uint8_t m_port1 = 1;
   std::uint8_t m_port2 = 1;
   std::set<std::int64_t> m_resets;
+  std::map<std::pair<std::int64_t, int>, std::uint16_t> m_words;
 };
 
 }  // namespace padloom::testing

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "MovieBuilder.h"
@@ -19,6 +20,22 @@
 #include "support/TempDir.h"
 
 namespace padloom::testing {
+
+// Compares two file images, naming the first byte that differs.
+inline ::testing::AssertionResult SameImage(const Bytes& expected, const Bytes& actual) {
+  if (expected.size() != actual.size()) {
+    return ::testing::AssertionFailure()
+           << "the file is " << actual.size() << " bytes, expected " << expected.size();
+  }
+  for (std::size_t at = 0; at < expected.size(); ++at) {
+    if (expected[at] != actual[at]) {
+      return ::testing::AssertionFailure()
+             << "byte at offset " << at << " is 0x" << std::hex << int{actual[at]}
+             << ", expected 0x" << int{expected[at]};
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
 
 // The main window's movie state over real temporary files, with faults, boxes and the chooser
 // scripted.
@@ -59,6 +76,37 @@ class MovieFixture : public ::testing::Test {
     }
   }
 
+  // Writes and opens the movie of `builder`, keeping its bytes as the expected image.
+  void OpenBuilt(const MovieBuilder& builder, bool question = false) {
+    built = builder;
+    expected = builder.Build();
+    path = Write(expected);
+    Open(path, question, false);
+    ASSERT_TRUE(session.open);
+  }
+  // Expects `word` in `slot` of frames `first` to `last` of the movie.
+  void ExpectWords(std::int64_t first, std::int64_t last, int slot, std::uint16_t word) {
+    for (std::int64_t frame = first; frame <= last; ++frame) {
+      PutLe(expected, built.WordOffset(frame, slot), word, 2);
+    }
+  }
+  // The whole file equals the expected image.
+  ::testing::AssertionResult FileAsExpected() { return SameImage(expected, ReadFileBytes(path)); }
+  // Turns on the cells of `columns` in `player`'s row.
+  void Draw(int player, std::initializer_list<int> columns) {
+    for (int column : columns) {
+      grid.Toggle(PatternGrid::CellOf(player, column));
+    }
+  }
+  void Range(const std::string& start, const std::string& duration) {
+    frames.SetStart(start);
+    frames.SetDuration(duration);
+  }
+
+  MovieBuilder built;
+  Bytes expected;
+  std::string path;
+
   TempDir dir;
   io::PosixFileSystem posix;
   FaultyFileSystem files{posix};
@@ -71,21 +119,5 @@ class MovieFixture : public ::testing::Test {
   MovieCommands commands{grid, frames, session, channels, prompts};
   FrameInsertion insertion{grid, frames, session, channels, prompts};
 };
-
-// Compares two file images, naming the first byte that differs.
-inline ::testing::AssertionResult SameImage(const Bytes& expected, const Bytes& actual) {
-  if (expected.size() != actual.size()) {
-    return ::testing::AssertionFailure()
-           << "the file is " << actual.size() << " bytes, expected " << expected.size();
-  }
-  for (std::size_t at = 0; at < expected.size(); ++at) {
-    if (expected[at] != actual[at]) {
-      return ::testing::AssertionFailure()
-             << "byte at offset " << at << " is 0x" << std::hex << int{actual[at]}
-             << ", expected 0x" << int{expected[at]};
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
 
 }  // namespace padloom::testing
