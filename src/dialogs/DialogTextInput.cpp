@@ -1,0 +1,37 @@
+#include "dialogs/DialogTextInput.h"
+
+#include <QLineEdit>
+
+#include "app/Placement.h"
+#include "dialogs/TextInputDialog.h"
+#include "pattern/TextComposer.h"
+
+namespace padloom {
+namespace {
+
+// Any character outside ASCII, which draws the "Space" glyph.
+constexpr char kOutsideAscii = static_cast<char>(0x80);
+
+// One byte per character, as the composer counts and names them.
+std::string CharacterCodes(const QString& text) {
+  std::string codes;
+  for (const char32_t character : text.toUcs4()) {
+    codes += character < 0x80 ? static_cast<char>(character) : kOutsideAscii;
+  }
+  return codes;
+}
+
+}  // namespace
+
+DialogTextInput::DialogTextInput(QWidget& main, ModalRunner& runner)
+    : m_main(main), m_runner(runner) {}
+
+std::string DialogTextInput::AskText() {
+  TextInputDialog dialog(&m_main);
+  CentreOver(dialog, m_main);
+  dialog.txtInput().setMaxLength(TextComposer::kMaxLength);
+  m_runner.Run(dialog);
+  return CharacterCodes(dialog.sInput);
+}
+
+}  // namespace padloom
