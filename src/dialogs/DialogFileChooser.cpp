@@ -13,7 +13,10 @@ DialogFileChooser::DialogFileChooser(QWidget& main, ModalRunner& runner, io::Fil
 std::string DialogFileChooser::Choose(const ChooserRequest& request) {
   FileChooserDialog dialog(m_lister, m_channels, m_prompts, &m_main);
   CentreOver(dialog, m_main);
-  dialog.model().FileNumber = static_cast<std::uint8_t>(request.file_number);
+  // A number no channel can have becomes 0, which the channels refuse, rather than wrapping round
+  // onto a real channel.
+  const bool numbered = request.file_number >= 0 && request.file_number <= 255;
+  dialog.model().FileNumber = static_cast<std::uint8_t>(numbered ? request.file_number : 0);
   if (!request.caption.empty()) {
     dialog.setWindowTitle(QString::fromStdString(request.caption));
   }
