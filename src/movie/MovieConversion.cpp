@@ -150,8 +150,8 @@ ConversionOutcome MovieConversion::CopyFrames() {
       return {ConversionOutcome::Kind::kResetCollision, 0, frame};
     }
     for (std::size_t slot = 0; slot < new_slot; ++slot) {
-      const std::int64_t position = smv::WordPosition(m_controller_offset, new_count, frame,
-                                                      static_cast<std::int64_t>(slot));
+      const std::int64_t position =
+          smv::WordPosition(m_controller_offset, new_count, frame, static_cast<std::int64_t>(slot));
       if (const int error = m_channels.Write16(kCopyChannel, position, copied[slot]); error != 0) {
         return FileError(error);
       }

@@ -38,12 +38,12 @@ inline Bytes MakeMovie(const FixtureHeader& header,
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
   }
-  PutLe(bytes, 0, 0x1A564D53, 4);              // signature "SMV" 0x1A
-  PutLe(bytes, 4, header.version, 4);          // version
+  PutLe(bytes, 0, 0x1A564D53, 4);                                       // signature "SMV" 0x1A
+  PutLe(bytes, 4, header.version, 4);                                   // version
   PutLe(bytes, 16, static_cast<std::uint32_t>(header.frame_count), 4);  // frame count
   // The controller mask, with bits 5 to 7 set: they are no players and the copy writes them 0.
   PutLe(bytes, 20, header.mask | 0xE0u, 1);
-  PutLe(bytes, 28, header.data_offset, 4);     // controller data offset
+  PutLe(bytes, 28, header.data_offset, 4);  // controller data offset
   const PlayerSet present = PlayersOf(header.mask);
   for (std::int64_t frame = 0; frame <= header.frame_count; ++frame) {
     for (int player = 1; player <= 5; ++player) {

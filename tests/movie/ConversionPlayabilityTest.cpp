@@ -50,7 +50,8 @@ class RealMovieConversion : public ::testing::TestWithParam<RealMovieCase> {};
 TEST_P(RealMovieConversion, WritesMaskSampleCountAndPortsAndCopiesTheRest) {
   const RealMovieCase& row = GetParam();
   ConversionPlace place;
-  const Bytes source = testing::ReadFileBytes(std::string(PADLOOM_REAL_MOVIES_DIR) + "/" + row.file);
+  const Bytes source =
+      testing::ReadFileBytes(std::string(PADLOOM_REAL_MOVIES_DIR) + "/" + row.file);
   ASSERT_FALSE(source.empty());
   const std::uint32_t version = testing::GetLe(source, 4, 4);
   ASSERT_TRUE(version == 4 || version == 5);
@@ -83,18 +84,18 @@ TEST_P(RealMovieConversion, WritesMaskSampleCountAndPortsAndCopiesTheRest) {
   EXPECT_EQ(testing::ReadFileBytes(path), source);
 }
 
-constexpr const char* kGoemon4 = "gocha_gocha-tas-legacy_goemon4-tas-gocha.smv";          // v4, 1 2
-constexpr const char* kMock = "gocha_gocha-tas-legacy_ganbaregoemon-gocha-mock.smv";     // v4, 1 2
-constexpr const char* kDoraemon2 = "gocha_gocha-tas-legacy_doraemon2-tas-gocha.smv";     // v4, 1
-constexpr const char* kMarvelous = "gocha_gocha-tas-legacy_marvelous-tasv0-gocha.smv";   // v5, 1
+constexpr const char* kGoemon4 = "gocha_gocha-tas-legacy_goemon4-tas-gocha.smv";        // v4, 1 2
+constexpr const char* kMock = "gocha_gocha-tas-legacy_ganbaregoemon-gocha-mock.smv";    // v4, 1 2
+constexpr const char* kDoraemon2 = "gocha_gocha-tas-legacy_doraemon2-tas-gocha.smv";    // v4, 1
+constexpr const char* kMarvelous = "gocha_gocha-tas-legacy_marvelous-tasv0-gocha.smv";  // v5, 1
 
 // Port 1 joypad 00 FF FF FF, port 2 multitap 01 02 03 04.
 constexpr std::array<std::uint8_t, 10> kMultitap = {1, 5, 0, 0xFF, 0xFF, 0xFF, 1, 2, 3, 4};
 // Port 1 joypad 00 FF FF FF, port 2 joypad 01 FF FF FF.
 constexpr std::array<std::uint8_t, 10> kTwoPads = {1, 1, 0, 0xFF, 0xFF, 0xFF, 1, 0xFF, 0xFF, 0xFF};
 // Port 1 joypad 00 FF FF FF, port 2 none FF FF FF FF.
-constexpr std::array<std::uint8_t, 10> kOnePad = {1, 0, 0, 0xFF, 0xFF, 0xFF,
-                                                  0xFF, 0xFF, 0xFF, 0xFF};
+constexpr std::array<std::uint8_t, 10> kOnePad = {1,    0,    0,    0xFF, 0xFF,
+                                                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 INSTANTIATE_TEST_SUITE_P(
     Conversion, RealMovieConversion,
@@ -107,6 +108,39 @@ INSTANTIATE_TEST_SUITE_P(
                       RealMovieCase{"V5OnlyPad5", kMarvelous, Set({5}), kMultitap},
                       RealMovieCase{"V4OnlyPad2", kGoemon4, Set({2}), kTwoPads}),
     [](const ::testing::TestParamInfo<RealMovieCase>& info) { return info.param.name; });
+
+// Built version 4 and 5 movies whose sample count and port bytes hold a pattern, with headers of
+// 64 bytes and longer, and one whose controller data starts inside the port bytes: the copy
+// writes the fields that lie in its header and leaves the frames whole.
+TEST(Conversion, ExtendedHeaderFieldsAreWrittenWithinTheHeaderOnly) {
+  const struct {
+    std::uint32_t version;
+    std::uint32_t data_offset;
+  } rows[] = {{4, 64}, {5, 64}, {5, 200}, {4, 0x28}};
+  for (const auto& row : rows) {
+    ConversionPlace place;
+    const Bytes source = MakeMovie(FixtureHeader{row.version, 12, 0x01, row.data_offset});
+    const std::string path = place.OpenSource("built.smv", source);
+    const Bytes copy = testing::ReadFileBytes(Convert(place, path, source, Set({1, 3})));
+    ASSERT_EQ(copy.size(), row.data_offset + 2 * 2 * 13u) << row.data_offset;
+    Bytes header(source.begin(), source.begin() + row.data_offset);
+    const std::uint8_t fields[] = {0x0C, 0,    0,    0,     // sample count = frame count 12
+                                   1,    5,                 // port 1 joypad, port 2 multitap
+                                   0,    0xFF, 0xFF, 0xFF,  // port 1 IDs
+                                   1,    2,    3,    4};    // multitap IDs
+    for (std::size_t i = 0; i < sizeof fields && 0x20 + i < header.size(); ++i) {
+      header[0x20 + i] = fields[i];
+    }
+    if (header.size() > 0x14) {
+      header[0x14] = 0x05;
+    }
+    EXPECT_EQ(Bytes(copy.begin(), copy.begin() + row.data_offset), header) << row.data_offset;
+    for (std::int64_t frame = 0; frame <= 12; ++frame) {
+      ASSERT_EQ(WordIn(copy, frame, 1), testing::FixtureWord(frame, 1)) << frame;
+      ASSERT_EQ(WordIn(copy, frame, 3), 0) << frame;
+    }
+  }
+}
 
 TEST(Conversion, Version1ChangesTheMaskOnly) {
   ConversionPlace place;
@@ -124,7 +158,9 @@ TEST(Conversion, Version1ChangesTheMaskOnly) {
 
 // A two-pad movie whose frames 0, 3 and 6 (the last) are console resets, every byte 0xFF.
 constexpr std::int32_t kResetFrameCount = 6;
-bool IsResetFrame(std::int64_t frame) { return frame == 0 || frame == 3 || frame == 6; }
+bool IsResetFrame(std::int64_t frame) {
+  return frame == 0 || frame == 3 || frame == 6;
+}
 std::uint16_t ResetMovieWord(std::int64_t frame, int player) {
   return IsResetFrame(frame) ? 0xFFFF : testing::FixtureWord(frame, player);
 }
@@ -141,8 +177,7 @@ TEST(Conversion, ResetsStayWholeResets) {
   };
   for (const auto& row : rows) {
     ConversionPlace place;
-    const Bytes source =
-        MakeMovie(FixtureHeader{1, kResetFrameCount, 0x03, 64}, ResetMovieWord);
+    const Bytes source = MakeMovie(FixtureHeader{1, kResetFrameCount, 0x03, 64}, ResetMovieWord);
     const std::string path = place.OpenSource("resets.smv", source);
     const Bytes copy = testing::ReadFileBytes(Convert(place, path, source, row.kept));
     ASSERT_EQ(copy.size(), 64 + 2 * CountOf(row.kept) * (kResetFrameCount + 1)) << row.why;

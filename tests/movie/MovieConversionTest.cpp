@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "movie/ControllersTool.h"
+#include "movie/ConversionFixture.h"
 #include "movie/ConversionTexts.h"
 #include "movie/MovieConversion.h"
-#include "movie/ConversionFixture.h"
 
 namespace padloom {
 namespace {
@@ -63,8 +63,7 @@ class RemapTest : public ::testing::TestWithParam<RemapCase> {};
 TEST_P(RemapTest, CopiesKeptWordsAddsZerosAndLeavesTheSourceAlone) {
   const RemapCase& row = GetParam();
   ConversionPlace place;
-  const Bytes source =
-      MakeMovie(FixtureHeader{1, row.frame_count, MaskOf(row.present), 64 + 6});
+  const Bytes source = MakeMovie(FixtureHeader{1, row.frame_count, MaskOf(row.present), 64 + 6});
   const std::string path = place.OpenSource("level1.smv", source);
 
   ControllersTool tool(*place.channels, place.prompts);

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <memory>
+
+#include "movie/ControllersCommand.h"
+#include "movie/ControllersTool.h"
+#include "movie/ConversionFixture.h"
+#include "movie/ConversionTexts.h"
+#include "movie/FrameFields.h"
+#include "movie/FrameInsertion.h"
+#include "movie/MovieCommands.h"
+#include "movie/MovieTexts.h"
+
+namespace padloom {
+namespace {
+
+using testing::Bytes;
+using testing::FixtureHeader;
+using testing::MakeMovie;
+using testing::WordIn;
+
+// Acts in the dialog as the user would, through its tool.
+class FakeControllersRunner final : public ControllersDialogRunner {
+ public:
+  explicit FakeControllersRunner(std::function<void(ControllersTool&)> step)
+      : m_step(std::move(step)) {}
+  void Run(ControllersTool& tool) override {
+    ++runs;
+    m_step(tool);
+  }
+  int runs = 0;
+
+ private:
+  std::function<void(ControllersTool&)> m_step;
+};
+
+// The main window's movie state with a movie of players 1 and 3 open. The fixture's option byte
+// has bit 2 set, so opening asks nothing.
+class ControllersCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    source = MakeMovie(FixtureHeader{1, 15, 0x05, 64});
+    ASSERT_NE(source[23] & 0x04, 0);
+    path = place.OpenSource("run.smv", source);
+    session.file_text = path;
+    ASSERT_TRUE(movie.SetMovieOpen(true));
+  }
+
+  void Click(FakeControllersRunner& runner) {
+    ClickControllers(grid, session, movie, *place.channels, place.prompts, runner);
+  }
+  std::string NewPath() const { return place.dir.File("run(1, 2, 3).smv"); }
+  std::string Question() const { return conversion_texts::OpenNewFile(NewPath()); }
+  // The player mask of the movie open on channel 1, read through the channel.
+  std::uint32_t OpenMask() { return place.channels->Read8(kMovieChannel, 21).value; }
+
+  testing::ConversionPlace place;
+  PatternGrid grid;
+  FrameFields frames;
+  MovieSession session;
+  MovieCommands movie{grid, frames, session, *place.channels, place.prompts};
+  Bytes source;
+  std::string path;
+};
+
+FakeControllersRunner AddPlayer2() {
+  return FakeControllersRunner([](ControllersTool& tool) {
+    tool.SetChecked(2, true);
+    EXPECT_TRUE(tool.ClickConvert());
+  });
+}
+
+TEST_F(ControllersCommandTest, TheDialogStartsFromTheOpenMovie) {
+  FakeControllersRunner runner([&](ControllersTool& tool) {
+    EXPECT_TRUE(tool.IsChecked(1));
+    EXPECT_FALSE(tool.IsChecked(2));
+    EXPECT_TRUE(tool.IsChecked(3));
+    EXPECT_FALSE(tool.IsChecked(4));
+    EXPECT_FALSE(tool.IsChecked(5));
+    EXPECT_EQ(tool.CurrentText(), "1, 3");
+    EXPECT_EQ(tool.FileText(), path);
+    EXPECT_EQ(tool.FrameCount(), 15);
+    EXPECT_EQ(tool.ControllerOffset(), 65);
+    EXPECT_TRUE(tool.ConvertEnabled());
+  });
+  Click(runner);
+  EXPECT_EQ(runner.runs, 1);
+  EXPECT_TRUE(session.open) << "Cancel changes nothing and asks nothing";
+  EXPECT_EQ(session.file_text, path);
+}
+
+TEST_F(ControllersCommandTest, YesOpensTheCopyAndInsertWritesWithItsLayout) {
+  FakeControllersRunner runner = AddPlayer2();
+  place.prompts.ExpectAsk(conversion_texts::kOpenNewFileTitle, Question(), true);
+  Click(runner);
+
+  EXPECT_TRUE(session.open);
+  EXPECT_EQ(session.file_text, NewPath());
+  EXPECT_EQ(session.ControllerCount, 3);
+  EXPECT_EQ(OpenMask(), 0x07u) << "channel 1 now holds the copy";
+  for (int player = 1; player <= 5; ++player) {
+    EXPECT_EQ(grid.IsEnabled(player), player <= 3) << "player " << player;
+  }
+
+  // Button A (column 6) for player 2 alone, in frame 4.
+  grid.SetChecked(1, false);
+  grid.SetChecked(3, false);
+  grid.Toggle(PatternGrid::CellOf(2, 6));
+  frames.SetStart("4");
+  frames.SetDuration("1");
+  FrameInsertion insertion(grid, frames, session, *place.channels, place.prompts);
+  insertion.ClickInsert();
+  ASSERT_EQ(place.channels->Flush(kMovieChannel), 0);
+
+  const Bytes copy = testing::ReadFileBytes(NewPath());
+  for (std::int64_t frame = 0; frame <= 15; ++frame) {
+    EXPECT_EQ(WordIn(copy, frame, 1), testing::FixtureWord(frame, 1)) << frame;
+    EXPECT_EQ(WordIn(copy, frame, 2), frame == 4 ? 0x0080 : 0) << frame;
+    EXPECT_EQ(WordIn(copy, frame, 3), testing::FixtureWord(frame, 3)) << frame;
+  }
+  EXPECT_EQ(testing::ReadFileBytes(path), source);
+}
+
+TEST_F(ControllersCommandTest, NoLeavesTheSourceOpen) {
+  FakeControllersRunner runner = AddPlayer2();
+  place.prompts.ExpectAsk(conversion_texts::kOpenNewFileTitle, Question(), false);
+  Click(runner);
+  EXPECT_TRUE(session.open);
+  EXPECT_EQ(session.file_text, path);
+  EXPECT_EQ(session.ControllerCount, 2);
+  EXPECT_EQ(OpenMask(), source[20]) << "channel 1 still holds the source";
+  EXPECT_EQ(testing::ReadFileBytes(NewPath()).size(), 64u + 2 * 3 * 16);
+}
+
+TEST_F(ControllersCommandTest, AFailedReopenLeavesNoMovie) {
+  const struct {
+    const char* why;
+    testing::FsOp op;
+  } rows[] = {
+      {"opening the copy fails", testing::FsOp::kOpen},
+      {"closing the movie fails", testing::FsOp::kClose},
+  };
+  for (const auto& row : rows) {
+    if (!session.open) {
+      ASSERT_EQ(place.channels->Open(kMovieChannel, path), 0);
+      ASSERT_TRUE(movie.SetMovieOpen(true));
+    }
+    FakeControllersRunner runner([&](ControllersTool& tool) {
+      tool.SetChecked(2, true);
+      EXPECT_TRUE(tool.ClickConvert());
+      place.files.FailNth(row.op, 1, EIO);
+    });
+    place.prompts.ExpectAsk(conversion_texts::kOpenNewFileTitle, Question(), true)
+        .ExpectTell(conversion_texts::kFileIoErrorTitle, conversion_texts::kReopenFailed);
+    Click(runner);
+    place.files.Heal();
+    EXPECT_FALSE(session.open) << row.why;
+    EXPECT_FALSE(place.channels->IsOpen(kMovieChannel)) << row.why;
+    EXPECT_EQ(session.file_text, path) << row.why << ": the box keeps the old path";
+    for (int player = 1; player <= 5; ++player) {
+      EXPECT_TRUE(grid.IsEnabled(player)) << row.why << ": the no-movie state";
+    }
+  }
+}
+
+TEST_F(ControllersCommandTest, ACopyWhoseHeaderCannotBeReadIsNotShownAsOpen) {
+  FakeControllersRunner runner([&](ControllersTool& tool) {
+    tool.SetChecked(2, true);
+    EXPECT_TRUE(tool.ClickConvert());
+    place.files.FailNth(testing::FsOp::kRead, 1, EIO);
+  });
+  place.prompts.ExpectAsk(conversion_texts::kOpenNewFileTitle, Question(), true)
+      .ExpectTell(movie_texts::kFileIoErrorTitle, movie_texts::ReadErrorText(57));
+  Click(runner);
+  place.files.Heal();
+  EXPECT_FALSE(session.open);
+  EXPECT_FALSE(place.channels->IsOpen(kMovieChannel));
+  EXPECT_NE(session.file_text, NewPath()) << "the box names no movie that failed to open";
+}
+
+}  // namespace
+}  // namespace padloom
