@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <sstream>
 #include <string>
 
 #include "MovieBuilder.h"
@@ -29,9 +30,10 @@ inline ::testing::AssertionResult SameImage(const Bytes& expected, const Bytes& 
   }
   for (std::size_t at = 0; at < expected.size(); ++at) {
     if (expected[at] != actual[at]) {
-      return ::testing::AssertionFailure()
-             << "byte at offset " << at << " is 0x" << std::hex << int{actual[at]}
-             << ", expected 0x" << int{expected[at]};
+      std::ostringstream text;
+      text << "byte at offset " << at << " is 0x" << std::hex << int{actual[at]} << ", expected 0x"
+           << int{expected[at]};
+      return ::testing::AssertionFailure() << text.str();
     }
   }
   return ::testing::AssertionSuccess();
