@@ -24,6 +24,7 @@ namespace {
 
 #ifdef _WIN32
 constexpr int kBinary = _O_BINARY;
+constexpr int kNoWait = 0;
 int ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset, std::size_t* done) {
   if (_lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) < 0) {
     return errno;
@@ -51,6 +52,8 @@ int CloseFd(int fd) {
 }
 #else
 constexpr int kBinary = 0;
+// A named pipe must not hold the program up while it waits for a writer.
+constexpr int kNoWait = O_NONBLOCK;
 int ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset, std::size_t* done) {
   if (offset > static_cast<std::uint64_t>(INT64_MAX)) {
     return EFBIG;
@@ -130,7 +133,7 @@ PosixFileSystem::~PosixFileSystem() {
 
 int PosixFileSystem::Open(const std::string& path, OpenMode mode, Handle* handle) {
   const bool writable = mode == OpenMode::kReadWrite;
-  const int flags = (writable ? O_RDWR | O_CREAT : O_RDONLY) | kBinary;
+  const int flags = (writable ? O_RDWR | O_CREAT : O_RDONLY) | kBinary | kNoWait;
   int fd;
   do {
     fd = ::open(path.c_str(), flags, 0666);
@@ -143,6 +146,9 @@ int PosixFileSystem::Open(const std::string& path, OpenMode mode, Handle* handle
     CloseFd(fd);
     return EISDIR;
   }
+#ifndef _WIN32
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+#endif
   auto file = std::make_unique<OpenFile>();
   file->fd = fd;
   file->writable = writable;
