@@ -8,7 +8,11 @@ namespace padloom::movie_texts {
 
 // A number with one leading blank when it is not negative, as labels and range messages show it.
 inline std::string SignedDigits(std::int64_t value) {
-  return (value >= 0 ? " " : "") + std::to_string(value);
+  std::string digits = std::to_string(value);
+  if (value >= 0) {
+    digits.insert(digits.begin(), ' ');
+  }
+  return digits;
 }
 
 inline constexpr const char* kFileIoErrorTitle = "File I/O Error";
