@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+
+#include "app/Fonts.h"
+#include "app/SystemColours.h"
+#include "dialogs/ControllersDialog.h"
+#include "dialogs/DialogControllersRunner.h"
+#include "io/FileChannels.h"
+#include "io/PosixFileSystem.h"
+#include "movie/ControllersTool.h"
+#include "movie/ConversionTexts.h"
+#include "support/FaultyFileSystem.h"
+#include "support/ScriptedModalRunner.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TempDir.h"
+
+namespace padloom {
+namespace {
+
+using testing::Bytes;
+using testing::ScriptedModalRunner;
+
+template <typename Widget = QWidget>
+Widget* Find(QWidget& dialog, const QString& name) {
+  auto* widget = dialog.findChild<Widget*>(name);
+  EXPECT_NE(widget, nullptr) << "no control " << name.toStdString() << " of that kind";
+  return widget;
+}
+QCheckBox* Box(QWidget& dialog, int player) {
+  return Find<QCheckBox>(dialog, QStringLiteral("chkPlayer%1").arg(player));
+}
+void Click(QWidget* widget) {
+  ASSERT_NE(widget, nullptr);
+  QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, widget->height() / 2));
+}
+
+// A movie of 10 frames with players 1 and 2 (mask 0x03), data at offset 64.
+Bytes TwoPlayerMovie() {
+  Bytes movie(64, 0);
+  testing::PutLe(movie, 0, 0x1A564D53, 4);  // signature
+  testing::PutLe(movie, 4, 1, 4);           // version 1
+  testing::PutLe(movie, 16, 9, 4);          // frame count: frames 0 to 9
+  testing::PutLe(movie, 20, 0x03, 1);       // players 1 and 2
+  testing::PutLe(movie, 28, 64, 4);         // controller data offset
+  for (std::uint32_t word = 1; word <= 20; ++word) {
+    testing::PutLe(movie, movie.size(), word, 2);
+  }
+  return movie;
+}
+
+// The movie open on channel 1 of a temporary folder, and a loaded tool over it.
+struct Place {
+  testing::TempDir dir;
+  io::PosixFileSystem posix;
+  testing::FaultyFileSystem files{posix};
+  io::FileChannels channels{files};
+  testing::ScriptedPrompts prompts;
+  ControllersTool tool{channels, prompts};
+  std::string path = dir.File("level1.smv");
+
+  explicit Place(const PlayerSet& present = {true, true, false, false, false}) {
+    testing::WriteFileBytes(path, TwoPlayerMovie());
+    EXPECT_EQ(channels.Open(1, path), 0);
+    tool.Load(present, path, 9, 65);
+  }
+};
+
+// Shows a main window for the dialog to centre over.
+struct MainStandIn {
+  QWidget window;
+  MainStandIn() {
+    window.setGeometry(300, 200, 478, 388);
+    window.show();
+    QApplication::processEvents();
+  }
+};
+
+TEST(ControllersDialog, WindowAndControlsAreAsDesigned) {
+  Place place;
+  ControllersDialog dialog(place.tool, nullptr);
+  EXPECT_EQ(dialog.objectName(), "frmControllers");
+  EXPECT_EQ(dialog.windowTitle(), "Controllers");
+  EXPECT_EQ(dialog.size(), QSize(7140 / 15, 3075 / 15));
+  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << "the window cannot be resized";
+  const Qt::WindowFlags flags = dialog.windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(dialog.font(), WindowFont());
+
+  struct Designed {
+    const char* name;
+    int left, top, width, height;
+  };
+  const Designed designed[] = {
+      {"lblExplain", 0, 0, 7080, 510},       {"chkPlayer5", 225, 720, 2040, 465},
+      {"chkPlayer4", 225, 1170, 2040, 465},  {"chkPlayer3", 225, 1620, 2040, 465},
+      {"chkPlayer2", 225, 2070, 2040, 465},  {"chkPlayer1", 225, 2520, 2040, 465},
+      {"lblFile", 2835, 765, 1230, 330},     {"txtFile", 4140, 720, 2895, 360},
+      {"lblCurrent", 2835, 1215, 1950, 330}, {"txtCurrent", 4860, 1170, 2175, 360},
+      {"cmdConvert", 3870, 2520, 1545, 510}, {"cmdCancel", 5490, 2520, 1545, 510},
+  };
+  for (const Designed& d : designed) {
+    QWidget* control = Find(dialog, QString::fromLatin1(d.name));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->geometry(), QRect(d.left / 15, d.top / 15, d.width / 15, d.height / 15))
+        << d.name;
+  }
+
+  auto* explain = Find<QLabel>(dialog, QStringLiteral("lblExplain"));
+  EXPECT_EQ(explain->text(),
+            "This option is used to enable or disable controllers to the movie file itself.  "
+            "Contents will be copied to another file with desired controller settings.");
+  EXPECT_TRUE(explain->alignment().testFlag(Qt::AlignHCenter));
+  EXPECT_TRUE(explain->wordWrap());
+  for (int player = 1; player <= 5; ++player) {
+    EXPECT_EQ(Box(dialog, player)->text(), QStringLiteral("Player %1 Enabled").arg(player));
+  }
+  EXPECT_EQ(Find<QLabel>(dialog, QStringLiteral("lblFile"))->text(), "Current File:");
+  EXPECT_EQ(Find<QLabel>(dialog, QStringLiteral("lblCurrent"))->text(), "Current Controllers:");
+  for (const char* name : {"txtFile", "txtCurrent"}) {
+    auto* box = Find<QLineEdit>(dialog, QString::fromLatin1(name));
+    EXPECT_TRUE(box->isReadOnly()) << name;
+    EXPECT_EQ(box->palette().color(QPalette::Base),
+              ColourOf(SystemColour::kInactiveCaptionText, dialog.palette()))
+        << name;
+  }
+  EXPECT_EQ(Find<QPushButton>(dialog, QStringLiteral("cmdConvert"))->text(), "&Convert");
+  EXPECT_EQ(Find<QPushButton>(dialog, QStringLiteral("cmdCancel"))->text(), "Cancel");
+}
+
+TEST(DialogControllersRunner, BoxClicksDriveConvertWhichWritesTheCopyAndHides) {
+  Place place;
+  MainStandIn main;
+  ScriptedModalRunner runner;
+  runner.Then([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "frmControllers");
+    EXPECT_LE(
+        (dialog.frameGeometry().center() - main.window.frameGeometry().center()).manhattanLength(),
+        1)
+        << "the dialog's frame is centred on the main window's";
+    EXPECT_EQ(Find<QLineEdit>(dialog, QStringLiteral("txtFile"))->text(),
+              QString::fromStdString(place.path));
+    EXPECT_EQ(Find<QLineEdit>(dialog, QStringLiteral("txtCurrent"))->text(), "1, 2");
+    for (int player = 1; player <= 5; ++player) {
+      EXPECT_EQ(Box(dialog, player)->isChecked(), player <= 2) << "player " << player;
+    }
+    auto* convert = Find<QPushButton>(dialog, QStringLiteral("cmdConvert"));
+    EXPECT_TRUE(convert->isEnabled()) << "Convert starts enabled";
+    Click(Box(dialog, 3));
+    EXPECT_TRUE(place.tool.IsChecked(3));
+    EXPECT_TRUE(convert->isEnabled());
+    Click(Box(dialog, 3));
+    EXPECT_FALSE(convert->isEnabled()) << "back to the current players";
+    Click(Box(dialog, 3));
+    EXPECT_TRUE(convert->isEnabled());
+
+    QDir().mkpath(QStringLiteral(PADLOOM_SHOTS_DIR));
+    EXPECT_TRUE(dialog.grab().save(QStringLiteral(PADLOOM_SHOTS_DIR "/controllers.png")));
+    Click(convert);
+  });
+  DialogControllersRunner controllers(main.window, runner);
+  controllers.Run(place.tool);
+  EXPECT_EQ(runner.runs(), 1);
+  EXPECT_TRUE(place.tool.Success());
+  const std::string copy = place.dir.File("level1(1, 2, 3).smv");
+  EXPECT_EQ(place.tool.NewFileName(), copy);
+  EXPECT_EQ(std::filesystem::file_size(copy), 64u + 10 * 3 * 2);
+  EXPECT_TRUE(main.window.findChildren<ControllersDialog*>().isEmpty())
+      << "the dialog is discarded when Run returns";
+}
+
+TEST(DialogControllersRunner, AFailedConvertKeepsTheDialogOpen) {
+  Place place;
+  MainStandIn main;
+  const std::string copy = place.dir.File("level1(1).smv");
+  place.prompts.ExpectTell("", std::string(conversion_texts::kErrorOpeningFile) + copy);
+  ScriptedModalRunner runner;
+  runner.Then([&](QDialog& dialog) {
+    Click(Box(dialog, 2));
+    place.files.FailNth(testing::FsOp::kOpen, 1, EACCES);
+    Click(Find<QPushButton>(dialog, QStringLiteral("cmdConvert")));
+    EXPECT_TRUE(dialog.isVisible()) << "the dialog stays after a failed Convert";
+    Click(Find<QPushButton>(dialog, QStringLiteral("cmdCancel")));
+  });
+  DialogControllersRunner controllers(main.window, runner);
+  controllers.Run(place.tool);
+  EXPECT_FALSE(place.tool.Success());
+}
+
+TEST(DialogControllersRunner, CancelEscAndTheCloseBoxWriteNothing) {
+  using Act = std::function<void(QDialog&)>;
+  const struct {
+    const char* what;
+    Act act;
+  } rows[] = {
+      {"Cancel", [](QDialog& d) { Click(Find<QPushButton>(d, QStringLiteral("cmdCancel"))); }},
+      {"Esc", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+      {"the close box", [](QDialog& d) { d.close(); }},
+  };
+  for (const auto& row : rows) {
+    Place place;
+    MainStandIn main;
+    ScriptedModalRunner runner;
+    runner.Then([&](QDialog& dialog) {
+      Click(Box(dialog, 1));
+      row.act(dialog);
+    });
+    DialogControllersRunner controllers(main.window, runner);
+    controllers.Run(place.tool);
+    EXPECT_FALSE(place.tool.Success()) << row.what;
+    EXPECT_FALSE(std::filesystem::exists(place.dir.File("level1(2).smv"))) << row.what;
+  }
+}
+
+TEST(DialogControllersRunner, AMovieWithoutControllersOpensWithConvertDisabled) {
+  Place place(PlayerSet{});
+  MainStandIn main;
+  ScriptedModalRunner runner;
+  runner.Then([&](QDialog& dialog) {
+    for (int player = 1; player <= 5; ++player) {
+      EXPECT_FALSE(Box(dialog, player)->isChecked()) << "player " << player;
+    }
+    EXPECT_EQ(Find<QLineEdit>(dialog, QStringLiteral("txtCurrent"))->text(), "");
+    auto* convert = Find<QPushButton>(dialog, QStringLiteral("cmdConvert"));
+    EXPECT_FALSE(convert->isEnabled());
+    Click(Box(dialog, 4));
+    EXPECT_TRUE(convert->isEnabled());
+    Click(convert);
+  });
+  DialogControllersRunner controllers(main.window, runner);
+  controllers.Run(place.tool);
+  EXPECT_TRUE(place.tool.Success());
+  EXPECT_EQ(std::filesystem::file_size(place.dir.File("level1(4).smv")), 64u + 10 * 2);
+}
+
+}  // namespace
+}  // namespace padloom
