@@ -38,7 +38,6 @@ class FrameInsertion {
     int error = 0;
   };
 
-  FocusTarget CorrectRange(std::int64_t start_or_beyond);
   Resets FindResets(const Range& range);
   bool IsResetSample(std::int64_t position, int* error);
   bool WriteRange(const Range& range, const std::array<bool, PatternGrid::kPlayers>& checked);
