@@ -24,8 +24,9 @@ class MovieCommands {
   // The Click of the Open/Close button: chooses and opens a movie, or closes the open one.
   void ClickOpen(FileChooser& chooser);
   // With false puts the window into the no-movie state. With true reads the header of the movie
-  // open on channel 1 and puts the window into the movie-open state; false when that failed, which
-  // was reported, closed channel 1 and left the window in the no-movie state.
+  // open on channel 1 and puts the window into the movie-open state; false when that failed or the
+  // movie's devices are refused, which was reported, closed channel 1, emptied the file text and
+  // left the window in the no-movie state.
   bool SetMovieOpen(bool open);
   // The Click of "Toggle U+D/L+R".
   void ToggleUDLR();
