@@ -68,7 +68,10 @@ ConversionOutcome MovieConversion::WriteCopy(const std::string& path) {
 
 int MovieConversion::PlanHeader() {
   m_patch = {};
-  m_patch[smv::kMaskOffset] = MaskOf(m_kept);
+  const auto patch = [this](std::int64_t offset, std::uint8_t value) {
+    m_patch[static_cast<std::size_t>(offset)] = value;
+  };
+  patch(smv::kMaskOffset, MaskOf(m_kept));
   const std::int64_t header_size = m_controller_offset - 1;
   if (header_size < smv::kVersionOffset + 4) {
     return 0;
@@ -84,13 +87,15 @@ int MovieConversion::PlanHeader() {
   // Every stored sample is one frame: the sample count follows the frame count.
   const auto samples = static_cast<std::uint32_t>(m_frame_count);
   for (int i = 0; i < 4; ++i) {
-    m_patch[smv::kSampleCountOffset + i] = static_cast<std::uint8_t>(samples >> (8 * i));
+    patch(smv::kSampleCountOffset + i, static_cast<std::uint8_t>(samples >> (8 * i)));
   }
   const PortLayout ports = PortsFor(m_kept);
-  for (std::size_t port = 0; port < 2; ++port) {
-    m_patch[smv::kPortTypeOffset + port] = ports.types[port];
-    for (std::size_t id = 0; id < smv::kPortIdCount; ++id) {
-      m_patch[smv::kPortIdsOffset + smv::kPortIdCount * port + id] = ports.ids[port][id];
+  for (std::int64_t port = 0; port < 2; ++port) {
+    const auto at = static_cast<std::size_t>(port);
+    patch(smv::kPortTypeOffset + port, ports.types[at]);
+    for (std::int64_t id = 0; id < smv::kPortIdCount; ++id) {
+      patch(smv::kPortIdsOffset + smv::kPortIdCount * port + id,
+            ports.ids[at][static_cast<std::size_t>(id)]);
     }
   }
   return 0;
@@ -104,8 +109,8 @@ int MovieConversion::CopyHeader() {
     }
     const std::int64_t offset = position - 1;
     std::uint8_t value = static_cast<std::uint8_t>(byte.value);
-    if (offset < static_cast<std::int64_t>(kPatchedBytes) && m_patch[offset]) {
-      value = *m_patch[offset];
+    if (offset < static_cast<std::int64_t>(kPatchedBytes)) {
+      value = m_patch[static_cast<std::size_t>(offset)].value_or(value);
     }
     if (const int error = m_channels.Write8(kCopyChannel, position, value); error != 0) {
       return error;
@@ -117,47 +122,71 @@ int MovieConversion::CopyHeader() {
 ConversionOutcome MovieConversion::CopyFrames() {
   const std::int64_t old_count = CountOf(m_present);
   const std::int64_t new_count = CountOf(m_kept);
-  std::array<std::uint16_t, 5> words{};
   // A negative frame count holds no frame: the loop runs for frames 0 to frame_count only.
   for (std::int64_t frame = 0; frame <= m_frame_count; ++frame) {
-    for (std::int64_t slot = 0; slot < old_count; ++slot) {
-      const io::ReadResult word = m_channels.Read16(
-          kMovieChannel, smv::WordPosition(m_controller_offset, old_count, frame, slot));
-      if (!word.ok()) {
-        return FileError(word.error);
-      }
-      words[static_cast<std::size_t>(slot)] = static_cast<std::uint16_t>(word.value);
+    FrameWords old_words{};
+    if (const int error = ReadFrame(frame, old_count, &old_words); error != 0) {
+      return FileError(error);
     }
-    bool reset = old_count > 0;
-    for (std::int64_t slot = 0; slot < old_count; ++slot) {
-      reset = reset && words[static_cast<std::size_t>(slot)] == kResetWord;
-    }
-    std::array<std::uint16_t, 5> copied{};
-    std::size_t old_slot = 0;
-    std::size_t new_slot = 0;
-    for (std::size_t player = 0; player < 5; ++player) {
-      const bool present = m_present[player];
-      if (m_kept[player]) {
-        copied[new_slot++] = reset ? kResetWord : present ? words[old_slot] : 0;
-      }
-      old_slot += present ? 1 : 0;
-    }
-    bool looks_like_reset = !reset && new_slot > 0;
-    for (std::size_t slot = 0; slot < new_slot; ++slot) {
-      looks_like_reset = looks_like_reset && copied[slot] == kResetWord;
-    }
-    if (looks_like_reset) {
+    const bool reset = IsReset(old_words, old_count);
+    const FrameWords new_words = Remap(old_words, reset);
+    if (!reset && IsReset(new_words, new_count)) {
       return {ConversionOutcome::Kind::kResetCollision, 0, frame};
     }
-    for (std::size_t slot = 0; slot < new_slot; ++slot) {
-      const std::int64_t position =
-          smv::WordPosition(m_controller_offset, new_count, frame, static_cast<std::int64_t>(slot));
-      if (const int error = m_channels.Write16(kCopyChannel, position, copied[slot]); error != 0) {
-        return FileError(error);
-      }
+    if (const int error = WriteFrame(frame, new_count, new_words); error != 0) {
+      return FileError(error);
     }
   }
   return {};
+}
+
+int MovieConversion::ReadFrame(std::int64_t frame, std::int64_t count, FrameWords* words) {
+  for (std::int64_t slot = 0; slot < count; ++slot) {
+    const io::ReadResult word = m_channels.Read16(
+        kMovieChannel, smv::WordPosition(m_controller_offset, count, frame, slot));
+    if (!word.ok()) {
+      return word.error;
+    }
+    (*words)[static_cast<std::size_t>(slot)] = static_cast<std::uint16_t>(word.value);
+  }
+  return 0;
+}
+
+MovieConversion::FrameWords MovieConversion::Remap(const FrameWords& old_words, bool reset) const {
+  FrameWords new_words{};
+  std::size_t old_slot = 0;
+  std::size_t new_slot = 0;
+  for (std::size_t player = 0; player < m_kept.size(); ++player) {
+    if (m_kept[player]) {
+      new_words[new_slot++] = reset ? kResetWord : m_present[player] ? old_words[old_slot] : 0;
+    }
+    old_slot += m_present[player] ? 1 : 0;
+  }
+  return new_words;
+}
+
+int MovieConversion::WriteFrame(std::int64_t frame, std::int64_t count, const FrameWords& words) {
+  for (std::int64_t slot = 0; slot < count; ++slot) {
+    const std::int64_t position = smv::WordPosition(m_controller_offset, count, frame, slot);
+    if (const int error =
+            m_channels.Write16(kCopyChannel, position, words[static_cast<std::size_t>(slot)]);
+        error != 0) {
+      return error;
+    }
+  }
+  return 0;
+}
+
+bool MovieConversion::IsReset(const FrameWords& words, std::int64_t count) {
+  if (count == 0) {
+    return false;
+  }
+  for (std::int64_t slot = 0; slot < count; ++slot) {
+    if (words[static_cast<std::size_t>(slot)] != kResetWord) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace padloom

@@ -46,10 +46,17 @@ class MovieConversion {
 
  private:
   static constexpr std::size_t kPatchedBytes = 64;
+  // One frame's words in slot order.
+  using FrameWords = std::array<std::uint16_t, 5>;
 
   int PlanHeader();
   int CopyHeader();
   ConversionOutcome CopyFrames();
+  int ReadFrame(std::int64_t frame, std::int64_t count, FrameWords* words);
+  FrameWords Remap(const FrameWords& old_words, bool reset) const;
+  int WriteFrame(std::int64_t frame, std::int64_t count, const FrameWords& words);
+  // True for a console reset: a sample of at least one word, every byte 0xFF.
+  static bool IsReset(const FrameWords& words, std::int64_t count);
 
   io::FileChannels& m_channels;
   PlayerSet m_present;
