@@ -16,6 +16,9 @@
 #include "app/QtPrompts.h"
 #include "app/SystemColours.h"
 #include "dialogs/AboutDialog.h"
+#include "dialogs/DialogControllersRunner.h"
+#include "dialogs/DialogFileChooser.h"
+#include "dialogs/DialogTextInput.h"
 #include "io/PosixFileSystem.h"
 
 namespace padloom {
@@ -88,16 +91,24 @@ struct MainWindow::Owned {
   io::PosixFileSystem files;
 };
 
-MainWindow::MainWindow()
-    : m_owned(std::make_unique<Owned>(this)),
-      m_runner(m_owned->runner),
-      m_prompts(m_owned->prompts),
-      m_channels(m_owned->files) {
-  BuildControls();
+MainWindow::MainWindow() : MainWindow(std::make_unique<Owned>(this)) {}
+
+MainWindow::MainWindow(std::unique_ptr<Owned> owned)
+    : MainWindow(owned->runner, owned->prompts, owned->files) {
+  m_owned = std::move(owned);
 }
 
 MainWindow::MainWindow(ModalRunner& runner, Prompts& prompts, io::FileSystem& files)
-    : m_runner(runner), m_prompts(prompts), m_channels(files) {
+    : m_runner(runner),
+      m_prompts(prompts),
+      m_channels(files),
+      m_movie(m_grid, m_frames, m_session, m_channels, m_prompts),
+      m_insertion(m_grid, m_frames, m_session, m_channels, m_prompts),
+      m_patterns(m_grid, m_channels, m_prompts),
+      m_composer(m_grid, m_patterns, m_channels),
+      m_chooser(std::make_unique<DialogFileChooser>(*this, m_runner, m_channels, m_prompts)),
+      m_text_input(std::make_unique<DialogTextInput>(*this, m_runner)),
+      m_controllers_runner(std::make_unique<DialogControllersRunner>(*this, m_runner)) {
   BuildControls();
 }
 
@@ -159,6 +170,8 @@ void MainWindow::BuildControls() {
 
   BuildMenu();
   ConnectGrid();
+  ConnectMovie();
+  ConnectPatterns();
   Render();
 }
 

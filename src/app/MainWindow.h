@@ -10,7 +10,11 @@
 #include "io/FileChannels.h"
 #include "io/FileSystem.h"
 #include "movie/FrameFields.h"
+#include "movie/FrameInsertion.h"
+#include "movie/MovieCommands.h"
 #include "movie/MovieSession.h"
+#include "pattern/PatternCommands.h"
+#include "pattern/TextComposer.h"
 
 class QAction;
 class QCheckBox;
@@ -19,6 +23,10 @@ class QLineEdit;
 class QPushButton;
 
 namespace padloom {
+
+class DialogControllersRunner;
+class DialogFileChooser;
+class DialogTextInput;
 
 // The main window frmInputEdit: owns the grid, the movie session and the file channels, turns the
 // controls' events into core calls and renders the core's state back into the controls.
@@ -37,6 +45,7 @@ class MainWindow final : public QMainWindow {
 
   const PatternGrid& grid() const { return m_grid; }
   io::FileChannels& channels() { return m_channels; }
+  const MovieSession& session() const { return m_session; }
   GridView& grid_view() { return *m_grid_view; }
 
  protected:
@@ -44,10 +53,15 @@ class MainWindow final : public QMainWindow {
 
  private:
   struct Owned;
+  explicit MainWindow(std::unique_ptr<Owned> owned);
 
   void BuildControls();
   void BuildMenu();
   void ConnectGrid();
+  void ConnectMovie();
+  void ConnectPatterns();
+  void ClickInsert();
+  void ClickControllers();
   void Render();
   void RenderGrid();
   void RenderMovie();
@@ -60,6 +74,13 @@ class MainWindow final : public QMainWindow {
   PatternGrid m_grid;
   FrameFields m_frames;
   MovieSession m_session;
+  MovieCommands m_movie;
+  FrameInsertion m_insertion;
+  PatternCommands m_patterns;
+  TextComposer m_composer;
+  std::unique_ptr<DialogFileChooser> m_chooser;
+  std::unique_ptr<DialogTextInput> m_text_input;
+  std::unique_ptr<DialogControllersRunner> m_controllers_runner;
 
   QWidget* m_client = nullptr;
   std::unique_ptr<GridView> m_grid_view;

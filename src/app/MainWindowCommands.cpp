@@ -1,0 +1,66 @@
+// The main window's commands that reach files: the movie, insertion, patterns, text, conversion.
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/MainWindow.h"
+#include "dialogs/DialogControllersRunner.h"
+#include "dialogs/DialogFileChooser.h"
+#include "dialogs/DialogTextInput.h"
+#include "movie/ControllersCommand.h"
+
+namespace padloom {
+
+void MainWindow::ConnectMovie() {
+  connect(m_open, &QPushButton::clicked, this, [this] {
+    m_movie.ClickOpen(*m_chooser);
+    Render();
+  });
+  connect(m_udlr, &QAction::triggered, this, [this] {
+    m_movie.ToggleUDLR();
+    Render();
+  });
+  connect(m_controllers, &QAction::triggered, this, &MainWindow::ClickControllers);
+  connect(m_start, &QLineEdit::textEdited, this, [this](const QString& text) {
+    m_frames.SetStart(text.toStdString());
+    RenderMovie();
+  });
+  connect(m_duration, &QLineEdit::textEdited, this, [this](const QString& text) {
+    m_frames.SetDuration(text.toStdString());
+    RenderMovie();
+  });
+  connect(m_insert, &QPushButton::clicked, this, &MainWindow::ClickInsert);
+}
+
+void MainWindow::ClickInsert() {
+  const FocusTarget focus = m_insertion.ClickInsert();
+  Render();
+  if (focus == FocusTarget::kStart) {
+    m_start->setFocus();
+  } else if (focus == FocusTarget::kDuration) {
+    m_duration->setFocus();
+  }
+}
+
+void MainWindow::ClickControllers() {
+  padloom::ClickControllers(m_grid, m_session, m_movie, m_channels, m_prompts,
+                            *m_controllers_runner);
+  Render();
+}
+
+void MainWindow::ConnectPatterns() {
+  connect(m_save, &QPushButton::clicked, this, [this] {
+    m_patterns.ClickSave(*m_chooser);
+    Render();
+  });
+  connect(m_load, &QPushButton::clicked, this, [this] {
+    m_patterns.ClickLoad(*m_chooser);
+    Render();
+  });
+  connect(m_text, &QPushButton::clicked, this, [this] {
+    m_composer.ClickText(*m_text_input);
+    Render();
+  });
+}
+
+}  // namespace padloom

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/MainWindow.h"
+#include "dialogs/FileChooserDialog.h"
+#include "io/PosixFileSystem.h"
+#include "support/ScriptedModalRunner.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TempDir.h"
+
+namespace padloom {
+namespace {
+
+using testing::Bytes;
+
+// A version 1 movie of 20 frames (0 to 20) for players 1 and 2, option bit 2 clear.
+Bytes SmallMovie() {
+  Bytes movie(32, 0);
+  testing::PutLe(movie, 0, 0x1A564D53, 4);  // signature "SMV" 0x1A
+  testing::PutLe(movie, 4, 1, 4);           // version 1
+  testing::PutLe(movie, 16, 20, 4);         // frame count
+  movie[20] = 0x03;                         // controller mask: players 1 and 2
+  movie[23] = 0x10;                         // option byte, bit 2 clear
+  testing::PutLe(movie, 28, 32, 4);         // controller data offset
+  for (int frame = 0; frame <= 20; ++frame) {
+    testing::PutLe(movie, movie.size(), 0x0101u * static_cast<unsigned>(frame), 2);  // player 1
+    testing::PutLe(movie, movie.size(), 0xA000u + static_cast<unsigned>(frame), 2);  // player 2
+  }
+  return movie;
+}
+
+// Clicks the row of `name` in a list, as the user would.
+void ClickItem(QListWidget* list, const QString& name) {
+  const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1) << name.toStdString() << " is listed once";
+  const QRect rect = list->visualItemRect(found.front());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+}
+
+TEST(EndToEnd, OpenDrawInsertAndCloseWriteThePictureIntoTheFile) {
+  testing::TempDir folder;
+  const std::string path = folder.File("run.smv");
+  const Bytes original = SmallMovie();
+  testing::WriteFileBytes(path, original);
+
+  testing::ScriptedModalRunner runner;
+  testing::ScriptedPrompts prompts;
+  io::PosixFileSystem files;
+  MainWindow window(runner, prompts, files);
+  window.Start();
+
+  runner.Then([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Open SMV file");
+    static_cast<FileChooserDialog&>(dialog).ChangeDirectory(folder.path().string());
+    ClickItem(dialog.findChild<QListWidget*>("filDialog"), "run.smv");
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("txtFileOpen")->text(), "run.smv");
+    QTest::keyClick(dialog.findChild<QLineEdit*>("txtFileOpen"), Qt::Key_Return);
+  });
+  prompts.ExpectAsk(
+      "Allow Left+Right/Up+Down?",
+      "Allow Left+Right/Up+Down is not currently enabled for this movie.\r\n"
+      "It is recommended to enable this feature when adding input in this program.\r\n"
+      "Would you like to enable it now?",
+      true);
+  auto* open = window.findChild<QPushButton*>("cmdOpen");
+  QTest::mouseClick(open, Qt::LeftButton);
+  ASSERT_EQ(open->text(), "Cl&ose");
+  EXPECT_EQ(window.findChild<QLineEdit*>("txtFile")->text().toStdString(), path);
+  EXPECT_TRUE(window.findChild<QAction*>("mnuUDLR")->isChecked());
+
+  // Player 1: A and Start; player 2: Left.
+  for (int cell : {6, 14, 16}) {
+    QTest::mousePress(window.grid_view().Cell(cell), Qt::LeftButton);
+  }
+  auto* start = window.findChild<QLineEdit*>("txtStart");
+  auto* duration = window.findChild<QLineEdit*>("txtDuration");
+  auto* end = window.findChild<QLineEdit*>("txtEnd");
+  QTest::keyClicks(start, "5");
+  EXPECT_EQ(duration->text(), "1") << "a start with no usable duration makes the duration 1";
+  duration->selectAll();
+  QTest::keyClicks(duration, "3");
+  EXPECT_EQ(end->text(), "7");
+  QTest::mouseClick(window.findChild<QPushButton*>("cmdInsert"), Qt::LeftButton);
+  EXPECT_EQ(start->text(), "8") << "the start moves on to the frame after the range";
+  EXPECT_EQ(end->text(), "10");
+  QTest::mouseClick(open, Qt::LeftButton);
+  EXPECT_EQ(open->text(), "&Open");
+  EXPECT_FALSE(window.channels().IsOpen(1));
+
+  Bytes expected = original;
+  expected[23] = 0x14;  // the option, switched on by Yes
+  for (int frame = 5; frame <= 7; ++frame) {
+    const std::size_t at = 32 + 4 * static_cast<std::size_t>(frame);
+    testing::PutLe(expected, at, 0x0080 | 0x1000, 2);  // player 1: A and Start
+    testing::PutLe(expected, at + 2, 0x0200, 2);       // player 2: Left
+  }
+  EXPECT_EQ(testing::ReadFileBytes(path), expected);
+}
+
+}  // namespace
+}  // namespace padloom
