@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Fonts.h"
+#include "dialogs/DialogTextInput.h"
+#include "dialogs/TextInputDialog.h"
+#include "support/ScriptedModalRunner.h"
+
+namespace padloom {
+namespace {
+
+using testing::ScriptedModalRunner;
+
+template <typename Widget = QWidget>
+Widget* Find(QWidget& dialog, const char* name) {
+  auto* widget = dialog.findChild<Widget*>(QString::fromLatin1(name));
+  EXPECT_NE(widget, nullptr) << "no control " << name << " of that kind";
+  return widget;
+}
+
+TEST(TextInputDialog, WindowAndControlsAreAsDesigned) {
+  TextInputDialog dialog(nullptr);
+  EXPECT_EQ(dialog.objectName(), "frmTextInput");
+  EXPECT_EQ(dialog.windowTitle(), "Text Input");
+  EXPECT_EQ(dialog.size(), QSize(3360 / 15, 1275 / 15));
+  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << "the window cannot be resized";
+  const Qt::WindowFlags flags = dialog.windowFlags();
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool) << "a tool window, kept off the task bar";
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(dialog.font(), WindowFont());
+  EXPECT_TRUE(dialog.sInput.isEmpty());
+
+  struct Designed {
+    const char* name;
+    int left, top, width, height;
+  };
+  for (const Designed& d :
+       {Designed{"txtInput", 90, 180, 3165, 375}, Designed{"cmdOK", 90, 675, 1545, 510},
+        Designed{"cmdCancel", 1710, 675, 1545, 510}}) {
+    QWidget* control = Find(dialog, d.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->geometry(), QRect(d.left / 15, d.top / 15, d.width / 15, d.height / 15))
+        << d.name;
+  }
+  EXPECT_TRUE(Find<QLineEdit>(dialog, "txtInput")->text().isEmpty());
+  auto* ok = Find<QPushButton>(dialog, "cmdOK");
+  EXPECT_EQ(ok->text(), "&OK");
+  EXPECT_TRUE(ok->isDefault()) << "Enter presses OK";
+  EXPECT_EQ(Find<QPushButton>(dialog, "cmdCancel")->text(), "&Cancel");
+}
+
+// Shows a main window for the dialogs to centre over.
+struct MainStandIn {
+  QWidget window;
+  MainStandIn() {
+    window.setGeometry(300, 200, 478, 388);
+    window.show();
+    QApplication::processEvents();
+  }
+};
+
+TEST(DialogTextInput, AcceptsFourCharactersCentredOverTheMainWindow) {
+  MainStandIn main;
+  ScriptedModalRunner runner;
+  runner.Then([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "frmTextInput");
+    const QPoint dialog_centre = dialog.frameGeometry().center();
+    const QPoint main_centre = main.window.frameGeometry().center();
+    EXPECT_LE((dialog_centre - main_centre).manhattanLength(), 1)
+        << "the dialog's frame is centred on the main window's";
+    auto* text = Find<QLineEdit>(dialog, "txtInput");
+    EXPECT_EQ(text->maxLength(), 4);
+    EXPECT_TRUE(text->hasFocus()) << "the user types at once";
+    QTest::keyClicks(text, "ABCDE");
+    EXPECT_EQ(text->text(), "ABCD") << "a fifth character is refused";
+    QTest::keyClick(text, Qt::Key_Return);
+  });
+  DialogTextInput input(main.window, runner);
+  EXPECT_EQ(input.AskText(), "ABCD");
+  EXPECT_TRUE(main.window.findChildren<TextInputDialog*>().isEmpty())
+      << "the dialog is discarded before the answer is returned";
+}
+
+TEST(DialogTextInput, AnswersWhatTheUserEnteredOrNothing) {
+  using Act = std::function<void(QDialog&, QLineEdit&)>;
+  struct Case {
+    const char* what;
+    QString typed;
+    Act act;
+    std::string answer;
+  };
+  const Act click_ok = [](QDialog& dialog, QLineEdit&) {
+    QTest::mouseClick(Find<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+  };
+  const std::vector<Case> cases{
+      {"Enter", "t!", [](QDialog&, QLineEdit& text) { QTest::keyClick(&text, Qt::Key_Return); },
+       "t!"},
+      {"OK", "Ab 1", click_ok, "Ab 1"},
+      {"OK with an empty box", "", click_ok, ""},
+      {"Esc", "AB", [](QDialog&, QLineEdit& text) { QTest::keyClick(&text, Qt::Key_Escape); }, ""},
+      {"Cancel", "AB",
+       [](QDialog& dialog, QLineEdit&) {
+         QTest::mouseClick(Find<QPushButton>(dialog, "cmdCancel"), Qt::LeftButton);
+       },
+       ""},
+      {"the close box", "AB", [](QDialog& dialog, QLineEdit&) { dialog.close(); }, ""},
+      {"a letter outside ASCII is one character", QString::fromUtf8("\xC3\xA9!"), click_ok,
+       "\x80!"},
+  };
+  MainStandIn main;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedModalRunner runner;
+    runner.Then([&](QDialog& dialog) {
+      auto* text = Find<QLineEdit>(dialog, "txtInput");
+      text->setText(c.typed);
+      c.act(dialog, *text);
+    });
+    DialogTextInput input(main.window, runner);
+    EXPECT_EQ(input.AskText(), c.answer);
+  }
+}
+
+}  // namespace
+}  // namespace padloom
