@@ -1,6 +1,8 @@
 #include "pattern/GlyphFont.h"
 
+#include <functional>
 #include <set>
+#include <utility>
 
 #include "pattern/GlyphName.h"
 
