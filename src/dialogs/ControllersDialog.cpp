@@ -70,7 +70,7 @@ QLineEdit* MakeLockedBox(QWidget* parent, const char* name) {
 }  // namespace
 
 ControllersDialog::ControllersDialog(ControllersTool& tool, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_tool(tool),
       m_lbl_explain(Make<QLabel>(this, QStringLiteral("lblExplain"))),

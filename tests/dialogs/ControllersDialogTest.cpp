@@ -95,6 +95,7 @@ TEST(ControllersDialog, WindowAndControlsAreAsDesigned) {
   EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog) << "a single fixed border, not a tool window";
   EXPECT_EQ(dialog.font(), WindowFont());
 
   struct Designed {
