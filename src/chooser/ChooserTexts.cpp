@@ -1,17 +1,9 @@
 #include "chooser/ChooserTexts.h"
 
+#include "common/NumberText.h"
 #include "io/FileError.h"
 
 namespace padloom::chooser {
-namespace {
-
-// A number that is not negative is written with one leading blank in messages.
-std::string SignedDigits(int number) {
-  return (number < 0 ? "" : " ") + std::to_string(number);
-}
-
-}  // namespace
-
 std::string OverwriteQuestion(const std::string& path) {
   return "Warning - the file " + path + " already exists." + "\r\n" + "Do you want to overwrite?";
 }
@@ -29,7 +21,10 @@ std::string OpenErrorText(int error) {
     case io::kPathNotFound:
       return "Path not found";
     default:
-      return "Error #" + SignedDigits(error) + " when opening the file";
+      std::string text = "Error #";
+      text += BlankSignedDigits(error);
+      text += " when opening the file";
+      return text;
   }
 }
 

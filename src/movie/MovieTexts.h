@@ -3,17 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "common/NumberText.h"
+
 // The texts that the movie commands show, letter for letter.
 namespace padloom::movie_texts {
-
-// A number with one leading blank when it is not negative, as labels and range messages show it.
-inline std::string SignedDigits(std::int64_t value) {
-  std::string digits = std::to_string(value);
-  if (value >= 0) {
-    digits.insert(digits.begin(), ' ');
-  }
-  return digits;
-}
 
 inline constexpr const char* kFileIoErrorTitle = "File I/O Error";
 inline constexpr const char* kInvalidFileTitle = "Invalid File";
@@ -28,7 +21,7 @@ inline std::string ReadErrorText(int error) {
   return "Error " + std::to_string(error) + " when trying to read file";
 }
 inline std::string LengthCaption(std::int64_t frame_count) {
-  return "Movie Length: " + SignedDigits(frame_count) + " frames";
+  return "Movie Length: " + BlankSignedDigits(frame_count) + " frames";
 }
 inline constexpr const char* kOtherDeviceText =
     "This movie uses a mouse, Super Scope or Justifier; Padloom edits joypad input only.";
@@ -51,7 +44,7 @@ inline constexpr const char* kToggleErrorText = "Error writing data to file";
 inline constexpr const char* kInvalidEntryText =
     "Please enter valid numbers for Starting frame and/or Duration";
 inline std::string RangeText(std::int64_t frame_count) {
-  return "This movie is only " + SignedDigits(frame_count) +
+  return "This movie is only " + BlankSignedDigits(frame_count) +
          " frames - input cannot be inserted beyond that frame";
 }
 inline std::string WriteErrorText(int error) {
