@@ -28,20 +28,9 @@ constexpr Qt::WindowFlags kFixedWindow =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
     Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
-TwipsRect PlaceOf(const char* name) {
-  for (const ControlPlace& place : kMainControls) {
-    if (qstrcmp(place.name, name) == 0) {
-      return place.rect;
-    }
-  }
-  return {0, 0, 0, 0};
-}
-
 template <typename Widget>
 Widget* Place(Widget* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  widget->setGeometry(PlaceOf(name).ToPixels());
-  return widget;
+  return Placed(widget, kMainControls, QString::fromLatin1(name));
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption) {

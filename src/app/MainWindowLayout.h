@@ -6,15 +6,10 @@
 
 namespace padloom {
 
-// The designed places of the main window's controls, in twips from the client area's top left.
-struct ControlPlace {
-  const char* name;
-  TwipsRect rect;
-};
-
 inline constexpr int kMainOuterWidth = 7260;  // the window's outer size, frame included
 inline constexpr int kMainOuterHeight = 6480;
 
+// The designed places of the main window's controls, in twips from the client area's top left.
 inline constexpr std::array<ControlPlace, 25> kMainControls{{
     {"cmdOpen", {5535, 90, 1545, 510}},       {"lblFile", {495, 225, 1050, 285}},
     {"txtFile", {1665, 180, 3750, 360}},      {"chkPlayer1", {270, 2655, 1365, 465}},

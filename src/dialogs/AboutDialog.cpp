@@ -16,12 +16,7 @@ namespace {
 constexpr int kClientWidth = 3630;
 constexpr int kClientHeight = 3000;
 
-struct AboutPlace {
-  const char* name;
-  TwipsRect rect;
-};
-
-constexpr std::array<AboutPlace, 5> kAboutControls{{
+constexpr std::array<ControlPlace, 5> kAboutControls{{
     {"lblAbout", {45, 45, 3570, 285}},
     {"Label1", {45, 360, 3570, 285}},
     {"Image1", {1215, 720, 1155, 1200}},
@@ -30,12 +25,7 @@ constexpr std::array<AboutPlace, 5> kAboutControls{{
 }};
 
 QRect PlaceOf(const char* name) {
-  for (const AboutPlace& place : kAboutControls) {
-    if (qstrcmp(place.name, name) == 0) {
-      return place.rect.ToPixels();
-    }
-  }
-  return {};
+  return PlaceOf(kAboutControls, QString::fromLatin1(name));
 }
 
 // Our picture: a pad seen from above, its cross on the left and four buttons on the right.

@@ -20,12 +20,7 @@ namespace texts = conversion_texts;
 constexpr int kClientWidth = 7140;
 constexpr int kClientHeight = 3075;
 
-struct ControllersPlace {
-  const char* name;
-  TwipsRect rect;
-};
-
-constexpr std::array<ControllersPlace, 12> kControllersControls{{
+constexpr std::array<ControlPlace, 12> kControllersControls{{
     {"lblExplain", {0, 0, 7080, 510}},
     {"chkPlayer5", {225, 720, 2040, 465}},
     {"chkPlayer4", {225, 1170, 2040, 465}},
@@ -40,21 +35,9 @@ constexpr std::array<ControllersPlace, 12> kControllersControls{{
     {"cmdCancel", {5490, 2520, 1545, 510}},
 }};
 
-QRect PlaceOf(const QString& name) {
-  for (const ControllersPlace& place : kControllersControls) {
-    if (name == QLatin1String(place.name)) {
-      return place.rect.ToPixels();
-    }
-  }
-  return {};
-}
-
 template <typename Widget>
 Widget* Make(QWidget* parent, const QString& name) {
-  auto* widget = new Widget(parent);
-  widget->setObjectName(name);
-  widget->setGeometry(PlaceOf(name));
-  return widget;
+  return Placed(new Widget(parent), kControllersControls, name);
 }
 
 // A locked text box on the grey of locked fields.

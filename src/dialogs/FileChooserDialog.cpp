@@ -21,12 +21,7 @@ namespace {
 constexpr int kClientWidth = 7380;
 constexpr int kClientHeight = 4110;
 
-struct ChooserPlace {
-  const char* name;
-  TwipsRect rect;
-};
-
-constexpr std::array<ChooserPlace, 7> kChooserControls{{
+constexpr std::array<ControlPlace, 7> kChooserControls{{
     {"lblOpen", {270, 180, 1050, 285}},
     {"txtFileOpen", {1395, 90, 5865, 375}},
     {"dirDialog", {135, 720, 3075, 2520}},
@@ -76,7 +71,7 @@ void FileChooserDialog::CreateControls() {
   drvDialog->setObjectName(QStringLiteral("drvDialog"));
   cmdOpen->setObjectName(QStringLiteral("cmdOpen"));
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  for (const ChooserPlace& place : kChooserControls) {
+  for (const ControlPlace& place : kChooserControls) {
     findChild<QWidget*>(QLatin1String(place.name))->setGeometry(place.rect.ToPixels());
   }
 

@@ -13,32 +13,15 @@ namespace {
 constexpr int kClientWidth = 3360;
 constexpr int kClientHeight = 1275;
 
-struct TextInputPlace {
-  const char* name;
-  TwipsRect rect;
-};
-
-constexpr std::array<TextInputPlace, 3> kTextInputControls{{
+constexpr std::array<ControlPlace, 3> kTextInputControls{{
     {"txtInput", {90, 180, 3165, 375}},
     {"cmdOK", {90, 675, 1545, 510}},
     {"cmdCancel", {1710, 675, 1545, 510}},
 }};
 
-QRect PlaceOf(const char* name) {
-  for (const TextInputPlace& place : kTextInputControls) {
-    if (qstrcmp(place.name, name) == 0) {
-      return place.rect.ToPixels();
-    }
-  }
-  return {};
-}
-
 template <typename Widget>
 Widget* Make(QWidget* parent, const char* name) {
-  auto* widget = new Widget(parent);
-  widget->setObjectName(QString::fromLatin1(name));
-  widget->setGeometry(PlaceOf(name));
-  return widget;
+  return Placed(new Widget(parent), kTextInputControls, QString::fromLatin1(name));
 }
 
 }  // namespace
