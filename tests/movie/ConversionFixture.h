@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,15 @@ namespace padloom::testing {
 
 // The word that a fixture movie holds for `player` (1..5) in `frame`: never 0 and never 0xFFFF,
 // and different for every player and nearby frame, so a word taken from the wrong place shows.
+// The set of the players listed.
+inline PlayerSet Set(std::initializer_list<int> players) {
+  PlayerSet set{};
+  for (int player : players) {
+    set[static_cast<std::size_t>(player - 1)] = true;
+  }
+  return set;
+}
+
 inline std::uint16_t FixtureWord(std::int64_t frame, int player) {
   return static_cast<std::uint16_t>((player << 12) | ((frame * 7 + 1) & 0x0FFF));
 }

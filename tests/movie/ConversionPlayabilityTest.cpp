@@ -14,15 +14,8 @@ using testing::Bytes;
 using testing::ConversionPlace;
 using testing::FixtureHeader;
 using testing::MakeMovie;
+using testing::Set;
 using testing::WordIn;
-
-PlayerSet Set(std::initializer_list<int> players) {
-  PlayerSet set{};
-  for (int player : players) {
-    set[static_cast<std::size_t>(player - 1)] = true;
-  }
-  return set;
-}
 
 // Converts the movie open on channel 1 of `place` to `kept`; the path of the copy.
 std::string Convert(ConversionPlace& place, const std::string& path, const Bytes& source,

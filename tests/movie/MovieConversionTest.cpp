@@ -16,15 +16,8 @@ using testing::ConversionPlace;
 using testing::FixtureHeader;
 using testing::FixtureWord;
 using testing::MakeMovie;
+using testing::Set;
 using testing::WordIn;
-
-PlayerSet Set(std::initializer_list<int> players) {
-  PlayerSet set{};
-  for (int player : players) {
-    set[static_cast<std::size_t>(player - 1)] = true;
-  }
-  return set;
-}
 
 // Checks the copy of `source` that keeps `kept` by reading both files' bytes: the header equal
 // to the source's but for the mask, every frame's words, and the length.
