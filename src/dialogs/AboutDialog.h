@@ -10,6 +10,10 @@ class AboutDialog final : public QDialog {
 
  public:
   explicit AboutDialog(QWidget* parent);
+
+ protected:
+  // Esc does nothing: the box has a default button but no cancel button.
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace padloom

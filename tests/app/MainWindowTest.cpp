@@ -243,7 +243,7 @@ TEST_F(MainWindowTest, EscapeAndExitEndTheWindowWithoutAQuestion) {
   EXPECT_TRUE(prompts.shown().empty()) << "ending the program asks nothing";
 }
 
-TEST_F(MainWindowTest, AboutBoxIsCentredOverTheWindowAndClosedByEnter) {
+TEST_F(MainWindowTest, AboutBoxIsCentredOverTheWindowAndClosedByEnterNotEsc) {
   window.Start();
   window.move(-200, -120);  // partly off the screen: the box follows, unclamped
   QApplication::processEvents();
@@ -259,6 +259,9 @@ TEST_F(MainWindowTest, AboutBoxIsCentredOverTheWindowAndClosedByEnter) {
     EXPECT_EQ(ok->text(), "Holla");
     EXPECT_TRUE(ok->isDefault());
     EXPECT_EQ(about.findChild<QLabel*>("lblAbout")->text(), "SNES9x Padloom v1.0");
+    QTest::keyClick(&about, Qt::Key_Escape);
+    EXPECT_TRUE(about.isVisible()) << "the box has no cancel button: Esc presses nothing";
+    EXPECT_TRUE(window.isVisible()) << "Esc in the box does not reach the main window's E&xit";
     QTest::keyClick(&about, Qt::Key_Return);
   });
   Press(7, Qt::LeftButton);
