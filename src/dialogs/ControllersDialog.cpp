@@ -83,6 +83,9 @@ ControllersDialog::ControllersDialog(ControllersTool& tool, QWidget* parent)
   m_lbl_current->setText(QString::fromLatin1(texts::kCurrentControllers));
   m_cmd_convert->setText(QString::fromLatin1(texts::kConvert));
   m_cmd_cancel->setText(QString::fromLatin1(texts::kCancel));
+  // The window has no default button: Enter on a box must not write a copy.
+  m_cmd_convert->setAutoDefault(false);
+  m_cmd_cancel->setAutoDefault(false);
   connect(m_cmd_convert, &QPushButton::clicked, this, &ControllersDialog::ClickConvert);
   connect(m_cmd_cancel, &QPushButton::clicked, this, &ControllersDialog::reject);
   Render();

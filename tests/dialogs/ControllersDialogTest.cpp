@@ -223,6 +223,25 @@ TEST(DialogControllersRunner, CancelEscAndTheCloseBoxWriteNothing) {
   }
 }
 
+TEST(DialogControllersRunner, EnterConvertsNothingForTheDialogHasNoDefaultButton) {
+  Place place;
+  MainStandIn main;
+  ScriptedModalRunner runner;
+  runner.Then([&](QDialog& dialog) {
+    QCheckBox* box = Box(dialog, 3);
+    Click(box);
+    ASSERT_TRUE(Find<QPushButton>(dialog, QStringLiteral("cmdConvert"))->isEnabled());
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Enter);
+    EXPECT_TRUE(dialog.isVisible()) << "only a click on Convert converts";
+    Click(Find<QPushButton>(dialog, QStringLiteral("cmdCancel")));
+  });
+  DialogControllersRunner controllers(main.window, runner);
+  controllers.Run(place.tool);
+  EXPECT_FALSE(place.tool.Success());
+  EXPECT_FALSE(std::filesystem::exists(place.dir.File("level1(1, 2, 3).smv")));
+}
+
 TEST(DialogControllersRunner, AMovieWithoutControllersOpensWithConvertDisabled) {
   Place place(PlayerSet{});
   MainStandIn main;
