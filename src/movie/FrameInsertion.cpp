@@ -60,12 +60,14 @@ FocusTarget FrameInsertion::ClickInsert() {
     m_prompts.Tell(texts::kFileIoErrorTitle, texts::ReadErrorText(resets.error));
     return FocusTarget::kNone;
   }
-  if (resets.count > 0 && !m_prompts.Ask(texts::kOverwriteResetTitle,
-                                         texts::OverwriteResetText(resets.count, resets.first))) {
+  if (!resets.frames.empty() &&
+      !m_prompts.Ask(texts::kOverwriteResetTitle,
+                     texts::OverwriteResetText(static_cast<std::int64_t>(resets.frames.size()),
+                                               resets.frames.front()))) {
     return FocusTarget::kNone;
   }
 
-  if (WriteRange(range, checked)) {
+  if (WriteRange(range, checked, resets.frames)) {
     m_frames.SetStart(std::to_string(range.end + 1));
   }
   return FocusTarget::kNone;
@@ -90,10 +92,7 @@ FrameInsertion::Resets FrameInsertion::FindResets(const Range& range) {
       return resets;
     }
     if (reset) {
-      if (resets.count == 0) {
-        resets.first = frame;
-      }
-      ++resets.count;
+      resets.frames.push_back(frame);
     }
   }
   return resets;
@@ -125,7 +124,8 @@ bool FrameInsertion::IsResetSample(std::int64_t position, int* error) {
 }
 
 bool FrameInsertion::WriteRange(const Range& range,
-                                const std::array<bool, PatternGrid::kPlayers>& checked) {
+                                const std::array<bool, PatternGrid::kPlayers>& checked,
+                                const std::vector<std::int64_t>& resets) {
   std::array<std::uint16_t, PatternGrid::kPlayers> words{};
   for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
     if (checked[static_cast<std::size_t>(player - 1)]) {
@@ -142,20 +142,42 @@ bool FrameInsertion::WriteRange(const Range& range,
         const int error = m_channels.Write16(kMovieChannel, position,
                                              words[static_cast<std::size_t>(player - 1)]);
         if (error != 0) {
-          // The words before the failure stay: make them reach the file as every write must.
-          static_cast<void>(m_channels.Flush(kMovieChannel));
-          m_prompts.Tell(texts::kFileIoErrorTitle, texts::WriteErrorText(error));
-          return false;
+          return ReportedWriteFailure(error);
         }
       }
     }
     slot += present ? 1 : 0;
+  }
+  // A reset that is overwritten must go whole: players replay a sample that is partly 0xFF as a
+  // reset that never ends, so the words of the present players that were not written become 0.
+  for (const std::int64_t frame : resets) {
+    slot = 0;
+    for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
+      if (!m_grid.IsEnabled(player)) {
+        continue;
+      }
+      if (!checked[static_cast<std::size_t>(player - 1)]) {
+        const std::int64_t position =
+            smv::WordPosition(m_session.ControllerOffset, m_session.ControllerCount, frame, slot);
+        if (const int error = m_channels.Write16(kMovieChannel, position, 0); error != 0) {
+          return ReportedWriteFailure(error);
+        }
+      }
+      ++slot;
+    }
   }
   if (const int error = m_channels.Flush(kMovieChannel); error != 0) {
     m_prompts.Tell(texts::kFileIoErrorTitle, texts::WriteErrorText(error));
     return false;
   }
   return true;
+}
+
+bool FrameInsertion::ReportedWriteFailure(int error) {
+  // The words before the failure stay: make them reach the file as every write must.
+  static_cast<void>(m_channels.Flush(kMovieChannel));
+  m_prompts.Tell(texts::kFileIoErrorTitle, texts::WriteErrorText(error));
+  return false;
 }
 
 }  // namespace padloom

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "common/Prompts.h"
 #include "grid/PatternGrid.h"
@@ -33,14 +34,15 @@ class FrameInsertion {
     std::int64_t end;
   };
   struct Resets {
-    std::int64_t count = 0;
-    std::int64_t first = 0;
+    std::vector<std::int64_t> frames;  // the reset frames of the range, in order
     int error = 0;
   };
 
   Resets FindResets(const Range& range);
   bool IsResetSample(std::int64_t position, int* error);
-  bool WriteRange(const Range& range, const std::array<bool, PatternGrid::kPlayers>& checked);
+  bool WriteRange(const Range& range, const std::array<bool, PatternGrid::kPlayers>& checked,
+                  const std::vector<std::int64_t>& resets);
+  bool ReportedWriteFailure(int error);
 
   PatternGrid& m_grid;
   FrameFields& m_frames;

@@ -52,7 +52,10 @@ TEST_F(ResetOverwriteTest, YesWritesTheRange) {
   insertion.ClickInsert();
   ExpectWords(10, 19, 0, 0x0200);
   ExpectWords(10, 19, 2, 0x8000);
-  EXPECT_TRUE(FileAsExpected());
+  // The resets go whole: player 2, not written, gets no input there instead of a 0xFFFF word.
+  ExpectWords(12, 12, 1, 0);
+  ExpectWords(14, 14, 1, 0);
+  EXPECT_TRUE(FileAsExpected()) << "player 2 keeps its words outside the resets";
   EXPECT_EQ(frames.start(), "20");
 }
 
