@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 
 #include "app/Fonts.h"
 #include "app/MainWindowLayout.h"
+#include "app/PadPicture.h"
 #include "app/Placement.h"
 #include "app/QtPrompts.h"
 #include "app/SystemColours.h"
@@ -106,6 +108,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::BuildControls() {
   setObjectName(QStringLiteral("frmInputEdit"));
   setWindowTitle(QStringLiteral("SNES9x Padloom"));
+  setWindowIcon(QIcon(PadPicture(QSize(64, 64))));
   setWindowFlags(kFixedWindow);
   setFont(WindowFont());
 

@@ -1,0 +1,52 @@
+#include "app/PadPicture.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <array>
+#include <utility>
+
+namespace padloom {
+
+QPixmap PadPicture(QSize size) {
+  QPixmap pixmap(size);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const double w = size.width();
+  const double h = size.height();
+  const QRectF body(2, h * 0.30, w - 4, h * 0.42);
+  QPainterPath outline;
+  outline.addRoundedRect(body, body.height() / 2, body.height() / 2);
+  painter.setPen(QPen(QColor(60, 60, 70), 1.5));
+  painter.setBrush(QColor(200, 200, 210));
+  painter.drawPath(outline);
+
+  const QPointF cross(w * 0.27, h * 0.51);
+  const double arm = w * 0.07;
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(40, 40, 48));
+  painter.drawRect(QRectF(cross.x() - arm * 2.2, cross.y() - arm / 2, arm * 4.4, arm));
+  painter.drawRect(QRectF(cross.x() - arm / 2, cross.y() - arm * 2.2, arm, arm * 4.4));
+
+  const QPointF centre(w * 0.73, h * 0.51);
+  const double step = w * 0.085;
+  const double radius = w * 0.05;
+  const std::array<std::pair<QPointF, QColor>, 4> buttons{{
+      {{centre.x(), centre.y() - step}, QColor(60, 120, 220)},  // X
+      {{centre.x() + step, centre.y()}, QColor(210, 50, 50)},   // A
+      {{centre.x(), centre.y() + step}, QColor(240, 200, 40)},  // B
+      {{centre.x() - step, centre.y()}, QColor(50, 160, 70)},   // Y
+  }};
+  for (const auto& [at, colour] : buttons) {
+    painter.setBrush(colour);
+    painter.drawEllipse(at, radius, radius);
+  }
+
+  painter.setBrush(QColor(120, 120, 130));
+  const double pill = w * 0.09;
+  painter.drawRoundedRect(QRectF(w * 0.42, h * 0.56, pill, pill / 3), 2, 2);
+  painter.drawRoundedRect(QRectF(w * 0.53, h * 0.56, pill, pill / 3), 2, 2);
+  return pixmap;
+}
+
+}  // namespace padloom
