@@ -23,7 +23,7 @@ class GridLines final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.setPen(QPen(ColourOf(SystemColour::kHighlightedText, palette()), 1));
+    painter.setPen(QPen(ColourOf(SystemColour::kHighlightedText), 1));
     const int left = Px(kGridLeft);
     const int top = Px(kGridTop);
     for (int k = 0; k <= 15; ++k) {

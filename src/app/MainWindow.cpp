@@ -66,7 +66,7 @@ void SetText(QLineEdit* field, const std::string& text) {
 // Gives a field's background one colour whether it is enabled or not.
 void SetFieldBackground(QLineEdit* field, SystemColour colour) {
   QPalette palette = field->palette();
-  const QColor background = ColourOf(colour, field->palette());
+  const QColor background = ColourOf(colour);
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     palette.setColor(group, QPalette::Base, background);
   }
@@ -115,7 +115,7 @@ void MainWindow::BuildControls() {
   m_client = new QWidget(this);
   m_client->setObjectName(QStringLiteral("client"));
   QPalette palette = m_client->palette();
-  palette.setColor(QPalette::Window, ColourOf(SystemColour::kInactiveBorder, palette));
+  palette.setColor(QPalette::Window, ColourOf(SystemColour::kInactiveBorder));
   palette.setColor(QPalette::WindowText, Qt::black);
   m_client->setPalette(palette);
   m_client->setAutoFillBackground(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QGuiApplication>
 #include <QPalette>
 
 namespace padloom {
@@ -13,7 +14,10 @@ enum class SystemColour {
   kInactiveCaptionText = 19,  // QPalette::Button: the grey of disabled and locked fields
 };
 
-inline QColor ColourOf(SystemColour colour, const QPalette& palette) {
+// The colour the window system gives `colour`: read from the application's palette, never from a
+// widget's own, which the program may have changed.
+inline QColor ColourOf(SystemColour colour) {
+  const QPalette palette = QGuiApplication::palette();
   switch (colour) {
     case SystemColour::kWindowBackground:
       return palette.color(QPalette::Active, QPalette::Base);

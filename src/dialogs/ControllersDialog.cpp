@@ -45,7 +45,7 @@ QLineEdit* MakeLockedBox(QWidget* parent, const char* name) {
   auto* box = Make<QLineEdit>(parent, QString::fromLatin1(name));
   box->setReadOnly(true);
   QPalette palette = box->palette();
-  palette.setColor(QPalette::Base, ColourOf(SystemColour::kInactiveCaptionText, palette));
+  palette.setColor(QPalette::Base, ColourOf(SystemColour::kInactiveCaptionText));
   box->setPalette(palette);
   return box;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -70,6 +71,14 @@ TEST(EndToEnd, OpenDrawInsertAndCloseWriteThePictureIntoTheFile) {
   auto* open = window.findChild<QPushButton*>("cmdOpen");
   QTest::mouseClick(open, Qt::LeftButton);
   ASSERT_EQ(open->text(), "Cl&ose");
+  const auto background = [&window](const char* name) {
+    return window.findChild<QLineEdit*>(name)->palette().color(QPalette::Base);
+  };
+  const QPalette system = QGuiApplication::palette();
+  EXPECT_EQ(background("txtStart"), system.color(QPalette::Base))
+      << "colour 5 while a movie is open";
+  EXPECT_EQ(background("txtDuration"), system.color(QPalette::Base));
+  EXPECT_EQ(background("txtEnd"), system.color(QPalette::Button)) << "the ending frame stays grey";
   EXPECT_EQ(window.findChild<QLineEdit*>("txtFile")->text().toStdString(), path);
   EXPECT_TRUE(window.findChild<QAction*>("mnuUDLR")->isChecked());
 
@@ -91,6 +100,7 @@ TEST(EndToEnd, OpenDrawInsertAndCloseWriteThePictureIntoTheFile) {
   QTest::mouseClick(open, Qt::LeftButton);
   EXPECT_EQ(open->text(), "&Open");
   EXPECT_FALSE(window.channels().IsOpen(1));
+  EXPECT_EQ(background("txtStart"), system.color(QPalette::Button)) << "grey, colour 19, again";
 
   Bytes expected = original;
   expected[23] = 0x14;  // the option, switched on by Yes

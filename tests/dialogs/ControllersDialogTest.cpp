@@ -131,8 +131,7 @@ TEST(ControllersDialog, WindowAndControlsAreAsDesigned) {
   for (const char* name : {"txtFile", "txtCurrent"}) {
     auto* box = Find<QLineEdit>(dialog, QString::fromLatin1(name));
     EXPECT_TRUE(box->isReadOnly()) << name;
-    EXPECT_EQ(box->palette().color(QPalette::Base),
-              ColourOf(SystemColour::kInactiveCaptionText, dialog.palette()))
+    EXPECT_EQ(box->palette().color(QPalette::Base), ColourOf(SystemColour::kInactiveCaptionText))
         << name;
   }
   EXPECT_EQ(Find<QPushButton>(dialog, QStringLiteral("cmdConvert"))->text(), "&Convert");
