@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 #include "app/MainWindow.h"
 #include "io/PosixFileSystem.h"
@@ -191,23 +192,23 @@ TEST_F(MainWindowTest, AccessKeysPressTheirButtons) {
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   Press(1, Qt::LeftButton);
-  // A button pressed by its access key clicks after a short animation.
-  const auto access_key = [this](Qt::Key key) {
+  // A button pressed by its access key clicks after a short animation: wait for its effect.
+  const auto access_key = [this](Qt::Key key, const std::function<bool()>& effect) {
     QTest::keyClick(&window, key, Qt::AltModifier);
-    QTest::qWait(200);
+    return QTest::qWaitFor(effect, 5000);
   };
-  access_key(Qt::Key_R);
-  EXPECT_TRUE(window.grid().IsOn(2)) << "Alt+R is Shift Right";
-  access_key(Qt::Key_L);
-  EXPECT_TRUE(window.grid().IsOn(1)) << "Alt+L is Shift Left";
-  access_key(Qt::Key_V);
-  EXPECT_FALSE(window.grid().IsOn(1)) << "Alt+V is Invert";
+  EXPECT_TRUE(access_key(Qt::Key_R, [this] { return window.grid().IsOn(2); }))
+      << "Alt+R is Shift Right";
+  EXPECT_TRUE(access_key(Qt::Key_L, [this] { return window.grid().IsOn(1); }))
+      << "Alt+L is Shift Left";
+  EXPECT_TRUE(access_key(Qt::Key_V, [this] { return !window.grid().IsOn(1); }))
+      << "Alt+V is Invert";
   EXPECT_TRUE(window.grid().IsOn(2));
   // "&Text" and "Rese&t" share their key: as usual for a shared key, it moves the focus between
   // the two and the user presses the one that has it.
-  access_key(Qt::Key_T);
+  QTest::keyClick(&window, Qt::Key_T, Qt::AltModifier);
   QWidget* first = QApplication::focusWidget();
-  access_key(Qt::Key_T);
+  QTest::keyClick(&window, Qt::Key_T, Qt::AltModifier);
   QWidget* second = QApplication::focusWidget();
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
