@@ -136,16 +136,17 @@ bool MovieCommands::EnableOption(std::uint8_t option) {
     return true;
   }
   // Bit 2 is clear here, so adding 4 sets it alone and stays within a byte.
-  int error = m_channels.Write8(kMovieChannel, smv::PositionOf(smv::kOptionOffset),
-                                static_cast<std::uint8_t>(option + smv::kAllowUdlrBit));
-  if (error == 0) {
-    error = m_channels.Flush(kMovieChannel);
-  }
-  if (error != 0) {
+  if (const int error = WriteOption(static_cast<std::uint8_t>(option + smv::kAllowUdlrBit));
+      error != 0) {
     return AbandonOpen(error);
   }
   m_session.AllowUDLR = true;
   return true;
+}
+
+int MovieCommands::WriteOption(std::uint8_t option) {
+  const int error = m_channels.Write8(kMovieChannel, smv::PositionOf(smv::kOptionOffset), option);
+  return error != 0 ? error : m_channels.Flush(kMovieChannel);
 }
 
 bool MovieCommands::AbandonOpen(int error) {
@@ -178,11 +179,7 @@ void MovieCommands::ToggleUDLR() {
   }
   int error = io::kDeviceIo;
   if (new_byte >= 0 && new_byte <= 0xFF) {
-    error = m_channels.Write8(kMovieChannel, smv::PositionOf(smv::kOptionOffset),
-                              static_cast<std::uint8_t>(new_byte));
-    if (error == 0) {
-      error = m_channels.Flush(kMovieChannel);
-    }
+    error = WriteOption(static_cast<std::uint8_t>(new_byte));
   }
   if (error != 0) {
     m_prompts.Tell(texts::kFileIoErrorTitle, texts::kToggleErrorText);

@@ -39,6 +39,8 @@ class MovieCommands {
   // Tells `text` titled "Invalid File" and returns to the no-movie state; false.
   bool RefuseOpen(const char* text);
   bool EnableOption(std::uint8_t option);
+  // Writes `option` as the movie's option byte and flushes it; 0 or the first file error.
+  int WriteOption(std::uint8_t option);
 
   PatternGrid& m_grid;
   FrameFields& m_frames;
