@@ -8,6 +8,14 @@ const char* PatternGrid::ColumnCaption(int column) {
   return kCaptions[column - 1];
 }
 
+std::array<bool, PatternGrid::kPlayers> PatternGrid::ActivePlayers() const {
+  std::array<bool, kPlayers> active{};
+  for (std::size_t i = 0; i < active.size(); ++i) {
+    active[i] = m_checked[i] && m_enabled[i];
+  }
+  return active;
+}
+
 void PatternGrid::Toggle(int cell) {
   if (!IsChecked(RowOf(cell))) {
     return;

@@ -31,6 +31,11 @@ class PatternGrid {
   bool IsChecked(int player) const { return m_checked.at(Index(player)); }
   bool IsEnabled(int player) const { return m_enabled.at(Index(player)); }
   bool IsRoll() const { return m_roll; }
+  // The players whose boxes are enabled, index player - 1: the players the open movie holds.
+  const std::array<bool, kPlayers>& EnabledPlayers() const { return m_enabled; }
+  // The players whose boxes are both checked and enabled, index player - 1: those Insert writes
+  // and a saved pattern names.
+  std::array<bool, kPlayers> ActivePlayers() const;
 
   // The press of a mouse button on cell `cell`: toggles it when its row is checked.
   void Toggle(int cell);

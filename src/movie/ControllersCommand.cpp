@@ -35,11 +35,7 @@ void ClickControllers(PatternGrid& grid, MovieSession& session, MovieCommands& m
                       io::FileChannels& channels, Prompts& prompts,
                       ControllersDialogRunner& runner) {
   ControllersTool tool(channels, prompts);
-  PlayerSet present{};
-  for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
-    present[static_cast<std::size_t>(player - 1)] = grid.IsEnabled(player);
-  }
-  tool.Load(present, session.file_text, session.FrameCount, session.ControllerOffset);
+  tool.Load(grid.EnabledPlayers(), session.file_text, session.FrameCount, session.ControllerOffset);
   runner.Run(tool);
   if (!tool.Success()) {
     return;

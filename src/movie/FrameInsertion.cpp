@@ -1,5 +1,6 @@
 #include "movie/FrameInsertion.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -43,15 +44,9 @@ FocusTarget FrameInsertion::ClickInsert() {
   }
   const Range range{*start, *end};
 
-  std::array<bool, PatternGrid::kPlayers> checked{};
-  bool any_checked = false;
-  for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
-    checked[static_cast<std::size_t>(player - 1)] =
-        m_grid.IsChecked(player) && m_grid.IsEnabled(player);
-    any_checked = any_checked || checked[static_cast<std::size_t>(player - 1)];
-  }
+  const std::array<bool, PatternGrid::kPlayers> checked = m_grid.ActivePlayers();
   // Nothing would be written, so nothing moves: the next Insert still means the same range.
-  if (!any_checked) {
+  if (std::ranges::find(checked, true) == checked.end()) {
     return FocusTarget::kNone;
   }
 

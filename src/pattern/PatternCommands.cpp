@@ -39,12 +39,7 @@ void PatternCommands::ClickSave(FileChooser& chooser) {
 }
 
 bool PatternCommands::WritePattern() {
-  PlayerSet players{};
-  for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
-    players[static_cast<std::size_t>(player - 1)] =
-        m_grid.IsEnabled(player) && m_grid.IsChecked(player);
-  }
-  const pat::Bytes bytes = pat::Encode(MaskOf(players), CellsOf(m_grid));
+  const pat::Bytes bytes = pat::Encode(MaskOf(m_grid.ActivePlayers()), CellsOf(m_grid));
   for (std::size_t offset = 0; offset < bytes.size(); ++offset) {
     const std::int64_t position = pat::PositionOf(static_cast<std::int64_t>(offset));
     if (m_channels.Write8(kSaveChannel, position, bytes[offset]) != io::kNoError) {

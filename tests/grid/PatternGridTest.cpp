@@ -88,6 +88,18 @@ TEST(PatternGridPlayerBox, SettingTheSameValueRunsNoClick) {
   EXPECT_FALSE(grid.IsOn(2, 5)) << "the Click itself clears an unchecked row";
 }
 
+TEST(PatternGridPlayerBox, ActivePlayersNeedTheirBoxCheckedAndEnabled) {
+  PatternGrid grid;
+  grid.SetChecked(2, false);  // present but unchecked
+  grid.SetEnabled(3, false);  // checked but absent
+  grid.SetChecked(4, false);  // neither
+  grid.SetEnabled(4, false);
+  const std::array<bool, 5> active{true, false, false, false, true};
+  const std::array<bool, 5> enabled{true, true, false, false, true};
+  EXPECT_EQ(grid.ActivePlayers(), active) << "only a box both checked and enabled counts";
+  EXPECT_EQ(grid.EnabledPlayers(), enabled) << "an unchecked box still names a present player";
+}
+
 TEST(PatternGridReset, ClearsEveryRowWhateverTheBoxes) {
   PatternGrid grid = GridOf({"#.#.#.#.#.#.#.#", "...............", "##############.",
                              "...............", "..............#"});
