@@ -121,27 +121,19 @@ bool FrameInsertion::IsResetSample(std::int64_t position, int* error) {
 bool FrameInsertion::WriteRange(const Range& range,
                                 const std::array<bool, PatternGrid::kPlayers>& checked,
                                 const std::vector<std::int64_t>& resets) {
-  std::array<std::uint16_t, PatternGrid::kPlayers> words{};
-  for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
-    if (checked[static_cast<std::size_t>(player - 1)]) {
-      words[static_cast<std::size_t>(player - 1)] = ControllerWordOf(m_grid, player);
-    }
-  }
   std::int64_t slot = 0;
   for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
-    const bool present = m_grid.IsEnabled(player);
     if (checked[static_cast<std::size_t>(player - 1)]) {
+      const std::uint16_t word = ControllerWordOf(m_grid, player);
       for (std::int64_t frame = range.start; frame <= range.end; ++frame) {
         const std::int64_t position =
             smv::WordPosition(m_session.ControllerOffset, m_session.ControllerCount, frame, slot);
-        const int error = m_channels.Write16(kMovieChannel, position,
-                                             words[static_cast<std::size_t>(player - 1)]);
-        if (error != 0) {
+        if (const int error = m_channels.Write16(kMovieChannel, position, word); error != 0) {
           return ReportedWriteFailure(error);
         }
       }
     }
-    slot += present ? 1 : 0;
+    slot += m_grid.IsEnabled(player) ? 1 : 0;
   }
   // A reset that is overwritten must go whole: players replay a sample that is partly 0xFF as a
   // reset that never ends, so the words of the present players that were not written become 0.
