@@ -14,7 +14,7 @@ FileChannels::~FileChannels() {
   }
 }
 
-FileChannels::Channel* FileChannels::Find(int channel) {
+const FileChannels::Channel* FileChannels::Find(int channel) const {
   if (channel < 1 || channel > kMaxChannel || !m_channels[channel]) {
     return nullptr;
   }
@@ -22,7 +22,7 @@ FileChannels::Channel* FileChannels::Find(int channel) {
 }
 
 bool FileChannels::IsOpen(int channel) const {
-  return channel >= 1 && channel <= kMaxChannel && m_channels[channel].has_value();
+  return Find(channel) != nullptr;
 }
 
 int FileChannels::MapError(int os_error, const std::string& path) {
@@ -57,7 +57,7 @@ int FileChannels::Open(int channel, const std::string& path) {
 }
 
 int FileChannels::Close(int channel) {
-  Channel* open = Find(channel);
+  const Channel* open = Find(channel);
   if (open == nullptr) {
     return kNoError;
   }
@@ -68,7 +68,7 @@ int FileChannels::Close(int channel) {
 }
 
 int FileChannels::Flush(int channel) {
-  Channel* open = Find(channel);
+  const Channel* open = Find(channel);
   if (open == nullptr) {
     return kBadFileNumber;
   }
@@ -82,7 +82,7 @@ int FileChannels::Remove(const std::string& path) {
 }
 
 ReadResult FileChannels::ReadBytes(int channel, std::int64_t position, int width) {
-  Channel* open = Find(channel);
+  const Channel* open = Find(channel);
   if (open == nullptr) {
     return {0, kBadFileNumber};
   }
@@ -104,7 +104,7 @@ ReadResult FileChannels::ReadBytes(int channel, std::int64_t position, int width
 }
 
 int FileChannels::WriteBytes(int channel, std::int64_t position, int width, std::uint32_t value) {
-  Channel* open = Find(channel);
+  const Channel* open = Find(channel);
   if (open == nullptr) {
     return kBadFileNumber;
   }

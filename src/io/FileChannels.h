@@ -59,7 +59,7 @@ class FileChannels {
   };
 
   int OpenChannel(int channel, const std::string& path, OpenMode mode);
-  Channel* Find(int channel);
+  const Channel* Find(int channel) const;
   int MapError(int os_error, const std::string& path);
   ReadResult ReadBytes(int channel, std::int64_t position, int width);
   int WriteBytes(int channel, std::int64_t position, int width, std::uint32_t value);

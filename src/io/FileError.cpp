@@ -1,7 +1,6 @@
 #include "io/FileError.h"
 
 #include <cerrno>
-#include <iterator>
 
 namespace padloom::io {
 namespace {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #ifdef _WIN32
 #include <io.h>
@@ -225,10 +226,7 @@ int PosixFileSystem::Read(Handle handle, std::uint64_t offset, void* buffer, std
 int PosixFileSystem::Write(Handle handle, std::uint64_t offset, const void* data,
                            std::size_t size) {
   OpenFile* file = Find(handle);
-  if (file == nullptr) {
-    return EBADF;
-  }
-  if (!file->writable) {
+  if (file == nullptr || !file->writable) {
     return EBADF;
   }
   if (offset > static_cast<std::uint64_t>(INT64_MAX) - size) {
