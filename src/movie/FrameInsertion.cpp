@@ -103,7 +103,7 @@ bool FrameInsertion::IsResetSample(std::int64_t position, int* error) {
       *error = part.error;
       return false;
     }
-    if (part.value != 0xFFFFFFFFu) {
+    if (part.value != ((std::uint32_t{smv::kResetWord} << 16) | smv::kResetWord)) {
       return false;
     }
   }
@@ -113,7 +113,7 @@ bool FrameInsertion::IsResetSample(std::int64_t position, int* error) {
       *error = part.error;
       return false;
     }
-    return part.value == 0xFFFFu;
+    return part.value == smv::kResetWord;
   }
   return true;
 }

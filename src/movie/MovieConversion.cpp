@@ -8,8 +8,6 @@
 namespace padloom {
 namespace {
 
-constexpr std::uint16_t kResetWord = 0xFFFF;
-
 ConversionOutcome FileError(int error) {
   return {ConversionOutcome::Kind::kFileError, error, 0};
 }
@@ -158,7 +156,7 @@ MovieConversion::FrameWords MovieConversion::Remap(const FrameWords& old_words, 
   std::size_t new_slot = 0;
   for (std::size_t player = 0; player < m_kept.size(); ++player) {
     if (m_kept[player]) {
-      new_words[new_slot++] = reset ? kResetWord : m_present[player] ? old_words[old_slot] : 0;
+      new_words[new_slot++] = reset ? smv::kResetWord : m_present[player] ? old_words[old_slot] : 0;
     }
     old_slot += m_present[player] ? 1 : 0;
   }
@@ -182,7 +180,7 @@ bool MovieConversion::IsReset(const FrameWords& words, std::int64_t count) {
     return false;
   }
   for (std::int64_t slot = 0; slot < count; ++slot) {
-    if (words[static_cast<std::size_t>(slot)] != kResetWord) {
+    if (words[static_cast<std::size_t>(slot)] != smv::kResetWord) {
       return false;
     }
   }

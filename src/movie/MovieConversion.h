@@ -7,6 +7,7 @@
 
 #include "io/FileChannels.h"
 #include "movie/PlayerMask.h"
+#include "movie/SmvFormat.h"
 
 namespace padloom {
 
@@ -45,7 +46,7 @@ class MovieConversion {
   ConversionOutcome WriteCopy(const std::string& path);
 
  private:
-  static constexpr std::size_t kPatchedBytes = 64;
+  static constexpr auto kPatchedBytes = static_cast<std::size_t>(smv::kExtendedHeaderSize);
   // One frame's words in slot order.
   using FrameWords = std::array<std::uint16_t, 5>;
 

@@ -27,6 +27,8 @@ inline constexpr std::int64_t kExtendedHeaderSize = 64;
 inline constexpr std::uint8_t kAllowUdlrBit = 0x04;      // in the option byte
 inline constexpr std::uint8_t kPlayerMaskBits = 0x1F;    // bits 5 to 7 are not players
 inline constexpr int kControllerWordSize = 2;
+// A sample whose every word is this is a console reset, not input.
+inline constexpr std::uint16_t kResetWord = 0xFFFF;
 
 // Device types of the version 4 and 5 port bytes.
 enum PortType : std::uint8_t {
