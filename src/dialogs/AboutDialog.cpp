@@ -24,14 +24,13 @@ constexpr std::array<ControlPlace, 5> kAboutControls{{
     {"cmdOK", {1170, 2430, 1230, 510}},
 }};
 
-QRect PlaceOf(const char* name) {
-  return PlaceOf(kAboutControls, QString::fromLatin1(name));
+template <typename Widget>
+Widget* Place(Widget* widget, const char* name) {
+  return Placed(widget, kAboutControls, QString::fromLatin1(name));
 }
 
 QLabel* MakeLine(QDialog* dialog, const char* name, const QString& text, bool bold) {
-  auto* label = new QLabel(text, dialog);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(PlaceOf(name));
+  auto* label = Place(new QLabel(text, dialog), name);
   label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   label->setFont(ArialFont(9.75, bold));
   return label;
@@ -49,15 +48,11 @@ AboutDialog::AboutDialog(QWidget* parent)
 
   MakeLine(this, "lblAbout", QStringLiteral("SNES9x Padloom v1.0"), true);
   MakeLine(this, "Label1", QStringLiteral("Drawn and written by the Padloom team"), false);
-  auto* image = new QLabel(this);
-  image->setObjectName(QStringLiteral("Image1"));
-  image->setGeometry(PlaceOf("Image1"));
+  auto* image = Place(new QLabel(this), "Image1");
   image->setPixmap(PadPicture(image->size()));
   MakeLine(this, "Label2", QStringLiteral("padloom.example.org"), false);
 
-  auto* ok = new QPushButton(QStringLiteral("Holla"), this);
-  ok->setObjectName(QStringLiteral("cmdOK"));
-  ok->setGeometry(PlaceOf("cmdOK"));
+  auto* ok = Place(new QPushButton(QStringLiteral("Holla"), this), "cmdOK");
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

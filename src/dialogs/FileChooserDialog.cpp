@@ -37,6 +37,11 @@ QString Text(const std::string& text) {
   return QString::fromStdString(text);
 }
 
+template <typename Widget>
+Widget* Place(Widget* widget, const char* name) {
+  return Placed(widget, kChooserControls, QString::fromLatin1(name));
+}
+
 }  // namespace
 
 FileChooserDialog::FileChooserDialog(chooser::FolderLister& lister, io::FileChannels& channels,
@@ -56,24 +61,13 @@ FileChooserDialog::FileChooserDialog(chooser::FolderLister& lister, io::FileChan
 }
 
 void FileChooserDialog::CreateControls() {
-  lblOpen = new QLabel(Text(chooser::kOpenLabel), this);
-  txtFileOpen = new QLineEdit(this);
-  dirDialog = new QListWidget(this);
-  filDialog = new QListWidget(this);
-  drvDialog = new QComboBox(this);
-  cmdOpen = new QPushButton(Text(chooser::kOpenCaption), this);
-  cmdCancel = new QPushButton(Text(chooser::kCancelCaption), this);
-
-  lblOpen->setObjectName(QStringLiteral("lblOpen"));
-  txtFileOpen->setObjectName(QStringLiteral("txtFileOpen"));
-  dirDialog->setObjectName(QStringLiteral("dirDialog"));
-  filDialog->setObjectName(QStringLiteral("filDialog"));
-  drvDialog->setObjectName(QStringLiteral("drvDialog"));
-  cmdOpen->setObjectName(QStringLiteral("cmdOpen"));
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  for (const ControlPlace& place : kChooserControls) {
-    findChild<QWidget*>(QLatin1String(place.name))->setGeometry(place.rect.ToPixels());
-  }
+  lblOpen = Place(new QLabel(Text(chooser::kOpenLabel), this), "lblOpen");
+  txtFileOpen = Place(new QLineEdit(this), "txtFileOpen");
+  dirDialog = Place(new QListWidget(this), "dirDialog");
+  filDialog = Place(new QListWidget(this), "filDialog");
+  drvDialog = Place(new QComboBox(this), "drvDialog");
+  cmdOpen = Place(new QPushButton(Text(chooser::kOpenCaption), this), "cmdOpen");
+  cmdCancel = Place(new QPushButton(Text(chooser::kCancelCaption), this), "cmdCancel");
 
   cmdOpen->setDefault(true);
   dirDialog->setItemDelegate(new IndentedItemDelegate(dirDialog));
