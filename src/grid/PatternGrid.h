@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
+#include <cstddef>
 #include <string>
 
 namespace padloom {
@@ -15,7 +15,7 @@ class PatternGrid {
   static constexpr int kColumns = 15;
   static constexpr int kCells = kPlayers * kColumns;
 
-  // Cell number of `player` (1..5) and `column` (1..15).
+  // Cell number of `player` (1..5) and `column` (1..15), and the row and column of a cell (1..75).
   static constexpr int CellOf(int player, int column) { return (player - 1) * kColumns + column; }
   static constexpr int RowOf(int cell) { return (cell - 1) / kColumns + 1; }
   static constexpr int ColumnOf(int cell) { return (cell - 1) % kColumns + 1; }
@@ -28,6 +28,7 @@ class PatternGrid {
   // Sets a cell without looking at its row's box; for loaders that have checked the box already.
   void Set(int cell, bool on) { m_cells.at(static_cast<std::size_t>(cell - 1)) = on; }
 
+  // The value of the box of `player` (1..5), whether that box is enabled, and the Roll box.
   bool IsChecked(int player) const { return m_checked.at(Index(player)); }
   bool IsEnabled(int player) const { return m_enabled.at(Index(player)); }
   bool IsRoll() const { return m_roll; }
@@ -43,6 +44,7 @@ class PatternGrid {
   void SetChecked(int player, bool checked);
   // The Click behaviour of a player box: clears the row when the box is unchecked.
   void ClickPlayer(int player);
+  // Enables or disables the box of `player`; its value and its row stay as they are.
   void SetEnabled(int player, bool enabled) { m_enabled.at(Index(player)) = enabled; }
   // Sets the Roll box, which decides whether the shifts roll.
   void SetRoll(bool roll) { m_roll = roll; }

@@ -23,6 +23,7 @@ class ControllersTool {
   void Load(const PlayerSet& present, const std::string& file_text, std::int32_t frame_count,
             std::int64_t controller_offset);
 
+  // The value of the box of `player` (1..5).
   bool IsChecked(int player) const { return m_checked.at(Index(player)); }
   // Sets the box of `player` (1..5); a change runs the box's Click behaviour.
   void SetChecked(int player, bool checked);
@@ -31,6 +32,7 @@ class ControllersTool {
   void ClickPlayer();
   bool ConvertEnabled() const { return m_convert_enabled; }
 
+  // The texts and fields as Load set them; NewFileName and Success as the last Convert left them.
   const std::string& FileText() const { return m_file_text; }
   const std::string& CurrentText() const { return m_current_text; }
   std::int32_t FrameCount() const { return m_frame_count; }

@@ -11,6 +11,7 @@ bool IsPositiveInteger(const std::string& text);
 // is empty exactly when the start or the duration is unusable.
 class FrameFields {
  public:
+  // The texts of the three fields.
   const std::string& start() const { return m_start; }
   const std::string& duration() const { return m_duration; }
   const std::string& end() const { return m_end; }

@@ -17,9 +17,11 @@ inline constexpr const char* kInvalidRangeTitle = "Invalid frame range";
 inline constexpr const char* kChooserCaption = "Open SMV file";
 inline constexpr const char* kChooserPattern = "*.smv";
 inline constexpr const char* kNotSmvText = "File is not a valid SMV file";
+// A failed read, with its file error number.
 inline std::string ReadErrorText(int error) {
   return "Error " + std::to_string(error) + " when trying to read file";
 }
+// The movie length label of an open movie.
 inline std::string LengthCaption(std::int64_t frame_count) {
   return "Movie Length: " + BlankSignedDigits(frame_count) + " frames";
 }
@@ -43,14 +45,17 @@ inline constexpr const char* kToggleErrorText = "Error writing data to file";
 // Insert.
 inline constexpr const char* kInvalidEntryText =
     "Please enter valid numbers for Starting frame and/or Duration";
+// A range that ends beyond the movie's `frame_count`.
 inline std::string RangeText(std::int64_t frame_count) {
   return "This movie is only " + BlankSignedDigits(frame_count) +
          " frames - input cannot be inserted beyond that frame";
 }
+// A failed write, with its file error number.
 inline std::string WriteErrorText(int error) {
   return "Error " + std::to_string(error) + " when writing to the file";
 }
 inline constexpr const char* kOverwriteResetTitle = "Overwrite reset?";
+// The question before overwriting `resets` reset frames, the first at frame `first`.
 inline std::string OverwriteResetText(std::int64_t resets, std::int64_t first) {
   const bool one = resets == 1;
   return "This range holds " + std::to_string(resets) + (one ? " reset frame" : " reset frames") +

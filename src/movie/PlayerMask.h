@@ -15,6 +15,7 @@ constexpr bool HasPlayer(std::uint8_t mask, int player) { return ((mask >> (play
 // The players of a mask, and the mask of a set of players (bits 5 to 7 clear).
 PlayerSet PlayersOf(std::uint8_t mask);
 std::uint8_t MaskOf(const PlayerSet& players);
+// How many players the set holds.
 int CountOf(const PlayerSet& players);
 
 // The player list text: the numbers of the set in ascending order joined by ", ".

@@ -22,7 +22,7 @@ inline constexpr std::int64_t kSampleCountOffset = 0x20; // 32-bit: input sample
 inline constexpr std::int64_t kPortTypeOffset = 0x24;    // 2 x 8-bit: port 1 and port 2 device
 inline constexpr std::int64_t kPortIdsOffset = 0x26;     // 2 x 4 x 8-bit signed: IDs, -1 for none
 inline constexpr std::int64_t kPortIdCount = 4;          // controller IDs per port
-inline constexpr std::int64_t kExtendedHeaderSize = 64;
+inline constexpr std::int64_t kExtendedHeaderSize = 64;  // the fields above all lie within it
 
 inline constexpr std::uint8_t kAllowUdlrBit = 0x04;      // in the option byte
 inline constexpr std::uint8_t kPlayerMaskBits = 0x1F;    // bits 5 to 7 are not players
