@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <initializer_list>
 
 #include "app/Fonts.h"
 #include "app/MainWindowLayout.h"
@@ -112,45 +113,45 @@ void MainWindow::BuildControls() {
   setWindowFlags(kFixedWindow);
   setFont(WindowFont());
 
-  m_client = new QWidget(this);
-  m_client->setObjectName(QStringLiteral("client"));
-  QPalette palette = m_client->palette();
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("client"));
+  QPalette palette = client->palette();
   palette.setColor(QPalette::Window, ColourOf(SystemColour::kInactiveBorder));
   palette.setColor(QPalette::WindowText, Qt::black);
-  m_client->setPalette(palette);
-  m_client->setAutoFillBackground(true);
-  setCentralWidget(m_client);
+  client->setPalette(palette);
+  client->setAutoFillBackground(true);
+  setCentralWidget(client);
 
-  m_open = MakeButton(m_client, "cmdOpen", "&Open");
-  MakeLabel(m_client, "lblFile", "Movie File");
-  m_file = MakeField(m_client, "txtFile", true);
+  m_open = MakeButton(client, "cmdOpen", "&Open");
+  MakeLabel(client, "lblFile", "Movie File");
+  m_file = MakeField(client, "txtFile", true);
   for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
     const QByteArray name = "chkPlayer" + QByteArray::number(player);
     auto* box =
-        Place(new QCheckBox(QStringLiteral("Player %1").arg(player), m_client), name.constData());
+        Place(new QCheckBox(QStringLiteral("Player %1").arg(player), client), name.constData());
     m_players[static_cast<std::size_t>(player - 1)] = box;
   }
-  m_grid_view = std::make_unique<GridView>(m_client, [this](int cell) {
+  m_grid_view = std::make_unique<GridView>(client, [this](int cell) {
     m_grid.Toggle(cell);
     RenderGrid();
   });
-  m_roll = Place(new QCheckBox(QStringLiteral("Roll Input?"), m_client), "chkRoll");
-  m_text = MakeButton(m_client, "cmdText", "&Text");
-  m_length = MakeLabel(m_client, "lblFrame3", "Movie Length:");
-  MakeLabel(m_client, "lblFrame0", "Starting Frame");
-  m_start = MakeField(m_client, "txtStart", false);
-  m_left = MakeButton(m_client, "cmdLeft", "Shift &Left");
-  m_right = MakeButton(m_client, "cmdRight", "Shift &Right");
-  MakeLabel(m_client, "lblFrame2", "Duration");
-  m_duration = MakeField(m_client, "txtDuration", false);
-  m_reset = MakeButton(m_client, "cmdReset", "Rese&t");
-  m_invert = MakeButton(m_client, "cmdInvert", "In&vert");
-  MakeLabel(m_client, "lblFrame1", "Ending Frame");
-  m_end = MakeField(m_client, "txtEnd", true);
-  m_load = MakeButton(m_client, "cmdLoad", "Load Pattern");
-  m_save = MakeButton(m_client, "cmdSave", "Save Pattern");
-  m_insert = MakeButton(m_client, "cmdInsert", "&Insert");
-  m_exit = MakeButton(m_client, "cmdExit", "E&xit");
+  m_roll = Place(new QCheckBox(QStringLiteral("Roll Input?"), client), "chkRoll");
+  m_text = MakeButton(client, "cmdText", "&Text");
+  m_length = MakeLabel(client, "lblFrame3", "Movie Length:");
+  MakeLabel(client, "lblFrame0", "Starting Frame");
+  m_start = MakeField(client, "txtStart", false);
+  m_left = MakeButton(client, "cmdLeft", "Shift &Left");
+  m_right = MakeButton(client, "cmdRight", "Shift &Right");
+  MakeLabel(client, "lblFrame2", "Duration");
+  m_duration = MakeField(client, "txtDuration", false);
+  m_reset = MakeButton(client, "cmdReset", "Rese&t");
+  m_invert = MakeButton(client, "cmdInvert", "In&vert");
+  MakeLabel(client, "lblFrame1", "Ending Frame");
+  m_end = MakeField(client, "txtEnd", true);
+  m_load = MakeButton(client, "cmdLoad", "Load Pattern");
+  m_save = MakeButton(client, "cmdSave", "Save Pattern");
+  m_insert = MakeButton(client, "cmdInsert", "&Insert");
+  m_exit = MakeButton(client, "cmdExit", "E&xit");
   SetFieldBackground(m_file, SystemColour::kInactiveCaptionText);
   SetFieldBackground(m_end, SystemColour::kInactiveCaptionText);
 
@@ -175,9 +176,9 @@ void MainWindow::BuildMenu() {
   m_udlr->setCheckable(true);
   m_controllers = movie->addAction(QStringLiteral("Controllers"));
   m_controllers->setObjectName(QStringLiteral("mnuControllers"));
-  m_about = menuBar()->addAction(QStringLiteral("About"));
-  m_about->setObjectName(QStringLiteral("mnuAbout"));
-  connect(m_about, &QAction::triggered, this, &MainWindow::ShowAbout);
+  QAction* about = menuBar()->addAction(QStringLiteral("About"));
+  about->setObjectName(QStringLiteral("mnuAbout"));
+  connect(about, &QAction::triggered, this, &MainWindow::ShowAbout);
 }
 
 void MainWindow::ConnectGrid() {
@@ -230,9 +231,8 @@ void MainWindow::RenderMovie() {
   SetText(m_start, m_frames.start());
   SetText(m_duration, m_frames.duration());
   SetText(m_end, m_frames.end());
-  for (QWidget* control : {static_cast<QWidget*>(m_file), static_cast<QWidget*>(m_start),
-                           static_cast<QWidget*>(m_duration), static_cast<QWidget*>(m_end),
-                           static_cast<QWidget*>(m_insert)}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{m_file, m_start, m_duration, m_end, m_insert}) {
     control->setEnabled(open);
   }
   const SystemColour field =

@@ -82,7 +82,6 @@ class MainWindow final : public QMainWindow {
   std::unique_ptr<DialogTextInput> m_text_input;
   std::unique_ptr<DialogControllersRunner> m_controllers_runner;
 
-  QWidget* m_client = nullptr;
   std::unique_ptr<GridView> m_grid_view;
   QPushButton* m_open = nullptr;
   QLineEdit* m_file = nullptr;
@@ -103,7 +102,6 @@ class MainWindow final : public QMainWindow {
   QPushButton* m_exit = nullptr;
   QAction* m_udlr = nullptr;
   QAction* m_controllers = nullptr;
-  QAction* m_about = nullptr;
 };
 
 }  // namespace padloom
