@@ -15,7 +15,8 @@ std::string DialogFileChooser::Choose(const ChooserRequest& request) {
   CentreOver(dialog, m_main);
   // A number no channel can have becomes 0, which the channels refuse, rather than wrapping round
   // onto a real channel.
-  const bool numbered = request.file_number >= 0 && request.file_number <= 255;
+  const bool numbered =
+      request.file_number >= 0 && request.file_number <= io::FileChannels::kMaxChannel;
   dialog.model().FileNumber = static_cast<std::uint8_t>(numbered ? request.file_number : 0);
   if (!request.caption.empty()) {
     dialog.setWindowTitle(QString::fromStdString(request.caption));
