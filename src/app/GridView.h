@@ -29,7 +29,9 @@ class GridView {
 
   // Shows every cell: its letter white when on, black (invisible on black) when off.
   void Render(const PatternGrid& grid);
+  // The label of cell `cell` (1..PatternGrid::kCells).
   CellLabel* Cell(int cell) const { return m_cells.at(static_cast<std::size_t>(cell - 1)); }
+  // The transparent widget that draws the grid lines.
   QWidget* Lines() const { return m_lines; }
 
  private:

@@ -43,6 +43,7 @@ class MainWindow final : public QMainWindow {
   // Sizes the window, centres it on the screen and shows it.
   void Start();
 
+  // The core state behind the controls, for tests to look at.
   const PatternGrid& grid() const { return m_grid; }
   io::FileChannels& channels() { return m_channels; }
   const MovieSession& session() const { return m_session; }

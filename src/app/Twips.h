@@ -11,6 +11,7 @@ namespace padloom {
 // 15 twips make one logical pixel.
 inline constexpr int kTwipsPerPixel = 15;
 
+// `twips` in whole logical pixels, the remainder dropped.
 constexpr int Px(int twips) {
   return twips / kTwipsPerPixel;
 }

@@ -51,6 +51,7 @@ class ChooserModel {
   void SetNameText(std::string text) { m_name_text = std::move(text); }
   const std::string& NameText() const { return m_name_text; }
 
+  // The drive list's entries, as the lister gave them.
   const std::vector<std::string>& Drives() const { return m_drives; }
   // The drive the drive list shows, or -1.
   int DriveIndex() const { return m_drive_index; }

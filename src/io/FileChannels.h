@@ -14,6 +14,7 @@ namespace padloom::io {
 struct ReadResult {
   std::uint32_t value = 0;
   int error = 0;
+  // True when the value was read in full.
   bool ok() const { return error == 0; }
 };
 
@@ -34,6 +35,7 @@ class FileChannels {
   [[nodiscard]] int OpenForReading(int channel, const std::string& path);
   // Opens `path` for reading and writing at byte positions, creating it when missing.
   [[nodiscard]] int Open(int channel, const std::string& path);
+  // True when `channel` is a channel number and a file is open on it.
   bool IsOpen(int channel) const;
   // Writes back what the channel holds and closes it; closing a closed channel does nothing.
   int Close(int channel);
@@ -42,6 +44,8 @@ class FileChannels {
   // Deletes the file `path`.
   [[nodiscard]] int Remove(const std::string& path);
 
+  // A value of 1, 2 or 4 bytes at 1-based `position`: kBadFileNumber on a closed channel,
+  // kBadRecordNumber below position 1, kBadFileMode for a write on a channel opened for reading.
   [[nodiscard]] ReadResult Read8(int channel, std::int64_t position);
   [[nodiscard]] ReadResult Read16(int channel, std::int64_t position);
   [[nodiscard]] ReadResult Read32(int channel, std::int64_t position);
@@ -49,6 +53,7 @@ class FileChannels {
   [[nodiscard]] int Write16(int channel, std::int64_t position, std::uint16_t value);
   [[nodiscard]] int Write32(int channel, std::int64_t position, std::uint32_t value);
 
+  // The file layer under the channels.
   FileSystem& files() { return m_files; }
 
  private:

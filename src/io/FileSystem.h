@@ -12,6 +12,7 @@ enum class OpenMode {
   kReadWrite,  // reading and writing at byte positions; the file is created when missing
 };
 
+// A file layer's number for one open file.
 using Handle = int;
 
 // The operating system's files as the channels reach them. Every call returns 0 or an errno value.

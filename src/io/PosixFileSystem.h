@@ -12,6 +12,7 @@ namespace padloom::io {
 // of small positioned reads and writes near each other costs one read and one write of the block.
 class PosixFileSystem final : public FileSystem {
  public:
+  // The bytes of a file that each handle holds in memory, from a multiple of this size.
   static constexpr std::size_t kBlockSize = 64 * 1024;
 
   PosixFileSystem();
