@@ -22,19 +22,17 @@
 #include "support/ScriptedModalRunner.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
+#include "support/WindowChecks.h"
 
 namespace padloom {
 namespace {
 
 using testing::Bytes;
+using testing::Designed;
+using testing::Find;
+using testing::MainStandIn;
 using testing::ScriptedModalRunner;
 
-template <typename Widget = QWidget>
-Widget* Find(QWidget& dialog, const QString& name) {
-  auto* widget = dialog.findChild<Widget*>(name);
-  EXPECT_NE(widget, nullptr) << "no control " << name.toStdString() << " of that kind";
-  return widget;
-}
 QCheckBox* Box(QWidget& dialog, int player) {
   return Find<QCheckBox>(dialog, QStringLiteral("chkPlayer%1").arg(player));
 }
@@ -74,16 +72,6 @@ struct Place {
   }
 };
 
-// Shows a main window for the dialog to centre over.
-struct MainStandIn {
-  QWidget window;
-  MainStandIn() {
-    window.setGeometry(300, 200, 478, 388);
-    window.show();
-    QApplication::processEvents();
-  }
-};
-
 TEST(ControllersDialog, WindowAndControlsAreAsDesigned) {
   Place place;
   ControllersDialog dialog(place.tool, nullptr);
@@ -98,10 +86,6 @@ TEST(ControllersDialog, WindowAndControlsAreAsDesigned) {
   EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog) << "a single fixed border, not a tool window";
   EXPECT_EQ(dialog.font(), WindowFont());
 
-  struct Designed {
-    const char* name;
-    int left, top, width, height;
-  };
   const Designed designed[] = {
       {"lblExplain", 0, 0, 7080, 510},       {"chkPlayer5", 225, 720, 2040, 465},
       {"chkPlayer4", 225, 1170, 2040, 465},  {"chkPlayer3", 225, 1620, 2040, 465},
@@ -110,12 +94,7 @@ TEST(ControllersDialog, WindowAndControlsAreAsDesigned) {
       {"lblCurrent", 2835, 1215, 1950, 330}, {"txtCurrent", 4860, 1170, 2175, 360},
       {"cmdConvert", 3870, 2520, 1545, 510}, {"cmdCancel", 5490, 2520, 1545, 510},
   };
-  for (const Designed& d : designed) {
-    QWidget* control = Find(dialog, QString::fromLatin1(d.name));
-    ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->geometry(), QRect(d.left / 15, d.top / 15, d.width / 15, d.height / 15))
-        << d.name;
-  }
+  ASSERT_NO_FATAL_FAILURE(testing::ExpectDesignedPlaces(dialog, designed));
 
   auto* explain = Find<QLabel>(dialog, QStringLiteral("lblExplain"));
   EXPECT_EQ(explain->text(),

@@ -17,21 +17,17 @@
 #include "support/ScriptedModalRunner.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
+#include "support/WindowChecks.h"
 
 namespace padloom {
 namespace {
 
+using testing::Designed;
+using testing::Find;
 using testing::ScriptedModalRunner;
 using testing::ScriptedPrompts;
 using testing::TempDir;
 using testing::WriteFileBytes;
-
-template <typename Widget = QWidget>
-Widget* Find(QWidget& dialog, const char* name) {
-  auto* widget = dialog.findChild<Widget*>(QString::fromLatin1(name));
-  EXPECT_NE(widget, nullptr) << "no control " << name << " of that kind";
-  return widget;
-}
 
 QStringList Texts(const QListWidget& list) {
   QStringList texts;
@@ -52,11 +48,6 @@ void ClickItem(QListWidget& list, QListWidgetItem* item) {
 }
 
 // The designed places in twips, as the window's table gives them.
-struct Designed {
-  const char* name;
-  int left, top, width, height;
-};
-
 const Designed kDesigned[] = {
     {"lblOpen", 270, 180, 1050, 285},     {"txtFileOpen", 1395, 90, 5865, 375},
     {"dirDialog", 135, 720, 3075, 2520},  {"filDialog", 3330, 720, 3975, 2730},
@@ -86,13 +77,7 @@ TEST_F(FileChooserDialogTest, WindowAndControlsAreAsDesigned) {
   EXPECT_DOUBLE_EQ(dialog.font().pointSizeF(), 9.75);
   EXPECT_TRUE(dialog.font().bold());
 
-  for (const Designed& control : kDesigned) {
-    QWidget* widget = Find(dialog, control.name);
-    ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(widget->geometry(),
-              QRect(control.left / 15, control.top / 15, control.width / 15, control.height / 15))
-        << control.name;
-  }
+  ASSERT_NO_FATAL_FAILURE(testing::ExpectDesignedPlaces(dialog, kDesigned));
   EXPECT_EQ(Find<QLabel>(dialog, "lblOpen")->text(), "Open File");
   EXPECT_EQ(Find<QLineEdit>(dialog, "txtFileOpen")->text(), "");
   EXPECT_NE(Find<QListWidget>(dialog, "dirDialog"), nullptr);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -12,18 +11,15 @@
 #include "dialogs/DialogTextInput.h"
 #include "dialogs/TextInputDialog.h"
 #include "support/ScriptedModalRunner.h"
+#include "support/WindowChecks.h"
 
 namespace padloom {
 namespace {
 
+using testing::Designed;
+using testing::Find;
+using testing::MainStandIn;
 using testing::ScriptedModalRunner;
-
-template <typename Widget = QWidget>
-Widget* Find(QWidget& dialog, const char* name) {
-  auto* widget = dialog.findChild<Widget*>(QString::fromLatin1(name));
-  EXPECT_NE(widget, nullptr) << "no control " << name << " of that kind";
-  return widget;
-}
 
 TEST(TextInputDialog, WindowAndControlsAreAsDesigned) {
   TextInputDialog dialog(nullptr);
@@ -39,34 +35,18 @@ TEST(TextInputDialog, WindowAndControlsAreAsDesigned) {
   EXPECT_EQ(dialog.font(), WindowFont());
   EXPECT_TRUE(dialog.sInput.isEmpty());
 
-  struct Designed {
-    const char* name;
-    int left, top, width, height;
+  const Designed designed[] = {
+      {"txtInput", 90, 180, 3165, 375},
+      {"cmdOK", 90, 675, 1545, 510},
+      {"cmdCancel", 1710, 675, 1545, 510},
   };
-  for (const Designed& d :
-       {Designed{"txtInput", 90, 180, 3165, 375}, Designed{"cmdOK", 90, 675, 1545, 510},
-        Designed{"cmdCancel", 1710, 675, 1545, 510}}) {
-    QWidget* control = Find(dialog, d.name);
-    ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->geometry(), QRect(d.left / 15, d.top / 15, d.width / 15, d.height / 15))
-        << d.name;
-  }
+  ASSERT_NO_FATAL_FAILURE(testing::ExpectDesignedPlaces(dialog, designed));
   EXPECT_TRUE(Find<QLineEdit>(dialog, "txtInput")->text().isEmpty());
   auto* ok = Find<QPushButton>(dialog, "cmdOK");
   EXPECT_EQ(ok->text(), "&OK");
   EXPECT_TRUE(ok->isDefault()) << "Enter presses OK";
   EXPECT_EQ(Find<QPushButton>(dialog, "cmdCancel")->text(), "&Cancel");
 }
-
-// Shows a main window for the dialogs to centre over.
-struct MainStandIn {
-  QWidget window;
-  MainStandIn() {
-    window.setGeometry(300, 200, 478, 388);
-    window.show();
-    QApplication::processEvents();
-  }
-};
 
 TEST(DialogTextInput, AcceptsFourCharactersCentredOverTheMainWindow) {
   MainStandIn main;
