@@ -5,14 +5,14 @@
 #include "chooser/FileChooser.h"
 #include "common/Prompts.h"
 #include "grid/PatternGrid.h"
+#include "io/ChannelNumbers.h"
 #include "io/FileChannels.h"
 #include "movie/FrameFields.h"
 #include "movie/MovieSession.h"
 
 namespace padloom {
 
-// The movie channel.
-inline constexpr int kMovieChannel = 1;
+using io::kMovieChannel;
 
 // Opening and closing the movie on channel 1, and its Left+Right/Up+Down option.
 class MovieCommands {

@@ -5,14 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "io/ChannelNumbers.h"
 #include "io/FileChannels.h"
 #include "movie/PlayerMask.h"
 #include "movie/SmvFormat.h"
 
 namespace padloom {
 
-// The channel on which a conversion writes its copy.
-inline constexpr int kCopyChannel = 2;
+using io::kCopyChannel;
 
 // The name of the copy of the movie at `file_text` that keeps `kept`: the text without its last
 // four characters (the ".smv"; all of it when shorter), then "(", the player list and ").smv".

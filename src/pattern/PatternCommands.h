@@ -5,6 +5,7 @@
 #include "chooser/FileChooser.h"
 #include "common/Prompts.h"
 #include "grid/PatternGrid.h"
+#include "io/ChannelNumbers.h"
 #include "io/FileChannels.h"
 
 namespace padloom {
@@ -12,8 +13,8 @@ namespace padloom {
 // Save Pattern and Load Pattern, and the reading of a pattern file that text composition shares.
 class PatternCommands {
  public:
-  static constexpr int kLoadChannel = 2;
-  static constexpr int kSaveChannel = 3;
+  static constexpr int kLoadChannel = io::kLoadChannel;
+  static constexpr int kSaveChannel = io::kSaveChannel;
 
   // What reading the magic and the player mask of the file on the load channel found.
   enum class Header { kValid, kNotPattern, kReadError };
