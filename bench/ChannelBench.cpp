@@ -9,13 +9,13 @@
 #include <string>
 
 #include "io/FileChannels.h"
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using padloom::io::FileChannels;
-using padloom::io::PosixFileSystem;
+using padloom::io::OsFileSystem;
 using padloom::testing::Bytes;
 using padloom::testing::TempDir;
 using padloom::testing::WriteFileBytes;
@@ -34,7 +34,7 @@ void CountCalls(benchmark::State& state) {
 
 void BM_ChannelWrite16(benchmark::State& state) {
   TempDir dir;
-  PosixFileSystem files;
+  OsFileSystem files;
   FileChannels channels(files);
   if (channels.Open(1, dir.File("write.bin")) != 0) {
     state.SkipWithError("cannot open the file");
@@ -59,7 +59,7 @@ void BM_ChannelRead16(benchmark::State& state) {
   TempDir dir;
   const std::string path = dir.File("read.bin");
   WriteFileBytes(path, Bytes(kFileSize, 0x5A));
-  PosixFileSystem files;
+  OsFileSystem files;
   FileChannels channels(files);
   if (channels.OpenForReading(1, path) != 0) {
     state.SkipWithError("cannot open the file");

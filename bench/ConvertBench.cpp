@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "io/FileChannels.h"
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 #include "movie/MovieCommands.h"
 #include "movie/MovieConversion.h"
 #include "support/TempDir.h"
@@ -32,7 +32,7 @@ void ConvertHour(benchmark::State& state, PlayerSet kept) {
   testing::TempDir dir;
   const std::string source = dir.File("hour.smv");
   testing::WriteFileBytes(source, HourLongMovie());
-  io::PosixFileSystem files;
+  io::OsFileSystem files;
   io::FileChannels channels(files);
   if (channels.Open(kMovieChannel, source) != 0) {
     state.SkipWithError("cannot open the source");

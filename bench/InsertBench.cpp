@@ -10,7 +10,7 @@
 #include "common/Prompts.h"
 #include "grid/PatternGrid.h"
 #include "io/FileChannels.h"
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 #include "movie/DemoMovie.h"
 #include "movie/FrameFields.h"
 #include "movie/FrameInsertion.h"
@@ -41,7 +41,7 @@ class NoPrompts final : public Prompts {
 void BM_InsertWholeHourFivePlayers(benchmark::State& state) {
   testing::TempDir dir;
   const std::string path = dir.File("hour.smv");
-  io::PosixFileSystem files;
+  io::OsFileSystem files;
   io::FileChannels channels(files);
   if (WriteBlankMovie(channels, 2, path, kHour, kFivePlayers, kOptionAllowed) != 0 ||
       channels.Open(kMovieChannel, path) != 0) {
@@ -77,7 +77,7 @@ BENCHMARK(BM_InsertWholeHourFivePlayers)->Unit(benchmark::kMillisecond);
 void BM_BaselineOneBlockWrite(benchmark::State& state) {
   testing::TempDir dir;
   const std::string path = dir.File("hour.smv");
-  io::PosixFileSystem files;
+  io::OsFileSystem files;
   io::Handle handle = 0;
   if (files.Open(path, io::OpenMode::kReadWrite, &handle) != 0) {
     state.SkipWithError("cannot open the file");

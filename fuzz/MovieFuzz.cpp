@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 #include "grid/PatternGrid.h"
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 #include "movie/ControllersTool.h"
 #include "movie/FrameFields.h"
 #include "movie/FrameInsertion.h"
@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace padloom;
   fuzz::InputFile input(data, size, "in.smv");
-  io::PosixFileSystem files;
+  io::OsFileSystem files;
   io::FileChannels channels(files);
   fuzz::QuietPrompts prompts(size % 2 == 0);
   PatternGrid grid;

@@ -5,14 +5,14 @@
 
 #include "FuzzSupport.h"
 #include "grid/PatternGrid.h"
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 #include "pattern/PatternCommands.h"
 #include "pattern/TextComposer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace padloom;
   fuzz::InputFile input(data, size, "A.pat");
-  io::PosixFileSystem files;
+  io::OsFileSystem files;
   io::FileChannels channels(files);
   fuzz::QuietPrompts prompts(true);
   PatternGrid grid;

@@ -22,7 +22,7 @@
 #include "dialogs/DialogControllersRunner.h"
 #include "dialogs/DialogFileChooser.h"
 #include "dialogs/DialogTextInput.h"
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 
 namespace padloom {
 namespace {
@@ -80,7 +80,7 @@ struct MainWindow::Owned {
   explicit Owned(QWidget* window) : prompts(window) {}
   ExecModalRunner runner;
   QtPrompts prompts;
-  io::PosixFileSystem files;
+  io::OsFileSystem files;
 };
 
 MainWindow::MainWindow() : MainWindow(std::make_unique<Owned>(this)) {}

@@ -9,7 +9,7 @@
 
 #include "app/MainWindow.h"
 #include "dialogs/FileChooserDialog.h"
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
@@ -51,7 +51,7 @@ TEST(EndToEnd, OpenDrawInsertAndCloseWriteThePictureIntoTheFile) {
 
   testing::ScriptedModalRunner runner;
   testing::ScriptedPrompts prompts;
-  io::PosixFileSystem files;
+  io::OsFileSystem files;
   MainWindow window(runner, prompts, files);
   window.Start();
 

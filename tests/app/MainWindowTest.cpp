@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "app/MainWindow.h"
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/ScriptedPrompts.h"
 
@@ -44,7 +44,7 @@ class MainWindowTest : public ::testing::Test {
 
   ScriptedModalRunner runner;
   ScriptedPrompts prompts;
-  io::PosixFileSystem files;
+  io::OsFileSystem files;
   MainWindow window{runner, prompts, files};
 };
 

@@ -14,7 +14,7 @@
 #include "app/MainWindowLayout.h"
 #include "app/Twips.h"
 #include "dialogs/TextInputDialog.h"
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 #include "pattern/PatternCommands.h"
 #include "pattern/TextComposer.h"
 #include "support/ScriptedPrompts.h"
@@ -44,7 +44,7 @@ class TextCompositionShot : public ::testing::Test {
 };
 
 TEST_F(TextCompositionShot, ShippedFontDrawsAFourCharacterText) {
-  io::PosixFileSystem files;
+  io::OsFileSystem files;
   io::FileChannels channels(files);
   PatternGrid grid;
   testing::ScriptedPrompts prompts;

@@ -6,7 +6,7 @@
 #include "chooser/ChooserModel.h"
 #include "chooser/ChooserPaths.h"
 #include "chooser/TestLister.h"
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 
@@ -32,7 +32,7 @@ class ChooserListsTest : public ::testing::Test {
 
   TempDir dir;
   TestLister lister;
-  io::PosixFileSystem posix;
+  io::OsFileSystem posix;
   io::FileChannels channels{posix};
   ScriptedPrompts prompts;
   ChooserModel model{lister, channels, prompts};

@@ -15,7 +15,7 @@
 #include "dialogs/ControllersDialog.h"
 #include "dialogs/DialogControllersRunner.h"
 #include "io/FileChannels.h"
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 #include "movie/ControllersTool.h"
 #include "movie/ConversionTexts.h"
 #include "support/FaultyFileSystem.h"
@@ -58,7 +58,7 @@ Bytes TwoPlayerMovie() {
 // The movie open on channel 1 of a temporary folder, and a loaded tool over it.
 struct Place {
   testing::TempDir dir;
-  io::PosixFileSystem posix;
+  io::OsFileSystem posix;
   testing::FaultyFileSystem files{posix};
   io::FileChannels channels{files};
   testing::ScriptedPrompts prompts;

@@ -13,7 +13,7 @@
 #include "chooser/FsFolderLister.h"
 #include "dialogs/DialogFileChooser.h"
 #include "dialogs/FileChooserDialog.h"
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
@@ -58,7 +58,7 @@ const Designed kDesigned[] = {
 class FileChooserDialogTest : public ::testing::Test {
  protected:
   ScriptedPrompts prompts;
-  io::PosixFileSystem files;
+  io::OsFileSystem files;
   io::FileChannels channels{files};
   chooser::FsFolderLister lister;
 };

@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "io/FileChannels.h"
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 #include "support/FaultyFileSystem.h"
 #include "support/TempDir.h"
 
@@ -15,13 +15,13 @@ namespace padloom::testing {
 
 // The real files, reached directly.
 struct PosixBackend {
-  io::PosixFileSystem posix;
+  io::OsFileSystem posix;
   io::FileSystem& files() { return posix; }
 };
 
 // The real files behind the fault decorator with no fault set: what every fault test stands on.
 struct UnfaultedBackend {
-  io::PosixFileSystem posix;
+  io::OsFileSystem posix;
   FaultyFileSystem faulty{posix};
   io::FileSystem& files() { return faulty; }
 };

@@ -9,7 +9,7 @@
 #include "io/ChannelBackends.h"
 #include "io/FileChannels.h"
 #include "io/FileError.h"
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -18,7 +18,7 @@ using padloom::io::FileChannels;
 using padloom::io::kBadRecordNumber;
 using padloom::io::kInputPastEnd;
 using padloom::io::kNoError;
-using padloom::io::PosixFileSystem;
+using padloom::io::OsFileSystem;
 using padloom::testing::Bytes;
 using padloom::testing::GetLe;
 using padloom::testing::PutLe;
@@ -26,7 +26,7 @@ using padloom::testing::ReadFileBytes;
 using padloom::testing::ReadWidth;
 using padloom::testing::WriteWidth;
 
-constexpr std::int64_t kBlock = static_cast<std::int64_t>(PosixFileSystem::kBlockSize);
+constexpr std::int64_t kBlock = static_cast<std::int64_t>(OsFileSystem::kBlockSize);
 
 // Bytes that are never 0, so that a byte read as "missing" cannot pass for a present one.
 Bytes Numbered(std::size_t size) {

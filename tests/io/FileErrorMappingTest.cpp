@@ -9,14 +9,14 @@
 
 #include "io/FileChannels.h"
 #include "io/FileError.h"
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 #include "support/FaultyFileSystem.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using padloom::io::FileChannels;
-using padloom::io::PosixFileSystem;
+using padloom::io::OsFileSystem;
 using padloom::testing::Bytes;
 using padloom::testing::FaultyFileSystem;
 using padloom::testing::FsOp;
@@ -93,7 +93,7 @@ FsOp FaultedOp(Op op) {
 class FaultTest : public ::testing::Test {
  protected:
   TempDir m_dir;
-  PosixFileSystem m_posix;
+  OsFileSystem m_posix;
   FaultyFileSystem m_faulty{m_posix};
   FileChannels m_channels{m_faulty};
 };
@@ -183,7 +183,7 @@ class WriteBackFailureTest : public ::testing::Test {
   }
 
   static constexpr const char* kFull = "/dev/full";
-  PosixFileSystem m_posix;
+  OsFileSystem m_posix;
   FileChannels m_channels{m_posix};
 };
 
@@ -197,7 +197,7 @@ TEST_F(WriteBackFailureTest, FlushAndCloseReportTheFailedWriteBack) {
 }
 
 TEST_F(WriteBackFailureTest, TheAccessThatMovesToAnotherBlockReportsTheFailedWriteBack) {
-  const std::int64_t next_block = static_cast<std::int64_t>(PosixFileSystem::kBlockSize) + 1;
+  const std::int64_t next_block = static_cast<std::int64_t>(OsFileSystem::kBlockSize) + 1;
   ASSERT_EQ(m_channels.Write8(1, 1, 0x5A), io::kNoError);
   EXPECT_EQ(m_channels.Write8(1, next_block, 0x5B), io::kDiskFull);
   ASSERT_EQ(m_channels.Write8(1, 1, 0x5C), io::kNoError);

@@ -5,7 +5,7 @@
 
 #include "io/FileChannels.h"
 #include "io/FileError.h"
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 #include "support/TempDir.h"
 
 namespace padloom::io {
@@ -16,7 +16,7 @@ TEST(NamedPipe, OpeningForReadingDoesNotWaitForAWriter) {
   testing::TempDir folder;
   const std::string path = folder.File("pipe.smv");
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-  PosixFileSystem files;
+  OsFileSystem files;
   FileChannels channels(files);
   ASSERT_EQ(channels.OpenForReading(1, path), kNoError);
   EXPECT_FALSE(channels.Read32(1, 1).ok()) << "a pipe has no byte positions";

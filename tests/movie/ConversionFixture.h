@@ -9,7 +9,7 @@
 #include <string>
 
 #include "io/FileChannels.h"
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 #include "movie/PlayerMask.h"
 #include "support/FaultyFileSystem.h"
 #include "support/ScriptedPrompts.h"
@@ -87,7 +87,7 @@ inline int WordIn(const Bytes& movie, std::int64_t frame, int player) {
 // A temporary folder with the real file system behind a fault injector, and channels over it.
 struct ConversionPlace {
   TempDir dir;
-  io::PosixFileSystem posix;
+  io::OsFileSystem posix;
   FaultyFileSystem files{posix};
   std::unique_ptr<io::FileChannels> channels = std::make_unique<io::FileChannels>(files);
   ScriptedPrompts prompts;

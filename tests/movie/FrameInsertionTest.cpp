@@ -297,7 +297,7 @@ TEST(FrameInsertionFarTest, DataOffsetsBeyondTwoGigabytesGiveFarPositions) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.data_offset);
     TempDir dir;
-    io::PosixFileSystem posix;
+    io::OsFileSystem posix;
     FarWrites far(posix);
     io::FileChannels channels(far);
     PatternGrid grid;

@@ -9,7 +9,7 @@
 #include "MovieBuilder.h"
 #include "grid/PatternGrid.h"
 #include "io/FileChannels.h"
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 #include "movie/FrameFields.h"
 #include "movie/FrameInsertion.h"
 #include "movie/MovieCommands.h"
@@ -110,7 +110,7 @@ class MovieFixture : public ::testing::Test {
   std::string path;
 
   TempDir dir;
-  io::PosixFileSystem posix;
+  io::OsFileSystem posix;
   FaultyFileSystem files{posix};
   io::FileChannels channels{files};
   PatternGrid grid;

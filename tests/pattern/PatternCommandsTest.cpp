@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 #include "pattern/GridPicture.h"
 #include "pattern/PatFormat.h"
 #include "pattern/PatternCommands.h"
@@ -42,7 +42,7 @@ Bytes Pat(const Bytes& rest) {
 // Everything a pattern command touches, over real files in a fresh folder.
 struct Rig {
   testing::TempDir dir;
-  io::PosixFileSystem posix;
+  io::OsFileSystem posix;
   testing::FaultyFileSystem files{posix};
   io::FileChannels channels{files};
   PatternGrid grid;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 #include "pattern/GridPicture.h"
 #include "pattern/PatFormat.h"
 #include "pattern/TextComposer.h"
@@ -87,7 +87,7 @@ class TextComposerTest : public ::testing::Test {
 
   testing::TempDir m_dir;
   std::filesystem::path m_previous;
-  io::PosixFileSystem m_posix;
+  io::OsFileSystem m_posix;
   testing::FaultyFileSystem m_files{m_posix};
   io::FileChannels m_channels{m_files};
   PatternGrid m_grid;

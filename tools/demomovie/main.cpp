@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "io/FileChannels.h"
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 #include "movie/DemoMovie.h"
 
 int main(int argc, char** argv) {
@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: padloom_demo_movie <path of the movie to write>\n";
     return 2;
   }
-  padloom::io::PosixFileSystem files;
+  padloom::io::OsFileSystem files;
   padloom::io::FileChannels channels(files);
   if (const int error = padloom::WriteDemoMovie(channels, 1, argv[1]); error != 0) {
     std::cerr << "padloom_demo_movie: error " << error << " when writing " << argv[1] << "\n";

@@ -8,7 +8,7 @@
 
 #include "io/FileChannels.h"
 #include "io/FileError.h"
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 #include "pattern/GlyphFont.h"
 
 namespace {
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     std::cerr << "glyphgen: " << argv[1] << ": " << missing << "\n";
     return 1;
   }
-  padloom::io::PosixFileSystem files;
+  padloom::io::OsFileSystem files;
   padloom::io::FileChannels channels(files);
   for (const auto& glyph : glyphs) {
     const std::string path = (std::filesystem::path(argv[2]) / (glyph.name + ".pat")).string();

@@ -10,15 +10,15 @@ namespace padloom::io {
 
 // The real files, through POSIX calls. Each handle keeps one block of the file in memory, so a run
 // of small positioned reads and writes near each other costs one read and one write of the block.
-class PosixFileSystem final : public FileSystem {
+class OsFileSystem final : public FileSystem {
  public:
   // The bytes of a file that each handle holds in memory, from a multiple of this size.
   static constexpr std::size_t kBlockSize = 64 * 1024;
 
-  PosixFileSystem();
-  ~PosixFileSystem() override;
-  PosixFileSystem(const PosixFileSystem&) = delete;
-  PosixFileSystem& operator=(const PosixFileSystem&) = delete;
+  OsFileSystem();
+  ~OsFileSystem() override;
+  OsFileSystem(const OsFileSystem&) = delete;
+  OsFileSystem& operator=(const OsFileSystem&) = delete;
 
   int Open(const std::string& path, OpenMode mode, Handle* handle) override;
   int Read(Handle handle, std::uint64_t offset, void* buffer, std::size_t size,

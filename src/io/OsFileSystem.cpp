@@ -1,4 +1,4 @@
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -92,7 +92,7 @@ int CloseFd(int fd) {
 
 // One open file and the block of it held in memory. Bytes [0, valid) of the block mirror the file
 // as this handle has read or written it; [dirty_begin, dirty_end) still have to be written.
-struct PosixFileSystem::OpenFile {
+struct OsFileSystem::OpenFile {
   int fd = -1;
   bool writable = false;
   bool loaded = false;
@@ -123,16 +123,16 @@ struct PosixFileSystem::OpenFile {
   }
 };
 
-PosixFileSystem::PosixFileSystem() = default;
+OsFileSystem::OsFileSystem() = default;
 
-PosixFileSystem::~PosixFileSystem() {
+OsFileSystem::~OsFileSystem() {
   for (auto& [handle, file] : m_files) {
     file->WriteBack();
     CloseFd(file->fd);
   }
 }
 
-int PosixFileSystem::Open(const std::string& path, OpenMode mode, Handle* handle) {
+int OsFileSystem::Open(const std::string& path, OpenMode mode, Handle* handle) {
   const bool writable = mode == OpenMode::kReadWrite;
   const int flags = (writable ? O_RDWR | O_CREAT : O_RDONLY) | kBinary | kNoWait;
   int fd;
@@ -158,12 +158,12 @@ int PosixFileSystem::Open(const std::string& path, OpenMode mode, Handle* handle
   return 0;
 }
 
-PosixFileSystem::OpenFile* PosixFileSystem::Find(Handle handle) {
+OsFileSystem::OpenFile* OsFileSystem::Find(Handle handle) {
   const auto it = m_files.find(handle);
   return it == m_files.end() ? nullptr : it->second.get();
 }
 
-int PosixFileSystem::Load(OpenFile& file, std::uint64_t block_start) {
+int OsFileSystem::Load(OpenFile& file, std::uint64_t block_start) {
   if (file.loaded && file.block_start == block_start) {
     return 0;
   }
@@ -195,7 +195,7 @@ int PosixFileSystem::Load(OpenFile& file, std::uint64_t block_start) {
   return 0;
 }
 
-int PosixFileSystem::Read(Handle handle, std::uint64_t offset, void* buffer, std::size_t size,
+int OsFileSystem::Read(Handle handle, std::uint64_t offset, void* buffer, std::size_t size,
                           std::size_t* done) {
   *done = 0;
   OpenFile* file = Find(handle);
@@ -223,7 +223,7 @@ int PosixFileSystem::Read(Handle handle, std::uint64_t offset, void* buffer, std
   return 0;
 }
 
-int PosixFileSystem::Write(Handle handle, std::uint64_t offset, const void* data,
+int OsFileSystem::Write(Handle handle, std::uint64_t offset, const void* data,
                            std::size_t size) {
   OpenFile* file = Find(handle);
   if (file == nullptr || !file->writable) {
@@ -256,7 +256,7 @@ int PosixFileSystem::Write(Handle handle, std::uint64_t offset, const void* data
   return 0;
 }
 
-int PosixFileSystem::Flush(Handle handle) {
+int OsFileSystem::Flush(Handle handle) {
   OpenFile* file = Find(handle);
   if (file == nullptr) {
     return EBADF;
@@ -264,7 +264,7 @@ int PosixFileSystem::Flush(Handle handle) {
   return file->WriteBack();
 }
 
-int PosixFileSystem::Close(Handle handle) {
+int OsFileSystem::Close(Handle handle) {
   const auto it = m_files.find(handle);
   if (it == m_files.end()) {
     return EBADF;
@@ -275,7 +275,7 @@ int PosixFileSystem::Close(Handle handle) {
   return flushed != 0 ? flushed : closed;
 }
 
-int PosixFileSystem::Remove(const std::string& path) {
+int OsFileSystem::Remove(const std::string& path) {
 #ifdef _WIN32
   return _unlink(path.c_str()) == 0 ? 0 : errno;
 #else
@@ -283,7 +283,7 @@ int PosixFileSystem::Remove(const std::string& path) {
 #endif
 }
 
-bool PosixFileSystem::FolderExists(const std::string& path) {
+bool OsFileSystem::FolderExists(const std::string& path) {
   std::error_code error;
   return std::filesystem::is_directory(path.empty() ? "." : path, error);
 }
