@@ -43,8 +43,7 @@ void BM_InsertWholeHourFivePlayers(benchmark::State& state) {
   const std::string path = dir.File("hour.smv");
   io::OsFileSystem files;
   io::FileChannels channels(files);
-  if (WriteBlankMovie(channels, 2, path, kHour, kFivePlayers, kOptionAllowed) != 0 ||
-      channels.Open(kMovieChannel, path) != 0) {
+  if (WriteBlankMovie(channels, 2, path, kHour, kFivePlayers, kOptionAllowed) != 0) {
     state.SkipWithError("cannot write the movie");
     return;
   }
@@ -53,8 +52,8 @@ void BM_InsertWholeHourFivePlayers(benchmark::State& state) {
   MovieSession session;
   NoPrompts prompts;
   MovieCommands commands(grid, frames, session, channels, prompts);
-  FrameInsertion insertion(grid, frames, session, channels, prompts);
-  if (!commands.SetMovieOpen(true)) {
+  FrameInsertion insertion(grid, frames, session, commands, channels, prompts);
+  if (!commands.OpenPath(path)) {
     state.SkipWithError("cannot open the movie");
     return;
   }
@@ -85,7 +84,8 @@ void BM_BaselineOneBlockWrite(benchmark::State& state) {
   }
   const std::vector<unsigned char> data(static_cast<std::size_t>(kDataBytes), 0x7F);
   for (auto _ : state) {
-    if (files.Write(handle, 32, data.data(), data.size()) != 0 || files.Flush(handle) != 0) {
+    std::size_t done = 0;
+    if (files.WriteAt(handle, 32, data.data(), data.size(), &done) != 0 || done != data.size()) {
       state.SkipWithError("cannot write the file");
       break;
     }

@@ -23,6 +23,7 @@
 #include "dialogs/DialogFileChooser.h"
 #include "dialogs/DialogTextInput.h"
 #include "io/OsFileSystem.h"
+#include "movie/MovieTexts.h"
 
 namespace padloom {
 namespace {
@@ -95,7 +96,7 @@ MainWindow::MainWindow(ModalRunner& runner, Prompts& prompts, io::FileSystem& fi
       m_prompts(prompts),
       m_channels(files),
       m_movie(m_grid, m_frames, m_session, m_channels, m_prompts),
-      m_insertion(m_grid, m_frames, m_session, m_channels, m_prompts),
+      m_insertion(m_grid, m_frames, m_session, m_movie, m_channels, m_prompts),
       m_patterns(m_grid, m_channels, m_prompts),
       m_composer(m_grid, m_patterns, m_channels),
       m_chooser(std::make_unique<DialogFileChooser>(*this, m_runner, m_channels, m_prompts)),
@@ -122,7 +123,7 @@ void MainWindow::BuildControls() {
   client->setAutoFillBackground(true);
   setCentralWidget(client);
 
-  m_open = MakeButton(client, "cmdOpen", "&Open");
+  m_open = MakeButton(client, "cmdOpen", movie_texts::kOpenCaption);
   MakeLabel(client, "lblFile", "Movie File");
   m_file = MakeField(client, "txtFile", true);
   for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
@@ -137,7 +138,7 @@ void MainWindow::BuildControls() {
   });
   m_roll = Place(new QCheckBox(QStringLiteral("Roll Input?"), client), "chkRoll");
   m_text = MakeButton(client, "cmdText", "&Text");
-  m_length = MakeLabel(client, "lblFrame3", "Movie Length:");
+  m_length = MakeLabel(client, "lblFrame3", movie_texts::kLengthLabel);
   MakeLabel(client, "lblFrame0", "Starting Frame");
   m_start = MakeField(client, "txtStart", false);
   m_left = MakeButton(client, "cmdLeft", "Shift &Left");
@@ -226,7 +227,7 @@ void MainWindow::RenderGrid() {
 
 void MainWindow::RenderMovie() {
   const bool open = m_session.open;
-  m_open->setText(QString::fromStdString(m_session.OpenCaption()));
+  m_open->setText(QString::fromLatin1(movie_texts::OpenButtonCaption(m_session)));
   SetText(m_file, m_session.file_text);
   SetText(m_start, m_frames.start());
   SetText(m_duration, m_frames.duration());
@@ -240,9 +241,9 @@ void MainWindow::RenderMovie() {
   SetFieldBackground(m_start, field);
   SetFieldBackground(m_duration, field);
   m_udlr->setEnabled(open);
-  m_udlr->setChecked(m_session.AllowUDLR);
+  m_udlr->setChecked(m_session.header.AllowUDLR);
   m_controllers->setEnabled(open);
-  m_length->setText(QString::fromStdString(m_session.length_caption));
+  m_length->setText(QString::fromStdString(movie_texts::LengthLabel(m_session)));
 }
 
 void MainWindow::Start() {

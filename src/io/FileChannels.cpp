@@ -1,10 +1,67 @@
 #include "io/FileChannels.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "io/FileError.h"
 
 namespace padloom::io {
+namespace {
+
+// A write-back of more separate runs than this happens at once, so that scattered small writes
+// never pile up into a long list.
+constexpr std::size_t kMaxDirtyRuns = 32;
+// The piece in which a copy goes through memory when the system cannot copy by itself.
+constexpr std::size_t kCopyPiece = 1 << 20;
+
+// A run [begin, end) of bytes inside the cached block.
+struct Run {
+  std::size_t begin;
+  std::size_t end;
+};
+
+bool CannotCopyInside(int os_error) {
+  return os_error == ENOSYS || os_error == EXDEV || os_error == EINVAL ||
+#ifdef EOPNOTSUPP
+         os_error == EOPNOTSUPP ||
+#endif
+         os_error == EBADF;
+}
+
+}  // namespace
+
+// One open file and the block of it held in memory. Bytes [0, valid) of the block mirror the file
+// as this channel has read or written it; the runs in `dirty` still have to be written.
+struct FileChannels::Channel {
+  Handle handle = 0;
+  bool writable = false;
+  std::string path;
+  bool loaded = false;
+  std::uint64_t block_start = 0;
+  std::size_t valid = 0;
+  std::vector<unsigned char> bytes;
+  std::vector<Run> dirty;
+
+  bool Overlaps(std::uint64_t offset, std::size_t size) const {
+    return loaded && offset < block_start + kBlockSize && block_start < offset + size;
+  }
+  // Adds [begin, end) to the dirty runs, joining it with the runs it touches.
+  void MarkDirty(std::size_t begin, std::size_t end) {
+    auto it = std::lower_bound(dirty.begin(), dirty.end(), begin,
+                               [](const Run& run, std::size_t at) { return run.end < at; });
+    auto last = it;
+    while (last != dirty.end() && last->begin <= end) {
+      begin = std::min(begin, last->begin);
+      end = std::max(end, last->end);
+      ++last;
+    }
+    it = dirty.erase(it, last);
+    dirty.insert(it, Run{begin, end});
+  }
+};
 
 FileChannels::FileChannels(FileSystem& files) : m_files(files) {}
 
@@ -14,11 +71,27 @@ FileChannels::~FileChannels() {
   }
 }
 
-const FileChannels::Channel* FileChannels::Find(int channel) const {
-  if (channel < 1 || channel > kMaxChannel || !m_channels[channel]) {
+FileChannels::Channel* FileChannels::Find(int channel) {
+  if (channel < 1 || channel > kMaxChannel) {
     return nullptr;
   }
-  return &*m_channels[channel];
+  return m_channels[static_cast<std::size_t>(channel)].get();
+}
+
+const FileChannels::Channel* FileChannels::Find(int channel) const {
+  if (channel < 1 || channel > kMaxChannel) {
+    return nullptr;
+  }
+  return m_channels[static_cast<std::size_t>(channel)].get();
+}
+
+FileChannels::Channel* FileChannels::FindWritable(int channel, std::int64_t position, int* error) {
+  Channel* open = Find(channel);
+  *error = open == nullptr   ? kBadFileNumber
+           : !open->writable ? kBadFileMode
+           : position < 1    ? kBadRecordNumber
+                             : kNoError;
+  return *error == kNoError ? open : nullptr;
 }
 
 bool FileChannels::IsOpen(int channel) const {
@@ -30,11 +103,15 @@ int FileChannels::MapError(int os_error, const std::string& path) {
   return FileErrorFromOs(os_error, m_files.FolderExists(folder.string()));
 }
 
+int FileChannels::Mapped(int os_error, const Channel& channel) {
+  return os_error == 0 ? kNoError : MapError(os_error, channel.path);
+}
+
 int FileChannels::OpenChannel(int channel, const std::string& path, OpenMode mode) {
   if (channel < 1 || channel > kMaxChannel) {
     return kBadFileNumber;
   }
-  if (m_channels[channel]) {
+  if (Find(channel) != nullptr) {
     return kFileAlreadyOpen;
   }
   if (path.empty()) {
@@ -44,7 +121,11 @@ int FileChannels::OpenChannel(int channel, const std::string& path, OpenMode mod
   if (const int error = m_files.Open(path, mode, &handle); error != 0) {
     return MapError(error, path);
   }
-  m_channels[channel] = Channel{handle, mode == OpenMode::kReadWrite, path};
+  auto open = std::make_unique<Channel>();
+  open->handle = handle;
+  open->writable = mode != OpenMode::kReadOnly;
+  open->path = path;
+  m_channels[static_cast<std::size_t>(channel)] = std::move(open);
   return kNoError;
 }
 
@@ -56,24 +137,71 @@ int FileChannels::Open(int channel, const std::string& path) {
   return OpenChannel(channel, path, OpenMode::kReadWrite);
 }
 
+int FileChannels::CreateEmpty(int channel, const std::string& path) {
+  return OpenChannel(channel, path, OpenMode::kCreateEmpty);
+}
+
+int FileChannels::CreateNew(int channel, const std::string& path) {
+  return OpenChannel(channel, path, OpenMode::kCreateNew);
+}
+
 int FileChannels::Close(int channel) {
-  const Channel* open = Find(channel);
+  Channel* open = Find(channel);
   if (open == nullptr) {
     return kNoError;
   }
-  const Channel closing = *open;
-  m_channels[channel].reset();
-  const int error = m_files.Close(closing.handle);
-  return error == 0 ? kNoError : MapError(error, closing.path);
+  std::unique_ptr<Channel> closing = std::move(m_channels[static_cast<std::size_t>(channel)]);
+  const int written = WriteBack(*closing);
+  const int closed = m_files.Close(closing->handle);
+  return written != 0 ? written : Mapped(closed, *closing);
 }
 
 int FileChannels::Flush(int channel) {
-  const Channel* open = Find(channel);
+  Channel* open = Find(channel);
+  return open == nullptr ? kBadFileNumber : WriteBack(*open);
+}
+
+int FileChannels::Sync(int channel) {
+  Channel* open = Find(channel);
   if (open == nullptr) {
     return kBadFileNumber;
   }
-  const int error = m_files.Flush(open->handle);
-  return error == 0 ? kNoError : MapError(error, open->path);
+  if (const int error = WriteBack(*open); error != 0) {
+    return error;
+  }
+  return Mapped(m_files.Sync(open->handle), *open);
+}
+
+int FileChannels::Refresh(int channel) {
+  Channel* open = Find(channel);
+  if (open == nullptr) {
+    return kBadFileNumber;
+  }
+  const int error = WriteBack(*open);
+  open->loaded = false;
+  return error;
+}
+
+int FileChannels::SizeOf(int channel, std::uint64_t* size) {
+  Channel* open = Find(channel);
+  if (open == nullptr) {
+    return kBadFileNumber;
+  }
+  if (const int error = WriteBack(*open); error != 0) {
+    return error;
+  }
+  return Mapped(m_files.SizeOf(open->handle, size), *open);
+}
+
+int FileChannels::IdentityOf(int channel, FileIdentity* identity) {
+  Channel* open = Find(channel);
+  return open == nullptr ? kBadFileNumber
+                         : Mapped(m_files.IdentityOf(open->handle, identity), *open);
+}
+
+int FileChannels::IdentityAt(const std::string& path, FileIdentity* identity) {
+  const int error = m_files.IdentityAt(path, identity);
+  return error == 0 ? kNoError : MapError(error, path);
 }
 
 int FileChannels::Remove(const std::string& path) {
@@ -81,20 +209,265 @@ int FileChannels::Remove(const std::string& path) {
   return error == 0 ? kNoError : MapError(error, path);
 }
 
-ReadResult FileChannels::ReadBytes(int channel, std::int64_t position, int width) {
-  const Channel* open = Find(channel);
+int FileChannels::Rename(const std::string& from, const std::string& to) {
+  const int error = m_files.Rename(from, to);
+  return error == 0 ? kNoError : MapError(error, to);
+}
+
+int FileChannels::SyncFolder(const std::string& path) {
+  const int error = m_files.SyncFolder(path);
+  return error == 0 ? kNoError : MapError(error, path);
+}
+
+int FileChannels::WriteBack(Channel& channel) {
+  std::vector<Run> runs;
+  runs.swap(channel.dirty);
+  for (const Run& run : runs) {
+    std::size_t begin = run.begin;
+    while (begin < run.end) {
+      std::size_t put = 0;
+      const int error = m_files.WriteAt(channel.handle, channel.block_start + begin,
+                                        channel.bytes.data() + begin, run.end - begin, &put);
+      if (error != 0 || put == 0) {
+        // What could not be written is dropped; the next access reads the file as it is.
+        channel.loaded = false;
+        return Mapped(error != 0 ? error : ENOSPC, channel);
+      }
+      begin += put;
+    }
+  }
+  return kNoError;
+}
+
+int FileChannels::Load(Channel& channel, std::uint64_t block_start) {
+  if (channel.loaded && channel.block_start == block_start) {
+    return kNoError;
+  }
+  if (const int error = WriteBack(channel); error != 0) {
+    return error;
+  }
+  channel.loaded = false;
+  channel.bytes.resize(kBlockSize);
+  std::size_t filled = 0;
+  while (filled < kBlockSize) {
+    std::size_t got = 0;
+    const int error = m_files.ReadAt(channel.handle, block_start + filled,
+                                     channel.bytes.data() + filled, kBlockSize - filled, &got);
+    if (error != 0) {
+      return Mapped(error, channel);
+    }
+    if (got == 0) {
+      break;
+    }
+    filled += got;
+  }
+  std::fill(channel.bytes.begin() + static_cast<std::ptrdiff_t>(filled), channel.bytes.end(), 0);
+  channel.block_start = block_start;
+  channel.valid = filled;
+  channel.loaded = true;
+  return kNoError;
+}
+
+int FileChannels::CachedRead(Channel& channel, std::uint64_t offset, std::span<std::uint8_t> buffer,
+                             std::size_t* done) {
+  *done = 0;
+  while (*done < buffer.size()) {
+    const std::uint64_t at = offset + *done;
+    const std::uint64_t block_start = at - at % kBlockSize;
+    if (const int error = Load(channel, block_start); error != 0) {
+      return error;
+    }
+    const auto inside = static_cast<std::size_t>(at - block_start);
+    if (inside >= channel.valid) {
+      break;
+    }
+    const std::size_t count = std::min(buffer.size() - *done, channel.valid - inside);
+    std::memcpy(buffer.data() + *done, channel.bytes.data() + inside, count);
+    *done += count;
+    if (channel.valid < kBlockSize) {
+      break;
+    }
+  }
+  return kNoError;
+}
+
+int FileChannels::DirectRead(Channel& channel, std::uint64_t offset, std::span<std::uint8_t> buffer,
+                             std::size_t* done) {
+  *done = 0;
+  // The file must hold what this channel wrote before its bytes are read past the cache.
+  if (const int error = WriteBack(channel); error != 0) {
+    return error;
+  }
+  while (*done < buffer.size()) {
+    std::size_t got = 0;
+    const int error = m_files.ReadAt(channel.handle, offset + *done, buffer.data() + *done,
+                                     buffer.size() - *done, &got);
+    if (error != 0) {
+      return Mapped(error, channel);
+    }
+    if (got == 0) {
+      break;
+    }
+    *done += got;
+  }
+  return kNoError;
+}
+
+int FileChannels::CachedWrite(Channel& channel, std::uint64_t offset,
+                              std::span<const std::uint8_t> data, std::size_t* done) {
+  *done = 0;
+  while (*done < data.size()) {
+    const std::uint64_t at = offset + *done;
+    const std::uint64_t block_start = at - at % kBlockSize;
+    if (const int error = Load(channel, block_start); error != 0) {
+      return error;
+    }
+    const auto inside = static_cast<std::size_t>(at - block_start);
+    const std::size_t count = std::min(data.size() - *done, kBlockSize - inside);
+    std::memcpy(channel.bytes.data() + inside, data.data() + *done, count);
+    channel.MarkDirty(inside, inside + count);
+    channel.valid = std::max(channel.valid, inside + count);
+    *done += count;
+    if (channel.dirty.size() > kMaxDirtyRuns) {
+      if (const int error = WriteBack(channel); error != 0) {
+        return error;
+      }
+    }
+  }
+  return kNoError;
+}
+
+int FileChannels::DirectWrite(Channel& channel, std::uint64_t offset,
+                              std::span<const std::uint8_t> data, std::size_t* done) {
+  *done = 0;
+  if (const int error = WriteBack(channel); error != 0) {
+    return error;
+  }
+  if (channel.Overlaps(offset, data.size())) {
+    channel.loaded = false;
+  }
+  while (*done < data.size()) {
+    std::size_t put = 0;
+    const int error = m_files.WriteAt(channel.handle, offset + *done, data.data() + *done,
+                                      data.size() - *done, &put);
+    if (error != 0 || put == 0) {
+      return Mapped(error != 0 ? error : ENOSPC, channel);
+    }
+    *done += put;
+  }
+  return kNoError;
+}
+
+int FileChannels::ReadSpan(int channel, std::int64_t position, std::span<std::uint8_t> buffer,
+                           std::size_t* done) {
+  *done = 0;
+  Channel* open = Find(channel);
   if (open == nullptr) {
-    return {0, kBadFileNumber};
+    return kBadFileNumber;
   }
   if (position < 1) {
-    return {0, kBadRecordNumber};
+    return kBadRecordNumber;
   }
+  const auto offset = static_cast<std::uint64_t>(position - 1);
+  return buffer.size() >= kBlockSize ? DirectRead(*open, offset, buffer, done)
+                                     : CachedRead(*open, offset, buffer, done);
+}
+
+int FileChannels::WriteSpan(int channel, std::int64_t position, std::span<const std::uint8_t> data,
+                            std::size_t* done) {
+  std::size_t written = 0;
+  int error = kNoError;
+  if (Channel* open = FindWritable(channel, position, &error); open != nullptr) {
+    const auto offset = static_cast<std::uint64_t>(position - 1);
+    error = data.size() >= kBlockSize ? DirectWrite(*open, offset, data, &written)
+                                      : CachedWrite(*open, offset, data, &written);
+  }
+  if (done != nullptr) {
+    *done = written;
+  }
+  return error;
+}
+
+int FileChannels::WriteThrough(int channel, std::int64_t position,
+                               std::span<const std::uint8_t> data, std::size_t* done) {
+  std::size_t written = 0;
+  int error = kNoError;
+  if (Channel* open = FindWritable(channel, position, &error); open != nullptr) {
+    error = DirectWrite(*open, static_cast<std::uint64_t>(position - 1), data, &written);
+  }
+  if (done != nullptr) {
+    *done = written;
+  }
+  return error;
+}
+
+int FileChannels::CopySpan(int from, std::int64_t from_position, int to, std::int64_t to_position,
+                           std::uint64_t size) {
+  Channel* source = Find(from);
+  if (source == nullptr) {
+    return kBadFileNumber;
+  }
+  int error = kNoError;
+  Channel* target = FindWritable(to, to_position, &error);
+  if (target == nullptr) {
+    return error;
+  }
+  if (from_position < 1) {
+    return kBadRecordNumber;
+  }
+  if (const int written = WriteBack(*source); written != 0) {
+    return written;
+  }
+  if (const int written = WriteBack(*target); written != 0) {
+    return written;
+  }
+  target->loaded = false;
+  auto in = static_cast<std::uint64_t>(from_position - 1);
+  auto out = static_cast<std::uint64_t>(to_position - 1);
+  std::uint64_t left = size;
+  bool inside = true;
+  std::vector<std::uint8_t> piece;
+  while (left > 0) {
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(left, kCopyPiece));
+    std::size_t moved = 0;
+    if (inside) {
+      const int os_error = m_files.CopyAt(source->handle, in, target->handle, out, wanted, &moved);
+      if (os_error != 0 && CannotCopyInside(os_error)) {
+        inside = false;
+        continue;
+      }
+      if (os_error != 0) {
+        return Mapped(os_error, *target);
+      }
+    } else {
+      piece.resize(wanted);
+      std::size_t got = 0;
+      if (const int read = DirectRead(*source, in, piece, &got); read != 0) {
+        return read;
+      }
+      if (const int written =
+              DirectWrite(*target, out, std::span<const std::uint8_t>(piece.data(), got), &moved);
+          written != 0) {
+        return written;
+      }
+    }
+    if (moved == 0) {
+      return kInputPastEnd;
+    }
+    in += moved;
+    out += moved;
+    left -= moved;
+  }
+  return kNoError;
+}
+
+ReadResult FileChannels::ReadBytes(int channel, std::int64_t position, int width) {
   unsigned char bytes[4] = {0, 0, 0, 0};
   std::size_t done = 0;
-  const int error = m_files.Read(open->handle, static_cast<std::uint64_t>(position - 1), bytes,
-                                 static_cast<std::size_t>(width), &done);
+  const int error = ReadSpan(
+      channel, position, std::span<std::uint8_t>(bytes, static_cast<std::size_t>(width)), &done);
   if (error != 0) {
-    return {0, MapError(error, open->path)};
+    return {0, error};
   }
   std::uint32_t value = 0;
   for (int i = width - 1; i >= 0; --i) {
@@ -104,23 +477,12 @@ ReadResult FileChannels::ReadBytes(int channel, std::int64_t position, int width
 }
 
 int FileChannels::WriteBytes(int channel, std::int64_t position, int width, std::uint32_t value) {
-  const Channel* open = Find(channel);
-  if (open == nullptr) {
-    return kBadFileNumber;
-  }
-  if (!open->writable) {
-    return kBadFileMode;
-  }
-  if (position < 1) {
-    return kBadRecordNumber;
-  }
   unsigned char bytes[4];
   for (int i = 0; i < width; ++i) {
     bytes[i] = static_cast<unsigned char>(value >> (8 * i));
   }
-  const int error = m_files.Write(open->handle, static_cast<std::uint64_t>(position - 1), bytes,
-                                  static_cast<std::size_t>(width));
-  return error == 0 ? kNoError : MapError(error, open->path);
+  return WriteSpan(channel, position,
+                   std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(width)));
 }
 
 ReadResult FileChannels::Read8(int channel, std::int64_t position) {

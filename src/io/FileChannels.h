@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "io/FileSystem.h"
@@ -20,13 +22,19 @@ struct ReadResult {
 
 // The numbered file channels (1 to kMaxChannel) of the program. Positions are 1-based; values are
 // little-endian. Every call returns 0 or a file error number.
+//
+// Each channel keeps one block of its file in memory, so a run of small reads and writes near each
+// other costs one system call each way. A write-back writes exactly the bytes that were written,
+// never the cached bytes between them. Spans of a block or more go straight to the system.
 class FileChannels {
  public:
   static constexpr int kMaxChannel = 255;
+  // The bytes of a file that a channel holds in memory, from a multiple of this size.
+  static constexpr std::size_t kBlockSize = 64 * 1024;
 
   // `files` must outlive the channels.
   explicit FileChannels(FileSystem& files);
-  // Closes every channel that is still open.
+  // Writes back and closes every channel that is still open.
   ~FileChannels();
   FileChannels(const FileChannels&) = delete;
   FileChannels& operator=(const FileChannels&) = delete;
@@ -35,14 +43,32 @@ class FileChannels {
   [[nodiscard]] int OpenForReading(int channel, const std::string& path);
   // Opens `path` for reading and writing at byte positions, creating it when missing.
   [[nodiscard]] int Open(int channel, const std::string& path);
+  // Opens `path` for reading and writing as an empty file, replacing what is there.
+  [[nodiscard]] int CreateEmpty(int channel, const std::string& path);
+  // Creates `path` for reading and writing; kFileAlreadyExists when the name is taken.
+  [[nodiscard]] int CreateNew(int channel, const std::string& path);
   // True when `channel` is a channel number and a file is open on it.
   bool IsOpen(int channel) const;
   // Writes back what the channel holds and closes it; closing a closed channel does nothing.
   int Close(int channel);
   // Makes every earlier write on the channel reach the file.
   [[nodiscard]] int Flush(int channel);
-  // Deletes the file `path`.
+  // Flushes, then makes the file durable.
+  [[nodiscard]] int Sync(int channel);
+  // Flushes and forgets every byte read so far, so that the next read sees the file as it is now.
+  [[nodiscard]] int Refresh(int channel);
+
+  // The length in bytes of the file on `channel`, after a flush.
+  [[nodiscard]] int SizeOf(int channel, std::uint64_t* size);
+  // The identity of the file open on `channel`, and of the file that `path` names now.
+  [[nodiscard]] int IdentityOf(int channel, FileIdentity* identity);
+  [[nodiscard]] int IdentityAt(const std::string& path, FileIdentity* identity);
+
+  // Deletes the file `path`; renames `from` to `to`, replacing `to`; makes folder `path`'s names
+  // durable.
   [[nodiscard]] int Remove(const std::string& path);
+  [[nodiscard]] int Rename(const std::string& from, const std::string& to);
+  [[nodiscard]] int SyncFolder(const std::string& path);
 
   // A value of 1, 2 or 4 bytes at 1-based `position`: kBadFileNumber on a closed channel,
   // kBadRecordNumber below position 1, kBadFileMode for a write on a channel opened for reading.
@@ -53,24 +79,47 @@ class FileChannels {
   [[nodiscard]] int Write16(int channel, std::int64_t position, std::uint16_t value);
   [[nodiscard]] int Write32(int channel, std::int64_t position, std::uint32_t value);
 
-  // The file layer under the channels.
-  FileSystem& files() { return m_files; }
+  // Reads up to `buffer.size()` bytes at 1-based `position`; `*done` is how many the file held
+  // there. Fewer at the end of the file is no error.
+  [[nodiscard]] int ReadSpan(int channel, std::int64_t position, std::span<std::uint8_t> buffer,
+                             std::size_t* done);
+  // Writes `data` at 1-based `position`; `*done` (when given) is how many bytes reached the cache
+  // or the file before a failure.
+  [[nodiscard]] int WriteSpan(int channel, std::int64_t position,
+                              std::span<const std::uint8_t> data, std::size_t* done = nullptr);
+  // As WriteSpan, but every byte goes to the file before the call returns: `*done` bytes are in
+  // the file whatever the result.
+  [[nodiscard]] int WriteThrough(int channel, std::int64_t position,
+                                 std::span<const std::uint8_t> data, std::size_t* done = nullptr);
+  // Copies `size` bytes from `from` at 1-based `from_position` to `to` at `to_position`, inside the
+  // system where it can; kInputPastEnd when the source ends first.
+  [[nodiscard]] int CopySpan(int from, std::int64_t from_position, int to, std::int64_t to_position,
+                             std::uint64_t size);
 
  private:
-  struct Channel {
-    Handle handle = 0;
-    bool writable = false;
-    std::string path;
-  };
+  struct Channel;
 
   int OpenChannel(int channel, const std::string& path, OpenMode mode);
+  Channel* Find(int channel);
   const Channel* Find(int channel) const;
+  Channel* FindWritable(int channel, std::int64_t position, int* error);
   int MapError(int os_error, const std::string& path);
+  int Mapped(int os_error, const Channel& channel);
+  int WriteBack(Channel& channel);
+  int Load(Channel& channel, std::uint64_t block_start);
+  int CachedRead(Channel& channel, std::uint64_t offset, std::span<std::uint8_t> buffer,
+                 std::size_t* done);
+  int DirectRead(Channel& channel, std::uint64_t offset, std::span<std::uint8_t> buffer,
+                 std::size_t* done);
+  int CachedWrite(Channel& channel, std::uint64_t offset, std::span<const std::uint8_t> data,
+                  std::size_t* done);
+  int DirectWrite(Channel& channel, std::uint64_t offset, std::span<const std::uint8_t> data,
+                  std::size_t* done);
   ReadResult ReadBytes(int channel, std::int64_t position, int width);
   int WriteBytes(int channel, std::int64_t position, int width, std::uint32_t value);
 
   FileSystem& m_files;
-  std::array<std::optional<Channel>, kMaxChannel + 1> m_channels;
+  std::array<std::unique_ptr<Channel>, kMaxChannel + 1> m_channels;
 };
 
 // Closes a channel when it goes out of scope, unless released first.

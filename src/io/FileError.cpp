@@ -12,27 +12,16 @@ struct OsErrorRow {
 
 // The one table from the system's errors to ours.
 constexpr OsErrorRow kOsErrors[] = {
-    {ENOENT, kFileNotFound},
-    {ENOTDIR, kPathNotFound},
-    {ENAMETOOLONG, kPathNotFound},
-    {ELOOP, kPathNotFound},
-    {EACCES, kPathFileAccess},
-    {EISDIR, kPathFileAccess},
-    {EPERM, kPermissionDenied},
-    {EROFS, kPermissionDenied},
-    {ETXTBSY, kPermissionDenied},
-    {EAGAIN, kPermissionDenied},
-    {EBUSY, kPermissionDenied},
-    {ENOSPC, kDiskFull},
+    {ENOENT, kFileNotFound},      {ENOTDIR, kPathNotFound},   {ENAMETOOLONG, kPathNotFound},
+    {ELOOP, kPathNotFound},       {EACCES, kPathFileAccess},  {EISDIR, kPathFileAccess},
+    {EPERM, kPermissionDenied},   {EROFS, kPermissionDenied}, {ETXTBSY, kPermissionDenied},
+    {EAGAIN, kPermissionDenied},  {EBUSY, kPermissionDenied}, {ENOSPC, kDiskFull},
     {EFBIG, kDiskFull},
 #ifdef EDQUOT
     {EDQUOT, kDiskFull},
 #endif
-    {EMFILE, kTooManyFiles},
-    {ENFILE, kTooManyFiles},
-    {EBADF, kBadFileNumber},
-    {EIO, kDeviceIo},
-    {ENXIO, kDeviceIo},
+    {EMFILE, kTooManyFiles},      {ENFILE, kTooManyFiles},    {EBADF, kBadFileNumber},
+    {EEXIST, kFileAlreadyExists}, {EIO, kDeviceIo},           {ENXIO, kDeviceIo},
     {ENODEV, kDeviceIo},
 };
 

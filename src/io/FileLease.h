@@ -8,7 +8,8 @@
 namespace padloom::io {
 
 // A file open on one channel, handed from the one who opened it to the one who uses it. Move-only;
-// the channel is closed when the lease ends, unless Keep() was called. An empty lease holds nothing.
+// the channel is closed when the lease ends, unless Keep() was called. An empty lease holds
+// nothing.
 class FileLease {
  public:
   FileLease() = default;

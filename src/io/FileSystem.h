@@ -8,33 +8,56 @@ namespace padloom::io {
 
 // How a file is opened.
 enum class OpenMode {
-  kReadOnly,   // the file must exist and be readable; a directory is refused
-  kReadWrite,  // reading and writing at byte positions; the file is created when missing
+  kReadOnly,     // the file must exist and be readable; a directory is refused
+  kReadWrite,    // reading and writing at byte positions; the file is created when missing
+  kCreateEmpty,  // reading and writing; created when missing, cut to no bytes when present
+  kCreateNew,    // reading and writing; created, and refused (EEXIST) when the name exists
 };
 
 // A file layer's number for one open file.
 using Handle = int;
 
-// The operating system's files as the channels reach them. Every call returns 0 or an errno value.
-// An implementation may hold writes back until Flush or Close; it never makes one system call
-// per small read or write.
+// What tells one file from another: two paths or handles name the same file exactly when their
+// identities are equal.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The operating system's files, one call per system call: no cache, nothing held back. Every call
+// returns 0 or an errno value; an interrupted call is retried, not reported.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
   // Opens `path` and stores a new handle in `*handle`.
   virtual int Open(const std::string& path, OpenMode mode, Handle* handle) = 0;
-  // Reads up to `size` bytes at 0-based `offset`; `*done` is how many exist there (fewer at the
-  // end).
-  virtual int Read(Handle handle, std::uint64_t offset, void* buffer, std::size_t size,
-                   std::size_t* done) = 0;
-  // Writes `size` bytes at 0-based `offset`, extending the file (with zeros) when it is shorter.
-  virtual int Write(Handle handle, std::uint64_t offset, const void* data, std::size_t size) = 0;
-  // Makes every earlier write of `handle` reach the file; bytes it could not write are dropped.
-  virtual int Flush(Handle handle) = 0;
-  // Flushes and releases `handle`; the handle is released even when the flush fails.
+  // One read of up to `size` bytes at 0-based `offset`; `*done` is how many came (0 at the end).
+  virtual int ReadAt(Handle handle, std::uint64_t offset, void* buffer, std::size_t size,
+                     std::size_t* done) = 0;
+  // One write of up to `size` bytes at 0-based `offset`; `*done` is how many went, which may be
+  // fewer (a full disk). A file shorter than `offset` grows with zeros.
+  virtual int WriteAt(Handle handle, std::uint64_t offset, const void* data, std::size_t size,
+                      std::size_t* done) = 0;
+  // One copy of up to `size` bytes inside the system, from `from` at `from_offset` to `to` at
+  // `to_offset`; `*done` as for WriteAt. ENOSYS (or EXDEV, EINVAL) when the system cannot.
+  virtual int CopyAt(Handle from, std::uint64_t from_offset, Handle to, std::uint64_t to_offset,
+                     std::size_t size, std::size_t* done) = 0;
+  // Makes what was written to `handle` durable.
+  virtual int Sync(Handle handle) = 0;
+  // Releases `handle`; it is released even when the close reports a failure.
   virtual int Close(Handle handle) = 0;
+  // The length of the open file in bytes.
+  virtual int SizeOf(Handle handle, std::uint64_t* size) = 0;
+  // The identity of the open file, and of the file `path` names now.
+  virtual int IdentityOf(Handle handle, FileIdentity* identity) = 0;
+  virtual int IdentityAt(const std::string& path, FileIdentity* identity) = 0;
   // Deletes the file `path`.
   virtual int Remove(const std::string& path) = 0;
+  // Gives the file `from` the name `to` in one step, replacing a file of that name.
+  virtual int Rename(const std::string& from, const std::string& to) = 0;
+  // Makes the names in folder `path` durable (after a rename); 0 where the system has no such call.
+  virtual int SyncFolder(const std::string& path) = 0;
   // True when `path` names an existing directory.
   virtual bool FolderExists(const std::string& path) = 0;
 };

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <vector>
+#include <limits>
+#include <system_error>
 
 #ifdef _WIN32
 #include <io.h>
@@ -17,262 +17,221 @@
 #endif
 
 #ifndef S_ISDIR
-#define S_ISDIR(mode) (((mode) & S_IFMT) == S_IFDIR)
+#define S_ISDIR(mode) (((mode)&S_IFMT) == S_IFDIR)
 #endif
 
 namespace padloom::io {
 namespace {
 
+// Runs `call` until the system stops interrupting it; its result, with -1 meaning failure (errno).
+template <typename Call>
+auto Retried(Call call) {
+  auto result = call();
+  while (result < 0 && errno == EINTR) {
+    result = call();
+  }
+  return result;
+}
+
+constexpr std::uint64_t kLargestOffset = static_cast<std::uint64_t>(INT64_MAX);
+
 #ifdef _WIN32
+using Stat = struct _stat64;
 constexpr int kBinary = _O_BINARY;
 constexpr int kNoWait = 0;
-int ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset, std::size_t* done) {
-  if (_lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) < 0) {
-    return errno;
+int StatOf(int fd, Stat* info) {
+  return _fstat64(fd, info);
+}
+int StatAt(const std::string& path, Stat* info) {
+  return _stat64(path.c_str(), info);
+}
+int SeekTo(int fd, std::uint64_t offset) {
+  return _lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) < 0 ? errno : 0;
+}
+int ReadOnce(int fd, void* buffer, std::size_t size, std::uint64_t offset, std::size_t* done) {
+  if (const int error = SeekTo(fd, offset); error != 0) {
+    return error;
   }
-  const int got = _read(fd, buffer, static_cast<unsigned>(size));
+  const auto count = static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30));
+  const int got = Retried([&] { return _read(fd, buffer, count); });
   if (got < 0) {
     return errno;
   }
   *done = static_cast<std::size_t>(got);
   return 0;
 }
-int WriteAt(int fd, const void* data, std::size_t size, std::uint64_t offset, std::size_t* done) {
-  if (_lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) < 0) {
-    return errno;
+int WriteOnce(int fd, const void* data, std::size_t size, std::uint64_t offset, std::size_t* done) {
+  if (const int error = SeekTo(fd, offset); error != 0) {
+    return error;
   }
-  const int put = _write(fd, data, static_cast<unsigned>(size));
+  const auto count = static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30));
+  const int put = Retried([&] { return _write(fd, data, count); });
   if (put < 0) {
     return errno;
   }
   *done = static_cast<std::size_t>(put);
   return 0;
+}
+int SyncFd(int fd) {
+  return _commit(fd) == 0 ? 0 : errno;
 }
 int CloseFd(int fd) {
   return _close(fd) == 0 ? 0 : errno;
 }
 #else
+using Stat = struct stat;
 constexpr int kBinary = 0;
 // A named pipe must not hold the program up while it waits for a writer.
 constexpr int kNoWait = O_NONBLOCK;
-int ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset, std::size_t* done) {
-  if (offset > static_cast<std::uint64_t>(INT64_MAX)) {
-    return EFBIG;
-  }
-  ssize_t got;
-  do {
-    got = ::pread(fd, buffer, size, static_cast<off_t>(offset));
-  } while (got < 0 && errno == EINTR);
+int StatOf(int fd, Stat* info) {
+  return ::fstat(fd, info);
+}
+int StatAt(const std::string& path, Stat* info) {
+  return ::stat(path.c_str(), info);
+}
+int ReadOnce(int fd, void* buffer, std::size_t size, std::uint64_t offset, std::size_t* done) {
+  const ssize_t got =
+      Retried([&] { return ::pread(fd, buffer, size, static_cast<off_t>(offset)); });
   if (got < 0) {
     return errno;
   }
   *done = static_cast<std::size_t>(got);
   return 0;
 }
-int WriteAt(int fd, const void* data, std::size_t size, std::uint64_t offset, std::size_t* done) {
-  if (offset > static_cast<std::uint64_t>(INT64_MAX) - size) {
-    return EFBIG;
-  }
-  ssize_t put;
-  do {
-    put = ::pwrite(fd, data, size, static_cast<off_t>(offset));
-  } while (put < 0 && errno == EINTR);
+int WriteOnce(int fd, const void* data, std::size_t size, std::uint64_t offset, std::size_t* done) {
+  const ssize_t put = Retried([&] { return ::pwrite(fd, data, size, static_cast<off_t>(offset)); });
   if (put < 0) {
     return errno;
   }
   *done = static_cast<std::size_t>(put);
   return 0;
+}
+int SyncFd(int fd) {
+  return Retried([&] { return ::fsync(fd); }) == 0 ? 0 : errno;
 }
 int CloseFd(int fd) {
   return ::close(fd) == 0 ? 0 : errno;
 }
 #endif
 
-}  // namespace
-
-// One open file and the block of it held in memory. Bytes [0, valid) of the block mirror the file
-// as this handle has read or written it; [dirty_begin, dirty_end) still have to be written.
-struct OsFileSystem::OpenFile {
-  int fd = -1;
-  bool writable = false;
-  bool loaded = false;
-  std::uint64_t block_start = 0;
-  std::vector<unsigned char> bytes = std::vector<unsigned char>(kBlockSize);
-  std::size_t valid = 0;
-  std::size_t dirty_begin = 0;
-  std::size_t dirty_end = 0;
-
-  int WriteBack() {
-    if (dirty_end <= dirty_begin) {
-      return 0;
-    }
-    std::size_t begin = dirty_begin;
-    const std::size_t end = dirty_end;
-    dirty_begin = dirty_end = 0;
-    while (begin < end) {
-      std::size_t put = 0;
-      const int error = WriteAt(fd, bytes.data() + begin, end - begin, block_start + begin, &put);
-      if (error != 0 || put == 0) {
-        // What could not be written is dropped; the next access reads the file as it is.
-        loaded = false;
-        return error != 0 ? error : ENOSPC;
-      }
-      begin += put;
-    }
-    return 0;
+int OpenFlags(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::kReadOnly:
+      return O_RDONLY;
+    case OpenMode::kReadWrite:
+      return O_RDWR | O_CREAT;
+    case OpenMode::kCreateEmpty:
+      return O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::kCreateNew:
+      return O_RDWR | O_CREAT | O_EXCL;
   }
-};
-
-OsFileSystem::OsFileSystem() = default;
-
-OsFileSystem::~OsFileSystem() {
-  for (auto& [handle, file] : m_files) {
-    file->WriteBack();
-    CloseFd(file->fd);
-  }
+  return O_RDONLY;
 }
 
+FileIdentity IdentityOfStat(const Stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+}  // namespace
+
 int OsFileSystem::Open(const std::string& path, OpenMode mode, Handle* handle) {
-  const bool writable = mode == OpenMode::kReadWrite;
-  const int flags = (writable ? O_RDWR | O_CREAT : O_RDONLY) | kBinary | kNoWait;
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
+  const int flags = OpenFlags(mode) | kBinary | kNoWait;
+  const int fd = Retried([&] { return ::open(path.c_str(), flags, 0666); });
   if (fd < 0) {
     return errno;
   }
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  Stat info{};
+  if (StatOf(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     CloseFd(fd);
     return EISDIR;
   }
 #ifndef _WIN32
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 #endif
-  auto file = std::make_unique<OpenFile>();
-  file->fd = fd;
-  file->writable = writable;
-  *handle = m_next_handle++;
-  m_files[*handle] = std::move(file);
+  *handle = fd;
   return 0;
 }
 
-OsFileSystem::OpenFile* OsFileSystem::Find(Handle handle) {
-  const auto it = m_files.find(handle);
-  return it == m_files.end() ? nullptr : it->second.get();
-}
-
-int OsFileSystem::Load(OpenFile& file, std::uint64_t block_start) {
-  if (file.loaded && file.block_start == block_start) {
-    return 0;
-  }
-  if (const int error = file.WriteBack(); error != 0) {
-    return error;
-  }
-  file.loaded = false;
-  // The system refuses a read whose end passes the largest file offset, so the last block of the
-  // 64-bit range is read one byte short; what lies there is past the end of any real file.
-  const std::size_t wanted = static_cast<std::size_t>(
-      std::min<std::uint64_t>(kBlockSize, static_cast<std::uint64_t>(INT64_MAX) - block_start));
-  std::size_t filled = 0;
-  while (filled < wanted) {
-    std::size_t got = 0;
-    const int error =
-        ReadAt(file.fd, file.bytes.data() + filled, wanted - filled, block_start + filled, &got);
-    if (error != 0) {
-      return error;
-    }
-    if (got == 0) {
-      break;
-    }
-    filled += got;
-  }
-  std::fill(file.bytes.begin() + static_cast<std::ptrdiff_t>(filled), file.bytes.end(), 0);
-  file.block_start = block_start;
-  file.valid = filled;
-  file.loaded = true;
-  return 0;
-}
-
-int OsFileSystem::Read(Handle handle, std::uint64_t offset, void* buffer, std::size_t size,
-                          std::size_t* done) {
+int OsFileSystem::ReadAt(Handle handle, std::uint64_t offset, void* buffer, std::size_t size,
+                         std::size_t* done) {
   *done = 0;
-  OpenFile* file = Find(handle);
-  if (file == nullptr) {
-    return EBADF;
-  }
-  auto* out = static_cast<unsigned char*>(buffer);
-  while (*done < size) {
-    const std::uint64_t at = offset + *done;
-    const std::uint64_t block_start = at - at % kBlockSize;
-    if (const int error = Load(*file, block_start); error != 0) {
-      return error;
-    }
-    const std::size_t inside = static_cast<std::size_t>(at - block_start);
-    if (inside >= file->valid) {
-      break;
-    }
-    const std::size_t count = std::min(size - *done, file->valid - inside);
-    std::memcpy(out + *done, file->bytes.data() + inside, count);
-    *done += count;
-    if (file->valid < kBlockSize) {
-      break;
-    }
-  }
-  return 0;
-}
-
-int OsFileSystem::Write(Handle handle, std::uint64_t offset, const void* data,
-                           std::size_t size) {
-  OpenFile* file = Find(handle);
-  if (file == nullptr || !file->writable) {
-    return EBADF;
-  }
-  if (offset > static_cast<std::uint64_t>(INT64_MAX) - size) {
+  if (offset > kLargestOffset) {
     return EFBIG;
   }
-  const auto* in = static_cast<const unsigned char*>(data);
-  std::size_t written = 0;
-  while (written < size) {
-    const std::uint64_t at = offset + written;
-    const std::uint64_t block_start = at - at % kBlockSize;
-    if (const int error = Load(*file, block_start); error != 0) {
-      return error;
-    }
-    const std::size_t inside = static_cast<std::size_t>(at - block_start);
-    const std::size_t count = std::min(size - written, kBlockSize - inside);
-    std::memcpy(file->bytes.data() + inside, in + written, count);
-    if (file->dirty_end <= file->dirty_begin) {
-      file->dirty_begin = inside;
-      file->dirty_end = inside + count;
-    } else {
-      file->dirty_begin = std::min(file->dirty_begin, inside);
-      file->dirty_end = std::max(file->dirty_end, inside + count);
-    }
-    file->valid = std::max(file->valid, inside + count);
-    written += count;
-  }
-  return 0;
+  // The system refuses a read whose end passes the largest offset; nothing lies there anyway.
+  const std::size_t wanted =
+      static_cast<std::size_t>(std::min<std::uint64_t>(size, kLargestOffset - offset));
+  return ReadOnce(handle, buffer, wanted, offset, done);
 }
 
-int OsFileSystem::Flush(Handle handle) {
-  OpenFile* file = Find(handle);
-  if (file == nullptr) {
-    return EBADF;
+int OsFileSystem::WriteAt(Handle handle, std::uint64_t offset, const void* data, std::size_t size,
+                          std::size_t* done) {
+  *done = 0;
+  if (offset > kLargestOffset || size > kLargestOffset - offset) {
+    return EFBIG;
   }
-  return file->WriteBack();
+  return WriteOnce(handle, data, size, offset, done);
+}
+
+int OsFileSystem::CopyAt(Handle from, std::uint64_t from_offset, Handle to, std::uint64_t to_offset,
+                         std::size_t size, std::size_t* done) {
+  *done = 0;
+#if defined(__linux__)
+  if (from_offset > kLargestOffset || to_offset > kLargestOffset ||
+      size > kLargestOffset - to_offset) {
+    return EFBIG;
+  }
+  auto in = static_cast<loff_t>(from_offset);
+  auto out = static_cast<loff_t>(to_offset);
+  const ssize_t copied = Retried([&] { return ::copy_file_range(from, &in, to, &out, size, 0); });
+  if (copied < 0) {
+    return errno;
+  }
+  *done = static_cast<std::size_t>(copied);
+  return 0;
+#else
+  static_cast<void>(from);
+  static_cast<void>(from_offset);
+  static_cast<void>(to);
+  static_cast<void>(to_offset);
+  static_cast<void>(size);
+  return ENOSYS;
+#endif
+}
+
+int OsFileSystem::Sync(Handle handle) {
+  return SyncFd(handle);
 }
 
 int OsFileSystem::Close(Handle handle) {
-  const auto it = m_files.find(handle);
-  if (it == m_files.end()) {
-    return EBADF;
+  return CloseFd(handle);
+}
+
+int OsFileSystem::SizeOf(Handle handle, std::uint64_t* size) {
+  Stat info{};
+  if (StatOf(handle, &info) != 0) {
+    return errno;
   }
-  const int flushed = it->second->WriteBack();
-  const int closed = CloseFd(it->second->fd);
-  m_files.erase(it);
-  return flushed != 0 ? flushed : closed;
+  *size = info.st_size < 0 ? 0 : static_cast<std::uint64_t>(info.st_size);
+  return 0;
+}
+
+int OsFileSystem::IdentityOf(Handle handle, FileIdentity* identity) {
+  Stat info{};
+  if (StatOf(handle, &info) != 0) {
+    return errno;
+  }
+  *identity = IdentityOfStat(info);
+  return 0;
+}
+
+int OsFileSystem::IdentityAt(const std::string& path, FileIdentity* identity) {
+  Stat info{};
+  if (StatAt(path, &info) != 0) {
+    return errno;
+  }
+  *identity = IdentityOfStat(info);
+  return 0;
 }
 
 int OsFileSystem::Remove(const std::string& path) {
@@ -280,6 +239,36 @@ int OsFileSystem::Remove(const std::string& path) {
   return _unlink(path.c_str()) == 0 ? 0 : errno;
 #else
   return ::unlink(path.c_str()) == 0 ? 0 : errno;
+#endif
+}
+
+int OsFileSystem::Rename(const std::string& from, const std::string& to) {
+#ifdef _WIN32
+  // The C runtime's rename refuses an existing target; the library's replaces it.
+  std::error_code error;
+  std::filesystem::rename(from, to, error);
+  return error ? (error.default_error_condition().value() != 0
+                      ? error.default_error_condition().value()
+                      : EIO)
+               : 0;
+#else
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+#endif
+}
+
+int OsFileSystem::SyncFolder(const std::string& path) {
+#ifdef _WIN32
+  static_cast<void>(path);
+  return 0;
+#else
+  const int fd = Retried([&] { return ::open(path.empty() ? "." : path.c_str(), O_RDONLY); });
+  if (fd < 0) {
+    return errno;
+  }
+  const int error = SyncFd(fd);
+  CloseFd(fd);
+  // Some file systems cannot sync a folder; the rename itself has happened.
+  return error == EINVAL ? 0 : error;
 #endif
 }
 

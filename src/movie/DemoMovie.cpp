@@ -1,5 +1,7 @@
 #include "movie/DemoMovie.h"
 
+#include <vector>
+
 #include "io/FileError.h"
 #include "movie/PlayerMask.h"
 #include "movie/SmvFormat.h"
@@ -8,12 +10,6 @@ namespace padloom {
 namespace {
 
 constexpr std::uint32_t kVersion = 1;
-constexpr std::int64_t kRecordTimeOffset = 8;   // 32-bit: the movie's identity, its record time
-constexpr std::int64_t kRerecordOffset = 12;    // 32-bit: rerecord count
-constexpr std::int64_t kStartFlagsOffset = 21;  // 8-bit: bit 0 set = starts from a console reset
-constexpr std::int64_t kReservedOffset = 22;    // 8-bit: written as 0
-constexpr std::int64_t kSavestateOffsetOffset = 24;  // 32-bit: where the savestate would begin
-constexpr std::uint8_t kFromReset = 0x01;
 // 2026-01-01 00:00:00 UTC, a fixed identity so that every demo movie is the same file.
 constexpr std::uint32_t kRecordTime = 1767225600;
 
@@ -41,15 +37,15 @@ int WriteContent(io::FileChannels& channels, int channel, std::int32_t frame_cou
   const HeaderField header[] = {
       {smv::kSignatureOffset, 4, smv::kSignature},
       {smv::kVersionOffset, 4, kVersion},
-      {kRecordTimeOffset, 4, kRecordTime},
-      {kRerecordOffset, 4, 0},
+      {smv::kRecordTimeOffset, 4, kRecordTime},
+      {smv::kRerecordOffset, 4, 0},
       {smv::kFrameCountOffset, 4, static_cast<std::uint32_t>(frame_count)},
       {smv::kMaskOffset, 1, static_cast<std::uint32_t>(mask & smv::kPlayerMaskBits)},
-      {kStartFlagsOffset, 1, kFromReset},
-      {kReservedOffset, 1, 0},
+      {smv::kStartFlagsOffset, 1, smv::kStartsFromReset},
+      {smv::kReservedOffset, 1, 0},
       {smv::kOptionOffset, 1, option},
       // No savestate and no metadata: both begin where the controller data does.
-      {kSavestateOffsetOffset, 4, data_offset},
+      {smv::kSavestateOffsetOffset, 4, data_offset},
       {smv::kDataOffsetOffset, 4, data_offset},
   };
   for (const HeaderField& field : header) {
@@ -59,11 +55,11 @@ int WriteContent(io::FileChannels& channels, int channel, std::int32_t frame_cou
   }
   const std::int64_t words =
       (std::int64_t{frame_count} + 1) * CountOf(PlayersOf(mask & smv::kPlayerMaskBits));
-  for (std::int64_t word = 0; word < words; ++word) {
-    const std::int64_t position = smv::PositionOf(data_offset) + smv::kControllerWordSize * word;
-    if (const int error = channels.Write16(channel, position, 0); error != 0) {
-      return error;
-    }
+  const std::vector<std::uint8_t> blank(static_cast<std::size_t>(words * smv::kControllerWordSize),
+                                        0);
+  if (const int error = channels.WriteSpan(channel, smv::PositionOf(data_offset), blank);
+      error != 0) {
+    return error;
   }
   return channels.Flush(channel);
 }
@@ -76,10 +72,7 @@ int WriteBlankMovie(io::FileChannels& channels, int channel, const std::string& 
     return io::kBadRecordNumber;
   }
   // An older file in its place must not leave a longer tail behind.
-  if (const int error = channels.Remove(path); error != 0 && error != io::kFileNotFound) {
-    return error;
-  }
-  if (const int error = channels.Open(channel, path); error != 0) {
+  if (const int error = channels.CreateEmpty(channel, path); error != 0) {
     return error;
   }
   const int error = WriteContent(channels, channel, frame_count, mask, option);

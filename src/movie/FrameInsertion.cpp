@@ -7,7 +7,6 @@
 #include "grid/ControllerWord.h"
 #include "io/FileError.h"
 #include "movie/DecimalText.h"
-#include "movie/MovieCommands.h"
 #include "movie/MovieTexts.h"
 #include "movie/SmvFormat.h"
 
@@ -15,15 +14,31 @@ namespace padloom {
 
 namespace texts = movie_texts;
 
+namespace {
+
+std::string StepName(std::int64_t start, std::int64_t end) {
+  return "Insert frames " + std::to_string(start) + "-" + std::to_string(end);
+}
+
+}  // namespace
+
 FrameInsertion::FrameInsertion(PatternGrid& grid, FrameFields& frames, MovieSession& session,
-                               io::FileChannels& channels, Prompts& prompts)
+                               MovieCommands& movie, io::FileChannels& channels, Prompts& prompts)
     : m_grid(grid),
       m_frames(frames),
       m_session(session),
+      m_movie(movie),
       m_channels(channels),
       m_prompts(prompts) {}
 
 FocusTarget FrameInsertion::ClickInsert() {
+  // The length the range is checked against is the file's as it is now.
+  if (int read_error = 0; !m_movie.Recheck(&read_error)) {
+    if (read_error != 0) {
+      m_prompts.Tell(texts::kFileIoErrorTitle, texts::ReadErrorText(read_error));
+    }
+    return FocusTarget::kNone;
+  }
   if (m_frames.end().empty()) {
     m_prompts.Tell(texts::kInvalidEntryTitle, texts::kInvalidEntryText);
     return FocusTarget::kStart;
@@ -31,7 +46,7 @@ FocusTarget FrameInsertion::ClickInsert() {
   // A text too long for 64 bits lies beyond every movie, whose frame count is a 32-bit value.
   const std::optional<std::int64_t> start = decimal::ValueOf(m_frames.start());
   const std::optional<std::int64_t> end = decimal::ValueOf(m_frames.end());
-  const std::int64_t frame_count = m_session.FrameCount;
+  const std::int64_t frame_count = m_session.header.FrameCount;
   if (!start || !end || *end > frame_count) {
     m_prompts.Tell(texts::kInvalidRangeTitle, texts::RangeText(frame_count));
     if (!start || *start > frame_count) {
@@ -44,9 +59,9 @@ FocusTarget FrameInsertion::ClickInsert() {
   }
   const Range range{*start, *end};
 
-  const std::array<bool, PatternGrid::kPlayers> checked = m_grid.ActivePlayers();
+  const FrameWords words = WordsToWrite();
   // Nothing would be written, so nothing moves: the next Insert still means the same range.
-  if (std::ranges::find(checked, true) == checked.end()) {
+  if (std::ranges::find(words.written, true) == words.written.end()) {
     return FocusTarget::kNone;
   }
 
@@ -55,116 +70,121 @@ FocusTarget FrameInsertion::ClickInsert() {
     m_prompts.Tell(texts::kFileIoErrorTitle, texts::ReadErrorText(resets.error));
     return FocusTarget::kNone;
   }
-  if (!resets.frames.empty() &&
-      !m_prompts.Ask(texts::kOverwriteResetTitle,
-                     texts::OverwriteResetText(static_cast<std::int64_t>(resets.frames.size()),
-                                               resets.frames.front()))) {
+  if (resets.count > 0 && !m_prompts.Ask(texts::kOverwriteResetTitle,
+                                         texts::OverwriteResetText(resets.count, resets.first))) {
     return FocusTarget::kNone;
   }
 
-  if (WriteRange(range, checked, resets.frames)) {
+  if (WriteRange(range, words)) {
     m_frames.SetStart(std::to_string(range.end + 1));
   }
   return FocusTarget::kNone;
 }
 
+FrameInsertion::FrameWords FrameInsertion::WordsToWrite() const {
+  FrameWords words;
+  const std::array<bool, PatternGrid::kPlayers> checked = m_grid.ActivePlayers();
+  for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
+    if (!m_grid.IsEnabled(player)) {
+      continue;
+    }
+    const auto slot = static_cast<std::size_t>(words.present++);
+    if (checked[static_cast<std::size_t>(player - 1)]) {
+      words.word[slot] = ControllerWordOf(m_grid, player);
+      words.written[slot] = true;
+    }
+  }
+  return words;
+}
+
+std::int64_t FrameInsertion::ChunkFrames() const {
+  const std::int64_t sample = smv::kControllerWordSize * m_session.header.ControllerCount;
+  return std::max<std::int64_t>(1, static_cast<std::int64_t>(kChunkBytes) / sample);
+}
+
+std::int64_t FrameInsertion::FramePosition(std::int64_t frame) const {
+  return smv::WordPosition(m_session.header.ControllerOffset, m_session.header.ControllerCount,
+                           frame, 0);
+}
+
+int FrameInsertion::ReadFrames(std::int64_t first, std::int64_t count, std::int64_t* frames_read) {
+  const std::int64_t sample = smv::kControllerWordSize * m_session.header.ControllerCount;
+  m_old.assign(static_cast<std::size_t>(count * sample), 0);
+  std::size_t got = 0;
+  const int error = m_channels.ReadSpan(kMovieChannel, FramePosition(first), m_old, &got);
+  *frames_read = static_cast<std::int64_t>(got) / sample;
+  return error;
+}
+
+bool FrameInsertion::IsReset(std::size_t sample_offset) const {
+  const std::size_t sample =
+      smv::kControllerWordSize * static_cast<std::size_t>(m_session.header.ControllerCount);
+  const auto begin = m_old.begin() + static_cast<std::ptrdiff_t>(sample_offset);
+  return std::all_of(begin, begin + static_cast<std::ptrdiff_t>(sample),
+                     [](std::uint8_t byte) { return byte == 0xFF; });
+}
+
 FrameInsertion::Resets FrameInsertion::FindResets(const Range& range) {
   Resets resets;
-  if (m_session.ControllerCount <= 0) {
-    return resets;
-  }
-  for (std::int64_t frame = range.start; frame <= range.end; ++frame) {
-    const std::int64_t position =
-        smv::WordPosition(m_session.ControllerOffset, m_session.ControllerCount, frame, 0);
-    int error = 0;
-    const bool reset = IsResetSample(position, &error);
-    // Samples lie in frame order, so once one reaches past the end of the file all later ones do.
-    if (error == io::kInputPastEnd) {
-      break;
-    }
-    if (error != 0) {
+  const std::int64_t chunk = ChunkFrames();
+  const std::size_t sample =
+      smv::kControllerWordSize * static_cast<std::size_t>(m_session.header.ControllerCount);
+  for (std::int64_t first = range.start; first <= range.end; first += chunk) {
+    const std::int64_t count = std::min(chunk, range.end - first + 1);
+    std::int64_t frames_read = 0;
+    if (const int error = ReadFrames(first, count, &frames_read); error != 0) {
       resets.error = error;
       return resets;
     }
-    if (reset) {
-      resets.frames.push_back(frame);
+    for (std::int64_t frame = 0; frame < frames_read; ++frame) {
+      if (IsReset(static_cast<std::size_t>(frame) * sample)) {
+        if (resets.count++ == 0) {
+          resets.first = first + frame;
+        }
+      }
+    }
+    // Samples lie in frame order, so once one reaches past the end of the file all later ones do.
+    if (frames_read < count) {
+      break;
     }
   }
   return resets;
 }
 
-bool FrameInsertion::IsResetSample(std::int64_t position, int* error) {
-  const std::int64_t sample_end =
-      position + std::int64_t{smv::kControllerWordSize} * m_session.ControllerCount;
-  std::int64_t at = position;
-  for (; at + 4 <= sample_end; at += 4) {
-    const io::ReadResult part = m_channels.Read32(kMovieChannel, at);
-    if (!part.ok()) {
-      *error = part.error;
+bool FrameInsertion::WriteRange(const Range& range, const FrameWords& words) {
+  const MovieWriter::Step step(m_movie.writer(), StepName(range.start, range.end));
+  const std::int64_t chunk = ChunkFrames();
+  const auto slot_count = static_cast<std::size_t>(words.present);
+  const std::size_t sample = smv::kControllerWordSize * slot_count;
+  for (std::int64_t first = range.start; first <= range.end; first += chunk) {
+    const std::int64_t count = std::min(chunk, range.end - first + 1);
+    std::int64_t frames_read = 0;
+    if (const int error = ReadFrames(first, count, &frames_read); error != 0) {
+      m_prompts.Tell(texts::kFileIoErrorTitle, texts::ReadErrorText(error));
       return false;
     }
-    if (part.value != ((std::uint32_t{smv::kResetWord} << 16) | smv::kResetWord)) {
+    m_new = m_old;
+    for (std::size_t frame = 0; frame < static_cast<std::size_t>(count); ++frame) {
+      const std::size_t at = frame * sample;
+      // A reset that is overwritten must go whole: players replay a sample that is partly 0xFF as
+      // a reset that never ends, so the words of the present players not written become 0.
+      const bool reset = static_cast<std::int64_t>(frame) < frames_read && IsReset(at);
+      for (std::size_t slot = 0; slot < slot_count; ++slot) {
+        if (!words.written[slot] && !reset) {
+          continue;
+        }
+        const std::uint16_t word = words.written[slot] ? words.word[slot] : 0;
+        m_new[at + 2 * slot] = static_cast<std::uint8_t>(word & 0xFF);
+        m_new[at + 2 * slot + 1] = static_cast<std::uint8_t>(word >> 8);
+      }
+    }
+    if (const int error = m_movie.writer().Replace(FramePosition(first), m_old, m_new);
+        error != 0) {
+      m_prompts.Tell(texts::kFileIoErrorTitle, texts::WriteErrorText(error));
       return false;
     }
-  }
-  if (at < sample_end) {
-    const io::ReadResult part = m_channels.Read16(kMovieChannel, at);
-    if (!part.ok()) {
-      *error = part.error;
-      return false;
-    }
-    return part.value == smv::kResetWord;
   }
   return true;
-}
-
-bool FrameInsertion::WriteRange(const Range& range,
-                                const std::array<bool, PatternGrid::kPlayers>& checked,
-                                const std::vector<std::int64_t>& resets) {
-  std::int64_t slot = 0;
-  for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
-    if (checked[static_cast<std::size_t>(player - 1)]) {
-      const std::uint16_t word = ControllerWordOf(m_grid, player);
-      for (std::int64_t frame = range.start; frame <= range.end; ++frame) {
-        const std::int64_t position =
-            smv::WordPosition(m_session.ControllerOffset, m_session.ControllerCount, frame, slot);
-        if (const int error = m_channels.Write16(kMovieChannel, position, word); error != 0) {
-          return ReportedWriteFailure(error);
-        }
-      }
-    }
-    slot += m_grid.IsEnabled(player) ? 1 : 0;
-  }
-  // A reset that is overwritten must go whole: players replay a sample that is partly 0xFF as a
-  // reset that never ends, so the words of the present players that were not written become 0.
-  for (const std::int64_t frame : resets) {
-    slot = 0;
-    for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
-      if (!m_grid.IsEnabled(player)) {
-        continue;
-      }
-      if (!checked[static_cast<std::size_t>(player - 1)]) {
-        const std::int64_t position =
-            smv::WordPosition(m_session.ControllerOffset, m_session.ControllerCount, frame, slot);
-        if (const int error = m_channels.Write16(kMovieChannel, position, 0); error != 0) {
-          return ReportedWriteFailure(error);
-        }
-      }
-      ++slot;
-    }
-  }
-  if (const int error = m_channels.Flush(kMovieChannel); error != 0) {
-    m_prompts.Tell(texts::kFileIoErrorTitle, texts::WriteErrorText(error));
-    return false;
-  }
-  return true;
-}
-
-bool FrameInsertion::ReportedWriteFailure(int error) {
-  // The words before the failure stay: make them reach the file as every write must.
-  static_cast<void>(m_channels.Flush(kMovieChannel));
-  m_prompts.Tell(texts::kFileIoErrorTitle, texts::WriteErrorText(error));
-  return false;
 }
 
 }  // namespace padloom

@@ -8,6 +8,7 @@
 #include "grid/PatternGrid.h"
 #include "io/FileChannels.h"
 #include "movie/FrameFields.h"
+#include "movie/MovieCommands.h"
 #include "movie/MovieSession.h"
 
 namespace padloom {
@@ -19,13 +20,17 @@ enum class FocusTarget { kNone, kStart, kDuration };
 // of the frame fields, in the movie open on channel 1.
 class FrameInsertion {
  public:
+  // The bytes of movie data that one read or write of Insert moves at most.
+  static constexpr std::size_t kChunkBytes = 1 << 20;
+
   // Every reference must outlive the command.
   FrameInsertion(PatternGrid& grid, FrameFields& frames, MovieSession& session,
-                 io::FileChannels& channels, Prompts& prompts);
+                 MovieCommands& movie, io::FileChannels& channels, Prompts& prompts);
 
   // The Click of Insert. Reports unusable fields, a range beyond the movie (correcting the fields)
   // and write failures; asks before overwriting console resets. On success the start moves on to
-  // the frame after the range.
+  // the frame after the range. Frames are written in ascending order, so after a failed write the
+  // words before the failure hold their new values and none after it do.
   FocusTarget ClickInsert();
 
  private:
@@ -34,21 +39,35 @@ class FrameInsertion {
     std::int64_t end;
   };
   struct Resets {
-    std::vector<std::int64_t> frames;  // the reset frames of the range, in order
+    std::int64_t count = 0;  // how many reset frames the range holds
+    std::int64_t first = 0;  // the first of them
     int error = 0;
   };
+  // The words of one frame in slot order, and which slots Insert writes.
+  struct FrameWords {
+    std::array<std::uint16_t, PatternGrid::kPlayers> word{};
+    std::array<bool, PatternGrid::kPlayers> written{};
+    std::int64_t present = 0;  // how many slots a frame has
+  };
 
+  FrameWords WordsToWrite() const;
+  std::int64_t ChunkFrames() const;
+  std::int64_t FramePosition(std::int64_t frame) const;
+  // Reads frames [first, first + count) into m_old; `*frames_read` is how many the file held.
+  int ReadFrames(std::int64_t first, std::int64_t count, std::int64_t* frames_read);
   Resets FindResets(const Range& range);
-  bool IsResetSample(std::int64_t position, int* error);
-  bool WriteRange(const Range& range, const std::array<bool, PatternGrid::kPlayers>& checked,
-                  const std::vector<std::int64_t>& resets);
-  bool ReportedWriteFailure(int error);
+  bool WriteRange(const Range& range, const FrameWords& words);
+  bool IsReset(std::size_t sample_offset) const;
 
   PatternGrid& m_grid;
   FrameFields& m_frames;
   MovieSession& m_session;
+  MovieCommands& m_movie;
   io::FileChannels& m_channels;
   Prompts& m_prompts;
+  // One chunk of the range as the file held it, and as Insert writes it.
+  std::vector<std::uint8_t> m_old;
+  std::vector<std::uint8_t> m_new;
 };
 
 }  // namespace padloom

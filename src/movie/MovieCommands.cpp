@@ -1,7 +1,10 @@
 #include "movie/MovieCommands.h"
 
+#include <array>
+
+#include "chooser/ChooserTexts.h"
 #include "io/FileError.h"
-#include "movie/InputDevices.h"
+#include "movie/ConversionTexts.h"
 #include "movie/MovieTexts.h"
 #include "movie/PlayerMask.h"
 #include "movie/SmvFormat.h"
@@ -10,17 +13,25 @@ namespace padloom {
 
 namespace texts = movie_texts;
 
+namespace {
+
+constexpr const char* kOptionStep = "Allow U+D/L+R";
+constexpr const char* kToggleStep = "Toggle U+D/L+R";
+
+}  // namespace
+
 MovieCommands::MovieCommands(PatternGrid& grid, FrameFields& frames, MovieSession& session,
                              io::FileChannels& channels, Prompts& prompts)
     : m_grid(grid),
       m_frames(frames),
       m_session(session),
       m_channels(channels),
-      m_prompts(prompts) {}
+      m_prompts(prompts),
+      m_writer(channels) {}
 
 void MovieCommands::ClickOpen(FileChooser& chooser) {
   if (m_session.open) {
-    CloseMovie();
+    Close();
     return;
   }
   ChooserRequest request;
@@ -31,161 +42,192 @@ void MovieCommands::ClickOpen(FileChooser& chooser) {
   if (path.empty()) {
     return;
   }
-  io::ChannelGuard guard(m_channels, kMovieChannel);
-  const io::ReadResult signature =
-      m_channels.Read32(kMovieChannel, smv::PositionOf(smv::kSignatureOffset));
-  // A file shorter than the signature cannot be a movie; that is no failure of the disk.
-  if (!signature.ok() && signature.error != io::kInputPastEnd) {
-    m_prompts.Tell(texts::kFileIoErrorTitle, texts::ReadErrorText(signature.error));
-    return;
+  OpenChosen(io::FileLease(m_channels, kMovieChannel, path));
+}
+
+bool MovieCommands::OpenPath(const std::string& path, OpenFailure failure) {
+  // Opening for reading first keeps Open from ever creating a file.
+  int error = m_channels.OpenForReading(kMovieChannel, path);
+  if (error == 0) {
+    error = m_channels.Close(kMovieChannel);
   }
-  if (!signature.ok() || signature.value != smv::kSignature) {
+  if (error == 0) {
+    error = m_channels.Open(kMovieChannel, path);
+  }
+  if (error != 0) {
+    if (failure == OpenFailure::kReopenText) {
+      m_prompts.Tell(conversion_texts::kFileIoErrorTitle, conversion_texts::kReopenFailed);
+    } else {
+      m_prompts.Tell(chooser::kFileIoErrorTitle, chooser::OpenErrorText(error));
+    }
+    return false;
+  }
+  return OpenChosen(io::FileLease(m_channels, kMovieChannel, path));
+}
+
+bool MovieCommands::OpenChosen(io::FileLease lease) {
+  const HeaderReading reading = ReadMovieHeader(m_channels, kMovieChannel);
+  // A missing signature, or a failure to read it, leaves the window as it was.
+  if (reading.verdict == HeaderReading::Verdict::kNotMovie) {
     m_prompts.Tell(texts::kInvalidFileTitle, texts::kNotSmvText);
-    return;
+    return false;
   }
-  guard.Release();
-  m_session.file_text = path;
-  SetMovieOpen(true);
-}
-
-void MovieCommands::CloseMovie() {
-  m_channels.Close(kMovieChannel);
-  m_session.file_text.clear();
-  SetMovieOpen(false);
-}
-
-bool MovieCommands::SetMovieOpen(bool open) {
-  if (open) {
-    return OpenMovie();
+  if (reading.verdict == HeaderReading::Verdict::kReadError && !reading.signature_read) {
+    m_prompts.Tell(texts::kFileIoErrorTitle, texts::ReadErrorText(reading.error));
+    return false;
   }
-  m_frames.Clear();
-  m_session.length_caption.clear();
-  m_session.AllowUDLR = false;
-  for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
-    m_grid.SetEnabled(player, true);
-    m_grid.SetChecked(player, true);
+  io::FileIdentity identity;
+  int error = reading.verdict == HeaderReading::Verdict::kReadError ? reading.error : 0;
+  if (error == 0) {
+    error = m_channels.IdentityOf(kMovieChannel, &identity);
   }
-  m_session.open = false;
+  if (error != 0) {
+    // The signature was right: as when a header field fails, the window returns to no movie.
+    lease.Close();
+    return Abandon(texts::kFileIoErrorTitle, texts::ReadErrorText(error));
+  }
+  m_writer.Forget();
+  lease.Keep();
+  m_session.path = lease.path();
+  m_session.identity = identity;
+  if (reading.verdict == HeaderReading::Verdict::kRefused) {
+    return Abandon(texts::kInvalidFileTitle, reading.text);
+  }
+  m_session.file_text = lease.path();
+  ApplyHeader(reading.header);
+  if (!m_session.header.AllowUDLR && !OfferOption()) {
+    return false;
+  }
+  ApplyPlayers(m_session.header.mask);
   return true;
 }
 
-bool MovieCommands::OpenMovie() {
-  const io::ReadResult frames =
-      m_channels.Read32(kMovieChannel, smv::PositionOf(smv::kFrameCountOffset));
-  if (!frames.ok()) {
-    return AbandonOpen(frames.error);
-  }
-  const io::ReadResult mask = m_channels.Read8(kMovieChannel, smv::PositionOf(smv::kMaskOffset));
-  if (!mask.ok()) {
-    return AbandonOpen(mask.error);
-  }
-  const io::ReadResult option =
-      m_channels.Read8(kMovieChannel, smv::PositionOf(smv::kOptionOffset));
-  if (!option.ok()) {
-    return AbandonOpen(option.error);
-  }
-  m_session.FrameCount = static_cast<std::int32_t>(frames.value);
+void MovieCommands::ApplyHeader(const MovieHeader& header) {
+  m_session.header = header;
+  m_session.open = true;
+}
 
-  // Refused before anything is asked or written: their words do not lie where Insert puts them.
-  const InputDevicesResult devices =
-      ReadInputDevices(m_channels, kMovieChannel, m_session.FrameCount);
-  if (devices.error != 0) {
-    return AbandonOpen(devices.error);
-  }
-  if (devices.devices == InputDevices::kOtherDevice) {
-    return RefuseOpen(texts::kOtherDeviceText);
-  }
-  if (devices.devices == InputDevices::kMoreSamples) {
-    return RefuseOpen(texts::kSampleCountText);
-  }
-
-  m_session.length_caption = texts::LengthCaption(m_session.FrameCount);
-  const auto option_byte = static_cast<std::uint8_t>(option.value);
-  m_session.AllowUDLR = (option_byte & smv::kAllowUdlrBit) != 0;
-  if (!m_session.AllowUDLR && !EnableOption(option_byte)) {
-    return false;
-  }
-
-  const auto mask_byte = static_cast<std::uint8_t>(mask.value);
-  m_session.ControllerCount = 0;
+void MovieCommands::ApplyPlayers(std::uint8_t mask) {
   for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
-    if (HasPlayer(mask_byte, player)) {
+    if (HasPlayer(mask, player)) {
       m_grid.SetEnabled(player, true);
-      ++m_session.ControllerCount;
     } else {
       m_grid.SetChecked(player, false);
       m_grid.SetEnabled(player, false);
       m_grid.ClickPlayer(player);
     }
   }
+}
 
-  const io::ReadResult data_offset =
-      m_channels.Read32(kMovieChannel, smv::PositionOf(smv::kDataOffsetOffset));
-  if (!data_offset.ok()) {
-    return AbandonOpen(data_offset.error);
+int MovieCommands::Close(bool keep_file_text) {
+  const int error = m_channels.Close(kMovieChannel);
+  m_writer.Forget();
+  if (!keep_file_text) {
+    m_session.file_text.clear();
   }
-  // Read unsigned and taken in 64 bits: an offset of 2^31 or more then lies far beyond the header
-  // instead of before it, and its successor cannot overflow.
-  m_session.ControllerOffset = std::int64_t{data_offset.value} + 1;
-  m_session.open = true;
+  m_frames.Clear();
+  m_session.header = MovieHeader{};
+  m_session.path.clear();
+  m_session.identity = {};
+  for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
+    m_grid.SetEnabled(player, true);
+    m_grid.SetChecked(player, true);
+  }
+  m_session.open = false;
+  m_session.closed = true;
+  return error;
+}
+
+bool MovieCommands::Abandon(const char* title, const std::string& text) {
+  m_prompts.Tell(title, text);
+  Close();
+  return false;
+}
+
+bool MovieCommands::Recheck(int* read_error) {
+  *read_error = 0;
+  if (!m_session.open) {
+    return false;
+  }
+  const std::string path = m_session.path;
+  if (const int error = m_channels.Refresh(kMovieChannel); error != 0) {
+    *read_error = error;
+    return false;
+  }
+  io::FileIdentity now;
+  io::FileIdentity opened;
+  if (m_channels.IdentityAt(path, &now) != 0 ||
+      m_channels.IdentityOf(kMovieChannel, &opened) != 0 || !(now == opened)) {
+    return Abandon(texts::kChangedTitle, texts::ReplacedText(path));
+  }
+  const HeaderReading reading = ReadMovieHeader(m_channels, kMovieChannel);
+  switch (reading.verdict) {
+    case HeaderReading::Verdict::kUsable:
+      break;
+    case HeaderReading::Verdict::kReadError:
+      // A file cut shorter than its header is a changed file; any other failure is the disk's.
+      if (reading.error != io::kInputPastEnd) {
+        *read_error = reading.error;
+        return false;
+      }
+      return Abandon(texts::kChangedTitle,
+                     texts::UnusableText(path, texts::ReadErrorText(reading.error)));
+    case HeaderReading::Verdict::kNotMovie:
+      return Abandon(texts::kChangedTitle, texts::UnusableText(path, texts::kNotSmvText));
+    case HeaderReading::Verdict::kRefused:
+      return Abandon(texts::kChangedTitle, texts::UnusableText(path, reading.text));
+  }
+  if (!(reading.header == m_session.header)) {
+    ApplyHeader(reading.header);
+    ApplyPlayers(reading.header.mask);
+  }
   return true;
 }
 
-bool MovieCommands::EnableOption(std::uint8_t option) {
+bool MovieCommands::OfferOption() {
   if (!m_prompts.Ask(texts::kAllowTitle, texts::kAllowText)) {
     return true;
   }
   // Bit 2 is clear here, so adding 4 sets it alone and stays within a byte.
-  if (const int error = WriteOption(static_cast<std::uint8_t>(option + smv::kAllowUdlrBit));
-      error != 0) {
-    return AbandonOpen(error);
+  const auto option = static_cast<std::uint8_t>(m_session.header.option + smv::kAllowUdlrBit);
+  if (const int error = WriteOption(option, kOptionStep); error != 0) {
+    return Abandon(texts::kFileIoErrorTitle, texts::ReadErrorText(error));
   }
-  m_session.AllowUDLR = true;
   return true;
 }
 
-int MovieCommands::WriteOption(std::uint8_t option) {
-  const int error = m_channels.Write8(kMovieChannel, smv::PositionOf(smv::kOptionOffset), option);
-  return error != 0 ? error : m_channels.Flush(kMovieChannel);
-}
-
-bool MovieCommands::AbandonOpen(int error) {
-  m_prompts.Tell(texts::kFileIoErrorTitle, texts::ReadErrorText(error));
-  CloseMovie();
-  return false;
-}
-
-bool MovieCommands::RefuseOpen(const char* text) {
-  m_prompts.Tell(texts::kInvalidFileTitle, text);
-  CloseMovie();
-  return false;
+int MovieCommands::WriteOption(std::uint8_t option, const std::string& step) {
+  const std::array<std::uint8_t, 1> old_byte{m_session.header.option};
+  const std::array<std::uint8_t, 1> new_byte{option};
+  const MovieWriter::Step writing(m_writer, step);
+  if (const int error = m_writer.Replace(smv::PositionOf(smv::kOptionOffset), old_byte, new_byte);
+      error != 0) {
+    return error;
+  }
+  m_session.header.option = option;
+  m_session.header.AllowUDLR = (option & smv::kAllowUdlrBit) != 0;
+  return 0;
 }
 
 void MovieCommands::ToggleUDLR() {
-  const io::ReadResult option =
-      m_channels.Read8(kMovieChannel, smv::PositionOf(smv::kOptionOffset));
-  if (!option.ok()) {
-    m_prompts.Tell(texts::kFileIoErrorTitle, texts::kToggleErrorText);
-    return;
-  }
-  int new_byte = static_cast<int>(option.value);
-  if (m_session.AllowUDLR) {
-    if (!m_prompts.Ask(texts::kDisableTitle, texts::kDisableText)) {
-      return;
+  int read_error = 0;
+  if (!Recheck(&read_error)) {
+    if (read_error != 0) {
+      m_prompts.Tell(texts::kFileIoErrorTitle, texts::kToggleErrorText);
     }
-    new_byte -= smv::kAllowUdlrBit;
-  } else {
-    new_byte += smv::kAllowUdlrBit;
-  }
-  int error = io::kDeviceIo;
-  if (new_byte >= 0 && new_byte <= 0xFF) {
-    error = WriteOption(static_cast<std::uint8_t>(new_byte));
-  }
-  if (error != 0) {
-    m_prompts.Tell(texts::kFileIoErrorTitle, texts::kToggleErrorText);
     return;
   }
-  m_session.AllowUDLR = !m_session.AllowUDLR;
+  // The header was just read again, so the option byte and its bit are the file's: adding or
+  // taking 4 changes bit 2 alone and stays within a byte.
+  const std::uint8_t option = m_session.header.option;
+  if (m_session.header.AllowUDLR && !m_prompts.Ask(texts::kDisableTitle, texts::kDisableText)) {
+    return;
+  }
+  const auto new_byte = static_cast<std::uint8_t>(
+      m_session.header.AllowUDLR ? option - smv::kAllowUdlrBit : option + smv::kAllowUdlrBit);
+  if (WriteOption(new_byte, kToggleStep) != 0) {
+    m_prompts.Tell(texts::kFileIoErrorTitle, texts::kToggleErrorText);
+  }
 }
 
 }  // namespace padloom

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "io/ChannelNumbers.h"
 #include "io/FileChannels.h"
@@ -13,9 +14,11 @@
 namespace padloom {
 
 using io::kCopyChannel;
+using io::kMovieChannel;
 
-// The name of the copy of the movie at `file_text` that keeps `kept`: the text without its last
-// four characters (the ".smv"; all of it when shorter), then "(", the player list and ").smv".
+// The name of the copy of the movie at `file_text` that keeps `kept`: the text without its ".smv"
+// (in any case of letters; a text with another ending keeps it whole), then "(", the player list
+// and ").smv".
 std::string ConvertedFileName(const std::string& file_text, const PlayerSet& kept);
 
 // How a conversion ended.
@@ -34,30 +37,31 @@ struct ConversionOutcome {
 // Copies the movie open on channel 1 into a new file that holds the players `kept`: the header
 // with the new mask (and, for versions 4 and 5, the sample count and ports the new pads need),
 // then frames 0 to `frame_count` with the kept players' words, 0 for added players, and a console
-// reset kept a reset. Channel 1 is only read; channel 2 is closed on every path.
+// reset kept a reset. With the same players the header is copied verbatim but for the mask, and
+// the frames without being looked at. Channel 1 is only read.
 class MovieConversion {
  public:
+  // The bytes of frame data that one read or write of the conversion moves at most.
+  static constexpr std::size_t kChunkBytes = 1 << 20;
+
   // `present`: the source's players; `controller_offset`: 1-based position of its first word.
   MovieConversion(io::FileChannels& channels, const PlayerSet& present, const PlayerSet& kept,
                   std::int32_t frame_count, std::int64_t controller_offset);
 
-  // Writes the copy to `path`, replacing any file of that name, so the copy ends where its last
-  // frame ends. On failure the bytes written so far stay in the new file.
+  // Writes the copy under a temporary name beside `path`, makes it durable and only then gives it
+  // the name `path`, replacing a file of that name. On failure no file of the temporary name stays
+  // and an earlier file named `path` is left as it was.
   ConversionOutcome WriteCopy(const std::string& path);
 
  private:
   static constexpr auto kPatchedBytes = static_cast<std::size_t>(smv::kExtendedHeaderSize);
-  // One frame's words in slot order.
-  using FrameWords = std::array<std::uint16_t, 5>;
 
+  int CreateTemporary(const std::string& path, std::string* temporary);
+  ConversionOutcome WriteContent();
   int PlanHeader();
   int CopyHeader();
   ConversionOutcome CopyFrames();
-  int ReadFrame(std::int64_t frame, std::int64_t count, FrameWords* words);
-  FrameWords Remap(const FrameWords& old_words, bool reset) const;
-  int WriteFrame(std::int64_t frame, std::int64_t count, const FrameWords& words);
-  // True for a console reset: a sample of at least one word, every byte 0xFF.
-  static bool IsReset(const FrameWords& words, std::int64_t count);
+  ConversionOutcome RemapFrames();
 
   io::FileChannels& m_channels;
   PlayerSet m_present;
@@ -66,6 +70,8 @@ class MovieConversion {
   std::int64_t m_controller_offset;
   // The bytes of the header's first 64 that the copy writes in place of the source's.
   std::array<std::optional<std::uint8_t>, kPatchedBytes> m_patch{};
+  std::vector<std::uint8_t> m_in;
+  std::vector<std::uint8_t> m_out;
 };
 
 }  // namespace padloom

@@ -1,25 +1,21 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+#include "io/FileSystem.h"
+#include "movie/MovieHeader.h"
 
 namespace padloom {
 
-// The open movie as the main window holds it: the header values read at opening, and the parts of
-// the window's state that belong to the movie. Which players the movie holds is kept by the grid's
+// The open movie as the main window holds it. Which players the movie holds is kept by the grid's
 // enabled player boxes.
 struct MovieSession {
-  std::int32_t FrameCount = 0;        // the header's frame count, a signed 32-bit value
-  std::int16_t ControllerCount = 0;   // the players of the mask: the words in each sample
-  std::int64_t ControllerOffset = 0;  // 1-based position of the first controller word
-  bool AllowUDLR = false;             // bit 2 of the option byte; the check mark of its menu item
-
-  bool open = false;      // the movie-open state; the caption of cmdOpen follows it
-  std::string file_text;  // the text of the movie file box
-  std::string length_caption = "Movie Length:";  // the movie length label
-
-  // The caption of the Open/Close button.
-  std::string OpenCaption() const { return open ? "Cl&ose" : "&Open"; }
+  MovieHeader header;         // the header as last read; all zero while no movie is open
+  bool open = false;          // the movie-open state; the caption of cmdOpen follows it
+  bool closed = false;        // a movie was open once and has been closed since
+  std::string path;           // the path the open movie was opened by
+  io::FileIdentity identity;  // the file that path named when it was opened
+  std::string file_text;      // the text of the movie file box
 };
 
 }  // namespace padloom

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/NumberText.h"
+#include "movie/MovieSession.h"
 
 // The texts that the movie commands show, letter for letter.
 namespace padloom::movie_texts {
@@ -25,10 +26,50 @@ inline std::string ReadErrorText(int error) {
 inline std::string LengthCaption(std::int64_t frame_count) {
   return "Movie Length: " + BlankSignedDigits(frame_count) + " frames";
 }
+// The label's design caption, which it keeps until a movie has been open.
+inline constexpr const char* kLengthLabel = "Movie Length:";
+// The caption of the Open/Close button while a movie is open or not.
+inline constexpr const char* kOpenCaption = "&Open";
+inline constexpr const char* kCloseCaption = "Cl&ose";
 inline constexpr const char* kOtherDeviceText =
     "This movie uses a mouse, Super Scope or Justifier; Padloom edits joypad input only.";
 inline constexpr const char* kSampleCountText =
     "This movie holds more input samples than frames; Padloom edits joypad input only.";
+// A port whose device type Padloom does not know.
+inline std::string UnknownDeviceText(int port, int type) {
+  return "Port " + std::to_string(port) + " of this movie names a device of type " +
+         std::to_string(type) + ", which Padloom does not know; Padloom edits joypad input only.";
+}
+// A header whose controller data would begin inside the header of `header_end` bytes.
+inline std::string DataInHeaderText(std::uint32_t data_offset, std::int64_t header_end) {
+  return "The header places the controller data at offset " + std::to_string(data_offset) +
+         ", inside the header, which takes the first " + std::to_string(header_end) + " bytes.";
+}
+// A header whose controller data would end past the end of a file of `size` bytes.
+inline std::string DataPastEndText(std::int64_t frame_count, std::int64_t controllers,
+                                   std::uint32_t data_offset, std::int64_t data_end,
+                                   std::uint64_t size) {
+  const std::int64_t frames = frame_count < 0 ? 0 : frame_count + 1;
+  return "The header claims " + std::to_string(frames) + " frames of " +
+         std::to_string(controllers) + " controllers from offset " + std::to_string(data_offset) +
+         ", ending at offset " + std::to_string(data_end) + ", but the file holds only " +
+         std::to_string(size) + " bytes.";
+}
+
+// A movie that another program changed since the last command.
+inline constexpr const char* kChangedTitle = "Movie changed";
+// The path names another file now, or none.
+inline std::string ReplacedText(const std::string& path) {
+  return "The movie " + path +
+         " was replaced, moved or deleted by another program. Nothing was written; the movie "
+         "has been closed.";
+}
+// The file is still there but can no longer be edited, for the reason `why`.
+inline std::string UnusableText(const std::string& path, const std::string& why) {
+  return "The movie " + path +
+         " was changed by another program and can no longer be edited: " + why +
+         " Nothing was written; the movie has been closed.";
+}
 
 // The Left+Right/Up+Down option.
 inline constexpr const char* kAllowTitle = "Allow Left+Right/Up+Down?";
@@ -62,6 +103,18 @@ inline std::string OverwriteResetText(std::int64_t resets, std::int64_t first) {
          ", the first at frame " + std::to_string(first) + ".\r\n" +
          "Inserting input there replaces the console reset.\r\n" + "Would you like to overwrite " +
          (one ? "it" : "them") + "?";
+}
+
+// What the movie length label shows for `session`: the design caption at start, the length while
+// a movie is open, nothing once one has been closed.
+inline std::string LengthLabel(const MovieSession& session) {
+  return session.open     ? LengthCaption(session.header.FrameCount)
+         : session.closed ? std::string()
+                          : std::string(kLengthLabel);
+}
+// The caption of the Open/Close button for `session`.
+inline const char* OpenButtonCaption(const MovieSession& session) {
+  return session.open ? kCloseCaption : kOpenCaption;
 }
 
 }  // namespace padloom::movie_texts

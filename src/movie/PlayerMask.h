@@ -10,7 +10,9 @@ namespace padloom {
 using PlayerSet = std::array<bool, 5>;
 
 // True when bit `player` - 1 of `mask` is set (player 1..5); bits 5 to 7 are ignored.
-constexpr bool HasPlayer(std::uint8_t mask, int player) { return ((mask >> (player - 1)) & 1) != 0; }
+constexpr bool HasPlayer(std::uint8_t mask, int player) {
+  return ((mask >> (player - 1)) & 1) != 0;
+}
 
 // The players of a mask, and the mask of a set of players (bits 5 to 7 clear).
 PlayerSet PlayersOf(std::uint8_t mask);

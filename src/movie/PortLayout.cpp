@@ -13,12 +13,10 @@ PortLayout PortsFor(const PlayerSet& pads) {
   if (needs_multitap) {
     ports.types[1] = smv::kPortMultitap;
     ports.ids[1] = {1, 2, 3, 4};
-  } else if (pads[1]) {
+  } else {
+    // Port 2 keeps its joypad even when no one plays on it, as every recorded one-pad movie has it.
     ports.types[1] = smv::kPortJoypad;
     ports.ids[1] = {1, kNone, kNone, kNone};
-  } else {
-    ports.types[1] = smv::kPortNone;
-    ports.ids[1] = {kNone, kNone, kNone, kNone};
   }
   return ports;
 }

@@ -16,7 +16,7 @@ struct PortLayout {
 };
 
 // The ports that make every pad of `pads` reach the console: a multitap on port 2 as soon as a pad
-// from 3 to 5 is among them, otherwise one joypad per port that pads 1 and 2 need.
+// from 3 to 5 is among them, otherwise a joypad on each port.
 PortLayout PortsFor(const PlayerSet& pads);
 
 }  // namespace padloom

@@ -9,23 +9,36 @@ namespace padloom::smv {
 // The signature "SMV" followed by 0x1A, read as one little-endian 32-bit value.
 inline constexpr std::uint32_t kSignature = 0x1A564D53;
 
-inline constexpr std::int64_t kSignatureOffset = 0;   // 4 bytes: the signature
-inline constexpr std::int64_t kVersionOffset = 4;     // 32-bit: format version (1, 4 or 5)
-inline constexpr std::int64_t kFrameCountOffset = 16; // 32-bit signed: frame count
-inline constexpr std::int64_t kMaskOffset = 20;       // 8-bit: controller mask, a player mask
-inline constexpr std::int64_t kOptionOffset = 23;     // 8-bit: option byte, bit 2 = opposite directions
-inline constexpr std::int64_t kDataOffsetOffset = 28; // 32-bit signed: controller data offset
-inline constexpr std::int64_t kBaseHeaderSize = 32;   // version 1: metadata follows the header
+inline constexpr std::int64_t kSignatureOffset = 0;                   // 4 bytes: the signature
+inline constexpr std::int64_t kVersionOffset = kSignatureOffset + 4;  // 32-bit: 1, 4 or 5
+inline constexpr std::int64_t kRecordTimeOffset =
+    kVersionOffset + 4;  // 32-bit: the movie's identity
+inline constexpr std::int64_t kRerecordOffset = kRecordTimeOffset + 4;  // 32-bit: rerecord count
+inline constexpr std::int64_t kFrameCountOffset =
+    kRerecordOffset + 4;                                            // 32-bit signed: frame count
+inline constexpr std::int64_t kMaskOffset = kFrameCountOffset + 4;  // 8-bit: controller mask
+inline constexpr std::int64_t kStartFlagsOffset = kMaskOffset + 1;  // 8-bit: how the movie starts
+inline constexpr std::int64_t kReservedOffset = kStartFlagsOffset + 1;  // 8-bit: written as 0
+inline constexpr std::int64_t kOptionOffset = kReservedOffset + 1;      // 8-bit: option byte
+inline constexpr std::int64_t kSavestateOffsetOffset =
+    kOptionOffset + 1;  // 32-bit: savestate offset
+inline constexpr std::int64_t kDataOffsetOffset =
+    kSavestateOffsetOffset + 4;                                         // 32-bit: data offset
+inline constexpr std::int64_t kBaseHeaderSize = kDataOffsetOffset + 4;  // version 1 ends here
 
 // Versions 4 and 5 carry a longer header.
-inline constexpr std::int64_t kSampleCountOffset = 0x20; // 32-bit: input samples stored
-inline constexpr std::int64_t kPortTypeOffset = 0x24;    // 2 x 8-bit: port 1 and port 2 device
-inline constexpr std::int64_t kPortIdsOffset = 0x26;     // 2 x 4 x 8-bit signed: IDs, -1 for none
-inline constexpr std::int64_t kPortIdCount = 4;          // controller IDs per port
-inline constexpr std::int64_t kExtendedHeaderSize = 64;  // the fields above all lie within it
+inline constexpr std::int64_t kSampleCountOffset = kBaseHeaderSize;      // 32-bit: samples stored
+inline constexpr std::int64_t kPortTypeOffset = kSampleCountOffset + 4;  // 2 x 8-bit: port devices
+inline constexpr std::int64_t kPortIdsOffset = kPortTypeOffset + 2;      // 2 x 4 x 8-bit signed IDs
+inline constexpr std::int64_t kPortIdCount = 4;                          // controller IDs per port
+inline constexpr std::int64_t kExtendedHeaderSize = 64;  // the fields above, then reserved bytes
+static_assert(kPortIdsOffset + 2 * kPortIdCount <= kExtendedHeaderSize);
 
-inline constexpr std::uint8_t kAllowUdlrBit = 0x04;      // in the option byte
-inline constexpr std::uint8_t kPlayerMaskBits = 0x1F;    // bits 5 to 7 are not players
+// Bit 0 of the start flags: the movie starts from a console reset, not from a savestate.
+inline constexpr std::uint8_t kStartsFromReset = 0x01;
+
+inline constexpr std::uint8_t kAllowUdlrBit = 0x04;    // in the option byte
+inline constexpr std::uint8_t kPlayerMaskBits = 0x1F;  // bits 5 to 7 are not players
 inline constexpr int kControllerWordSize = 2;
 // A sample whose every word is this is a console reset, not input.
 inline constexpr std::uint16_t kResetWord = 0xFFFF;
@@ -41,10 +54,14 @@ enum PortType : std::uint8_t {
 };
 
 // The 1-based position of the field at 0-based `offset`.
-constexpr std::int64_t PositionOf(std::int64_t offset) { return offset + 1; }
+constexpr std::int64_t PositionOf(std::int64_t offset) {
+  return offset + 1;
+}
 
 // True for the versions whose header carries sample count and ports.
-constexpr bool HasExtendedHeader(std::uint32_t version) { return version == 4 || version == 5; }
+constexpr bool HasExtendedHeader(std::uint32_t version) {
+  return version == 4 || version == 5;
+}
 
 // 1-based position of the word in `slot` (0-based among the present controllers) of `frame`, for
 // controller data starting at 1-based `controller_offset`. 64-bit, so no header value overflows.

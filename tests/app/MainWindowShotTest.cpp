@@ -9,6 +9,7 @@
 #include "app/MainWindow.h"
 #include "dialogs/FileChooserDialog.h"
 #include "io/OsFileSystem.h"
+#include "movie/MovieTexts.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
@@ -60,7 +61,7 @@ TEST(MainWindowShot, MovieOpenAndTextComposed) {
     duration->selectAll();
     QTest::keyClicks(duration, "60");
 
-    EXPECT_EQ(window.session().length_caption, "Movie Length:  3600 frames");
+    EXPECT_EQ(padloom::movie_texts::LengthLabel(window.session()), "Movie Length:  3600 frames");
     EXPECT_TRUE(window.grid().IsOn(5, 1) && window.grid().IsOn(5, 2) && window.grid().IsOn(5, 3))
         << "the top of the T";
     EXPECT_EQ(window.findChild<QLineEdit*>("txtEnd")->text(), "179");

@@ -26,7 +26,7 @@ using padloom::testing::ReadFileBytes;
 using padloom::testing::ReadWidth;
 using padloom::testing::WriteWidth;
 
-constexpr std::int64_t kBlock = static_cast<std::int64_t>(OsFileSystem::kBlockSize);
+constexpr std::int64_t kBlock = static_cast<std::int64_t>(FileChannels::kBlockSize);
 
 // Bytes that are never 0, so that a byte read as "missing" cannot pass for a present one.
 Bytes Numbered(std::size_t size) {

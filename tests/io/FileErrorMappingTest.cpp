@@ -83,7 +83,8 @@ FsOp FaultedOp(Op op) {
     case Op::kWrite:
       return FsOp::kWrite;
     case Op::kFlush:
-      return FsOp::kFlush;
+      // A flush is the write-back of what was held, one write of the system.
+      return FsOp::kWrite;
     case Op::kClose:
       return FsOp::kClose;
   }
@@ -127,6 +128,10 @@ TEST_P(ErrnoMappingTest, EachOperationReportsTheMappedNumber) {
     // The folder vanishes while the file is open; the number is chosen by the channel's path.
     std::filesystem::remove_all(folder);
   }
+  if (op == Op::kRead) {
+    // The block is in memory since the write; a read of the system needs it forgotten.
+    ASSERT_EQ(m_channels.Refresh(1), io::kNoError);
+  }
   m_faulty.FailNth(FaultedOp(op), 1, row.os_error);
   switch (op) {
     case Op::kRead: {
@@ -135,9 +140,11 @@ TEST_P(ErrnoMappingTest, EachOperationReportsTheMappedNumber) {
       EXPECT_EQ(read.value, 0u) << "a failed read gives no value";
       break;
     }
-    case Op::kWrite:
-      EXPECT_EQ(m_channels.Write16(1, 1, 0xABCD), row.expected);
+    case Op::kWrite: {
+      const std::uint8_t word[] = {0xCD, 0xAB};
+      EXPECT_EQ(m_channels.WriteThrough(1, 1, word), row.expected);
       break;
+    }
     case Op::kFlush:
       EXPECT_EQ(m_channels.Flush(1), row.expected);
       EXPECT_TRUE(m_channels.IsOpen(1)) << "a failed flush leaves the channel open";
@@ -163,7 +170,7 @@ TEST_F(FaultTest, AFailedFlushIsReportedAndCloseReleasesTheChannelAnyway) {
   const std::string path = m_dir.File("flush.bin");
   ASSERT_EQ(m_channels.Open(1, path), io::kNoError);
   ASSERT_EQ(m_channels.Write16(1, 1, 0x2211), io::kNoError);
-  m_faulty.FailNth(FsOp::kFlush, 1, ENOSPC);
+  m_faulty.FailNth(FsOp::kWrite, 1, ENOSPC);
   EXPECT_EQ(m_channels.Flush(1), io::kDiskFull);
   m_faulty.FailNth(FsOp::kClose, 1, ENOSPC);
   EXPECT_EQ(m_channels.Close(1), io::kDiskFull) << "a failure of the close is reported";
@@ -197,7 +204,7 @@ TEST_F(WriteBackFailureTest, FlushAndCloseReportTheFailedWriteBack) {
 }
 
 TEST_F(WriteBackFailureTest, TheAccessThatMovesToAnotherBlockReportsTheFailedWriteBack) {
-  const std::int64_t next_block = static_cast<std::int64_t>(OsFileSystem::kBlockSize) + 1;
+  const std::int64_t next_block = static_cast<std::int64_t>(FileChannels::kBlockSize) + 1;
   ASSERT_EQ(m_channels.Write8(1, 1, 0x5A), io::kNoError);
   EXPECT_EQ(m_channels.Write8(1, next_block, 0x5B), io::kDiskFull);
   ASSERT_EQ(m_channels.Write8(1, 1, 0x5C), io::kNoError);

@@ -43,9 +43,8 @@ class ControllersCommandTest : public ::testing::Test {
   void SetUp() override {
     source = MakeMovie(FixtureHeader{1, 15, 0x05, 64});
     ASSERT_NE(source[23] & 0x04, 0);
-    path = place.OpenSource("run.smv", source);
-    session.file_text = path;
-    ASSERT_TRUE(movie.SetMovieOpen(true));
+    path = place.WriteSource("run.smv", source);
+    ASSERT_TRUE(movie.OpenPath(path));
   }
 
   void Click(FakeControllersRunner& runner) {
@@ -98,7 +97,7 @@ TEST_F(ControllersCommandTest, YesOpensTheCopyAndInsertWritesWithItsLayout) {
 
   EXPECT_TRUE(session.open);
   EXPECT_EQ(session.file_text, NewPath());
-  EXPECT_EQ(session.ControllerCount, 3);
+  EXPECT_EQ(session.header.ControllerCount, 3);
   EXPECT_EQ(OpenMask(), 0x07u) << "channel 1 now holds the copy";
   for (int player = 1; player <= 5; ++player) {
     EXPECT_EQ(grid.IsEnabled(player), player <= 3) << "player " << player;
@@ -110,7 +109,7 @@ TEST_F(ControllersCommandTest, YesOpensTheCopyAndInsertWritesWithItsLayout) {
   grid.Toggle(PatternGrid::CellOf(2, 6));
   frames.SetStart("4");
   frames.SetDuration("1");
-  FrameInsertion insertion(grid, frames, session, *place.channels, place.prompts);
+  FrameInsertion insertion(grid, frames, session, movie, *place.channels, place.prompts);
   insertion.ClickInsert();
   ASSERT_EQ(place.channels->Flush(kMovieChannel), 0);
 
@@ -129,7 +128,7 @@ TEST_F(ControllersCommandTest, NoLeavesTheSourceOpen) {
   Click(runner);
   EXPECT_TRUE(session.open);
   EXPECT_EQ(session.file_text, path);
-  EXPECT_EQ(session.ControllerCount, 2);
+  EXPECT_EQ(session.header.ControllerCount, 2);
   EXPECT_EQ(OpenMask(), source[20]) << "channel 1 still holds the source";
   EXPECT_EQ(testing::ReadFileBytes(NewPath()).size(), 64u + 2 * 3 * 16);
 }
@@ -144,8 +143,7 @@ TEST_F(ControllersCommandTest, AFailedReopenLeavesNoMovie) {
   };
   for (const auto& row : rows) {
     if (!session.open) {
-      ASSERT_EQ(place.channels->Open(kMovieChannel, path), 0);
-      ASSERT_TRUE(movie.SetMovieOpen(true));
+      ASSERT_TRUE(movie.OpenPath(path));
     }
     FakeControllersRunner runner([&](ControllersTool& tool) {
       tool.SetChecked(2, true);

@@ -94,9 +94,14 @@ struct ConversionPlace {
 
   // Writes `movie` as `name` and opens it on channel 1 as the program holds its movie.
   std::string OpenSource(const std::string& name, const Bytes& movie) {
+    const std::string path = WriteSource(name, movie);
+    EXPECT_EQ(channels->Open(1, path), 0);
+    return path;
+  }
+  // Writes the movie as `name` in the folder without opening it.
+  std::string WriteSource(const std::string& name, const Bytes& movie) {
     const std::string path = dir.File(name);
     WriteFileBytes(path, movie);
-    EXPECT_EQ(channels->Open(1, path), 0);
     return path;
   }
 };

@@ -84,23 +84,42 @@ constexpr const char* kMarvelous = "gocha_gocha-tas-legacy_marvelous-tasv0-gocha
 
 // Port 1 joypad 00 FF FF FF, port 2 multitap 01 02 03 04.
 constexpr std::array<std::uint8_t, 10> kMultitap = {1, 5, 0, 0xFF, 0xFF, 0xFF, 1, 2, 3, 4};
-// Port 1 joypad 00 FF FF FF, port 2 joypad 01 FF FF FF.
+// Port 1 joypad 00 FF FF FF, port 2 joypad 01 FF FF FF: also for one pad, as every recorded
+// one-pad movie has it.
 constexpr std::array<std::uint8_t, 10> kTwoPads = {1, 1, 0, 0xFF, 0xFF, 0xFF, 1, 0xFF, 0xFF, 0xFF};
-// Port 1 joypad 00 FF FF FF, port 2 none FF FF FF FF.
-constexpr std::array<std::uint8_t, 10> kOnePad = {1,    0,    0,    0xFF, 0xFF,
-                                                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 INSTANTIATE_TEST_SUITE_P(
     Conversion, RealMovieConversion,
     ::testing::Values(RealMovieCase{"V4AddPad3", kGoemon4, Set({1, 2, 3}), kMultitap},
-                      RealMovieCase{"V4DropPad2", kGoemon4, Set({1}), kOnePad},
-                      RealMovieCase{"V4LongHeaderDropPad2", kMock, Set({1}), kOnePad},
+                      RealMovieCase{"V4DropPad2", kGoemon4, Set({1}), kTwoPads},
+                      RealMovieCase{"V4LongHeaderDropPad2", kMock, Set({1}), kTwoPads},
                       RealMovieCase{"V4OnePadAddPad3", kDoraemon2, Set({1, 3}), kMultitap},
                       RealMovieCase{"V5AddPad3", kMarvelous, Set({1, 3}), kMultitap},
                       RealMovieCase{"V5AddPad2", kMarvelous, Set({1, 2}), kTwoPads},
                       RealMovieCase{"V5OnlyPad5", kMarvelous, Set({5}), kMultitap},
                       RealMovieCase{"V4OnlyPad2", kGoemon4, Set({2}), kTwoPads}),
     [](const ::testing::TestParamInfo<RealMovieCase>& info) { return info.param.name; });
+
+// Convert with the players the movie has, as right after the dialog opens: every byte up to the
+// end of the last frame is the source's, the mask included.
+TEST(Conversion, TheSamePlayersCopyTheMovieVerbatim) {
+  for (const auto& entry : std::filesystem::directory_iterator(PADLOOM_REAL_MOVIES_DIR)) {
+    if (entry.path().extension() != ".smv") {
+      continue;
+    }
+    SCOPED_TRACE(entry.path().filename().string());
+    ConversionPlace place;
+    const Bytes source = testing::ReadFileBytes(entry.path().string());
+    const std::string path = place.OpenSource("movie.smv", source);
+    const Bytes copy =
+        testing::ReadFileBytes(Convert(place, path, source, PlayersOf(source[20])));
+    const std::size_t data_end = testing::GetLe(source, 28, 4) +
+                                 2 * CountOf(PlayersOf(source[20])) *
+                                     (testing::GetLe(source, 16, 4) + 1);
+    ASSERT_LE(data_end, source.size());
+    EXPECT_TRUE(copy == Bytes(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(data_end)));
+  }
+}
 
 // Built version 4 and 5 movies whose sample count and port bytes hold a pattern, with headers of
 // 64 bytes and longer, and one whose controller data starts inside the port bytes: the copy

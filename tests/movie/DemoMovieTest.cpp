@@ -25,9 +25,9 @@ TEST_F(DemoMovieTest, OpensWithTwoPlayersAndItsLength) {
 
   Open(path, true, true);
   EXPECT_TRUE(session.open);
-  EXPECT_EQ(session.length_caption, "Movie Length:  3000 frames");
-  EXPECT_EQ(session.ControllerCount, 2);
-  EXPECT_EQ(session.ControllerOffset, 33);
+  EXPECT_EQ(movie_texts::LengthLabel(session), "Movie Length:  3000 frames");
+  EXPECT_EQ(session.header.ControllerCount, 2);
+  EXPECT_EQ(session.header.ControllerOffset, 33);
   EXPECT_TRUE(grid.IsEnabled(1));
   EXPECT_TRUE(grid.IsEnabled(2));
   for (int player = 3; player <= 5; ++player) {
@@ -51,7 +51,7 @@ TEST_F(DemoMovieTest, ReplacesALongerFile) {
 }
 
 TEST_F(DemoMovieTest, ReportsAFailedWrite) {
-  files.FailNth(FsOp::kWrite, 20, ENOSPC);
+  files.FailNth(FsOp::kWrite, 1, ENOSPC);
   EXPECT_EQ(WriteDemoMovie(channels, 2, dir.File("demo.smv")), io::kDiskFull);
   EXPECT_FALSE(channels.IsOpen(2)) << "the channel is closed on failure too";
 }

@@ -196,20 +196,20 @@ TEST_F(FrameInsertionTest, StartZeroDurationOneWritesFrameZeroOnly) {
 
 TEST_F(FrameInsertionTest, AWriteFailureKeepsTheEarlierWords) {
   struct Row {
-    int failing_write;
-    std::int64_t player1_last;  // the last frame of player 1 written, 1 for none
+    std::size_t bytes_written;  // how far the disk took the range before it was full
+    std::int64_t player1_last;  // the last frame whose player 1 word was written, 1 for none
     std::int64_t player2_last;
   };
-  // Player 1's five frames are written first, then player 2's.
-  const Row rows[] = {{1, 1, 1}, {4, 4, 1}, {7, 6, 2}, {10, 6, 5}};
+  // Frames 2 to 6 of two players go out frame by frame: player 1's word, then player 2's.
+  const Row rows[] = {{0, 1, 1}, {4, 2, 2}, {6, 3, 2}, {18, 6, 5}};
   for (const Row& row : rows) {
-    SCOPED_TRACE(::testing::Message() << "failing write " << row.failing_write);
+    SCOPED_TRACE(::testing::Message() << row.bytes_written << " bytes written");
     OpenBuilt(MovieBuilder().Mask(0x03).FrameCount(10));
     grid.Reset();
     Draw(1, {1});
     Draw(2, {3});
     Range("2", "5");
-    files.FailNth(FsOp::kWrite, row.failing_write, ENOSPC);
+    files.ShortenNthWrite(1, row.bytes_written, ENOSPC);
     prompts.ExpectTell("File I/O Error", "Error 61 when writing to the file");
     EXPECT_EQ(insertion.ClickInsert(), FocusTarget::kNone);
     files.Heal();
@@ -224,14 +224,15 @@ TEST_F(FrameInsertionTest, AWriteFailureKeepsTheEarlierWords) {
   }
 }
 
-TEST_F(FrameInsertionTest, AFailedFlushIsAWriteFailure) {
+TEST_F(FrameInsertionTest, AFailedWriteOfTheSystemIsAWriteFailure) {
   OpenBuilt(MovieBuilder().Mask(0x01).FrameCount(10));
   Draw(1, {1});
   Range("2", "5");
-  files.FailNth(FsOp::kFlush, 1, EIO);
+  files.FailNth(FsOp::kWrite, 1, EIO);
   prompts.ExpectTell("File I/O Error", "Error 57 when writing to the file");
   insertion.ClickInsert();
   EXPECT_EQ(frames.start(), "2");
+  EXPECT_TRUE(FileAsExpected()) << "nothing reached the file";
 }
 
 TEST_F(FrameInsertionTest, NoCheckedRowWritesNothingAndKeepsTheStart) {
@@ -257,69 +258,30 @@ TEST_F(FrameInsertionTest, ANegativeFrameCountRefusesEveryRange) {
   EXPECT_TRUE(FileAsExpected());
 }
 
-// Records where words would be written and refuses them, so that far positions need no disk.
-class FarWrites final : public io::FileSystem {
- public:
-  explicit FarWrites(io::FileSystem& inner) : m_inner(inner) {}
-  std::vector<std::uint64_t> offsets;
-
-  int Open(const std::string& path, io::OpenMode mode, io::Handle* handle) override {
-    return m_inner.Open(path, mode, handle);
-  }
-  int Read(io::Handle handle, std::uint64_t offset, void* buffer, std::size_t size,
-           std::size_t* done) override {
-    return m_inner.Read(handle, offset, buffer, size, done);
-  }
-  int Write(io::Handle handle, std::uint64_t offset, const void* data, std::size_t size) override {
-    if (offset < kNear) {
-      return m_inner.Write(handle, offset, data, size);
-    }
-    offsets.push_back(offset);
-    return EFBIG;
-  }
-  int Flush(io::Handle handle) override { return m_inner.Flush(handle); }
-  int Close(io::Handle handle) override { return m_inner.Close(handle); }
-  int Remove(const std::string& path) override { return m_inner.Remove(path); }
-  bool FolderExists(const std::string& path) override { return m_inner.FolderExists(path); }
-
- private:
-  static constexpr std::uint64_t kNear = 1 << 20;
-  io::FileSystem& m_inner;
-};
-
-TEST(FrameInsertionFarTest, DataOffsetsBeyondTwoGigabytesGiveFarPositions) {
-  struct Row {
-    std::uint32_t data_offset;
-    std::uint64_t first_write;  // 0-based: frame 10, slot 1 of two
-  };
-  const Row rows[] = {{0x7FFFFFFF, 0x7FFFFFFFull + 2 * (10 * 2 + 1)},
-                      {0xFFFFFFFF, 0xFFFFFFFFull + 2 * (10 * 2 + 1)}};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.data_offset);
+TEST(FrameInsertionFarTest, DataOffsetsBeyondTheFileAreRefusedAtOpen) {
+  // Offsets of 2^31 and more lie far beyond a file of a few bytes: once such a movie grew to
+  // gigabytes on one Insert. Now its header is caught before anything can be written.
+  for (const std::uint32_t data_offset : {0x7FFFFFFFu, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(data_offset);
     TempDir dir;
     io::OsFileSystem posix;
-    FarWrites far(posix);
-    io::FileChannels channels(far);
+    io::FileChannels channels(posix);
     PatternGrid grid;
     FrameFields frames;
     MovieSession session;
     ScriptedPrompts prompts;
     MovieCommands commands(grid, frames, session, channels, prompts);
-    FrameInsertion insertion(grid, frames, session, channels, prompts);
     const Bytes movie =
-        MovieBuilder().Mask(0x03).FrameCount(20).DataOffset(row.data_offset, false).Build();
+        MovieBuilder().Mask(0x03).FrameCount(20).DataOffset(data_offset, false).Build();
     const std::string path = dir.File("far.smv");
     WriteFileBytes(path, movie);
-    ASSERT_EQ(channels.Open(kMovieChannel, path), 0);
-    ASSERT_TRUE(commands.SetMovieOpen(true));
-    grid.SetChecked(1, false);
-    frames.SetStart("10");
-    frames.SetDuration("3");
-    prompts.ExpectTell("File I/O Error", "Error 61 when writing to the file");
-    insertion.ClickInsert();
-    EXPECT_EQ(far.offsets, std::vector<std::uint64_t>{row.first_write});
-    EXPECT_EQ(frames.start(), "10");
-    channels.Close(kMovieChannel);
+    prompts.ExpectTell(texts::kInvalidFileTitle,
+                       texts::DataPastEndText(20, 2, data_offset,
+                                              std::int64_t{data_offset} + 2 * 2 * 21,
+                                              movie.size()));
+    EXPECT_FALSE(commands.OpenPath(path));
+    EXPECT_FALSE(session.open);
+    EXPECT_FALSE(channels.IsOpen(kMovieChannel));
     EXPECT_TRUE(SameImage(movie, ReadFileBytes(path)));
   }
 }

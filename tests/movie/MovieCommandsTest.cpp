@@ -22,7 +22,7 @@ TEST_F(MovieCommandsTest, AsksTheChooserForAMovieOnChannelOne) {
   EXPECT_EQ(request.caption, "Open SMV file");
   EXPECT_EQ(request.pattern, "*.smv");
   EXPECT_FALSE(request.save_mode);
-  EXPECT_EQ(session.length_caption, "Movie Length:") << "Cancel changes nothing";
+  EXPECT_EQ(movie_texts::LengthLabel(session), "Movie Length:") << "Cancel changes nothing";
   EXPECT_FALSE(session.open);
 }
 
@@ -64,14 +64,14 @@ TEST_F(MovieCommandsTest, OpensAMovieAndShowsItsHeader) {
   const std::string path = Write(movie);
   Open(path);
   EXPECT_TRUE(session.open);
-  EXPECT_EQ(session.OpenCaption(), "Cl&ose");
+  EXPECT_EQ(std::string(movie_texts::OpenButtonCaption(session)), "Cl&ose");
   EXPECT_TRUE(channels.IsOpen(kMovieChannel));
   EXPECT_EQ(session.file_text, path);
-  EXPECT_EQ(session.FrameCount, 500);
-  EXPECT_EQ(session.ControllerCount, 2);
-  EXPECT_EQ(session.ControllerOffset, 65);
-  EXPECT_EQ(session.length_caption, "Movie Length:  500 frames") << "two blanks before the number";
-  EXPECT_TRUE(session.AllowUDLR);
+  EXPECT_EQ(session.header.FrameCount, 500);
+  EXPECT_EQ(session.header.ControllerCount, 2);
+  EXPECT_EQ(session.header.ControllerOffset, 65);
+  EXPECT_EQ(movie_texts::LengthLabel(session), "Movie Length:  500 frames") << "two blanks before the number";
+  EXPECT_TRUE(session.header.AllowUDLR);
   EXPECT_TRUE(SameImage(movie, ReadFileBytes(path)));
 }
 
@@ -79,22 +79,34 @@ TEST_F(MovieCommandsTest, ReadsHeaderValuesBeyondTheUsualRange) {
   struct Row {
     std::int32_t frame_count;
     std::uint32_t data_offset;
-    const char* caption;
+    const char* caption;  // empty: refused, since the data would end past the file
     std::int64_t controller_offset;
   };
   const Row rows[] = {
       {-7, 32, "Movie Length: -7 frames", 33},
-      {2147483647, 0x7FFFFFFF, "Movie Length:  2147483647 frames", 0x80000000LL},
-      {0, 0xFFFFFFFF, "Movie Length:  0 frames", 0x100000000LL},
+      {2147483647, 0x7FFFFFFF, "", 0x80000000LL},
+      {0, 0xFFFFFFFF, "", 0x100000000LL},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.caption);
-    const std::string path = Write(
-        MovieBuilder().FrameCount(row.frame_count).DataOffset(row.data_offset, false).Build());
+    SCOPED_TRACE(row.data_offset);
+    const Bytes movie =
+        MovieBuilder().FrameCount(row.frame_count).DataOffset(row.data_offset, false).Build();
+    const std::string path = Write(movie);
+    if (*row.caption == '\0') {
+      // The sums are taken in 64 bits: the end named is past 2^32, not a wrapped small number.
+      const std::int64_t frames = std::int64_t{row.frame_count} + 1;
+      prompts.ExpectTell(texts::kInvalidFileTitle,
+                         texts::DataPastEndText(row.frame_count, 1, row.data_offset,
+                                                row.controller_offset - 1 + 2 * frames,
+                                                movie.size()));
+      Open(path);
+      ExpectNoMovie();
+      continue;
+    }
     Open(path);
-    EXPECT_EQ(session.FrameCount, row.frame_count);
-    EXPECT_EQ(session.length_caption, row.caption);
-    EXPECT_EQ(session.ControllerOffset, row.controller_offset);
+    EXPECT_EQ(session.header.FrameCount, row.frame_count);
+    EXPECT_EQ(movie_texts::LengthLabel(session), row.caption);
+    EXPECT_EQ(session.header.ControllerOffset, row.controller_offset);
     commands.ClickOpen(chooser);
     ExpectNoMovie();
   }
@@ -120,7 +132,7 @@ TEST_F(MovieCommandsTest, EnablesThePlayersOfTheMask) {
     grid.SetChecked(3, false);
     const std::string path = Write(MovieBuilder().Mask(row.mask).Build());
     Open(path);
-    EXPECT_EQ(session.ControllerCount, row.count);
+    EXPECT_EQ(session.header.ControllerCount, row.count);
     for (int player = 1; player <= 5; ++player) {
       const bool present = row.present[static_cast<std::size_t>(player - 1)];
       const bool kept = present && player != 3;
@@ -156,7 +168,7 @@ TEST_F(MovieCommandsTest, OptionByteAndItsQuestion) {
     const std::string path = Write(movie);
     Open(path, row.asked, row.yes);
     EXPECT_TRUE(session.open);
-    EXPECT_EQ(session.AllowUDLR, row.allow);
+    EXPECT_EQ(session.header.AllowUDLR, row.allow);
     Bytes expected = movie;
     expected[23] = row.stored;
     EXPECT_TRUE(SameImage(expected, ReadFileBytes(path))) << "only the option byte may change";
@@ -172,13 +184,13 @@ TEST_F(MovieCommandsTest, OpenCloseOpenAsksAgainOnlyWhileTheBitIsClear) {
   commands.ClickOpen(chooser);
   ExpectNoMovie();
   Open(path, true, true);
-  EXPECT_TRUE(session.AllowUDLR);
+  EXPECT_TRUE(session.header.AllowUDLR);
   commands.ClickOpen(chooser);
   ExpectNoMovie();
   EXPECT_TRUE(grid.IsOn(1, 5)) << "closing leaves the grid alone";
   EXPECT_FALSE(grid.IsOn(2, 5));
   Open(path);
-  EXPECT_TRUE(session.AllowUDLR);
+  EXPECT_TRUE(session.header.AllowUDLR);
   EXPECT_EQ(ReadFileBytes(path)[23], 0x05);
 }
 
@@ -197,18 +209,18 @@ TEST_F(MovieCommandsTest, ToggleBothWays) {
   Bytes expected = movie;
 
   commands.ToggleUDLR();  // off to on: no question
-  EXPECT_TRUE(session.AllowUDLR);
+  EXPECT_TRUE(session.header.AllowUDLR);
   expected[23] = 0x45;
   EXPECT_TRUE(SameImage(expected, ReadFileBytes(path)));
 
   prompts.ExpectAsk("Disable Left+Right/Up+Down?", texts::kDisableText, false);
   commands.ToggleUDLR();
-  EXPECT_TRUE(session.AllowUDLR) << "No keeps the option";
+  EXPECT_TRUE(session.header.AllowUDLR) << "No keeps the option";
   EXPECT_TRUE(SameImage(expected, ReadFileBytes(path)));
 
   prompts.ExpectAsk("Disable Left+Right/Up+Down?", texts::kDisableText, true);
   commands.ToggleUDLR();
-  EXPECT_FALSE(session.AllowUDLR);
+  EXPECT_FALSE(session.header.AllowUDLR);
   expected[23] = 0x41;
   EXPECT_TRUE(SameImage(expected, ReadFileBytes(path)));
 }
@@ -221,33 +233,33 @@ TEST_F(MovieCommandsTest, ToggleFailuresLeaveTheOption) {
     FsOp op;
     const char* name;
   };
-  // The flush comes last: the fake leaves the byte it refused to flush in the real layer below.
-  for (const Row& row :
-       {Row{FsOp::kRead, "read"}, Row{FsOp::kWrite, "write"}, Row{FsOp::kFlush, "flush"}}) {
+  // The read is the command's look at the header; the write is the option byte's.
+  for (const Row& row : {Row{FsOp::kRead, "read"}, Row{FsOp::kWrite, "write"}}) {
     SCOPED_TRACE(row.name);
     files.FailNth(row.op, 1, ENOSPC);
     prompts.ExpectTell("File I/O Error", "Error writing data to file");
     commands.ToggleUDLR();
     files.Heal();
-    EXPECT_FALSE(session.AllowUDLR);
+    EXPECT_FALSE(session.header.AllowUDLR);
     EXPECT_TRUE(channels.IsOpen(kMovieChannel));
-    if (row.op != FsOp::kFlush) {
-      EXPECT_TRUE(SameImage(movie, ReadFileBytes(path)));
-    }
+    EXPECT_TRUE(SameImage(movie, ReadFileBytes(path)));
   }
 }
 
-TEST_F(MovieCommandsTest, ToggleRefusesAByteOutsideItsRange) {
+TEST_F(MovieCommandsTest, ToggleFollowsTheOptionByteAnotherProgramWrote) {
   const Bytes movie = MovieBuilder().Option(0xFB).Build();
   const std::string path = Write(movie);
   Open(path, true, false);
-  // The file no longer agrees with the session: adding 4 would leave the byte's range.
-  ASSERT_EQ(channels.Write8(kMovieChannel, 24, 0xFD), 0);
-  ASSERT_EQ(channels.Flush(kMovieChannel), 0);
-  prompts.ExpectTell("File I/O Error", "Error writing data to file");
+  ASSERT_FALSE(session.header.AllowUDLR);
+  // Another program sets bit 2 behind Padloom's back: Toggle must clear it, not add 4 again.
+  Bytes changed = movie;
+  changed[23] = 0xFF;
+  WriteFileBytes(path, changed);
+  prompts.ExpectAsk(texts::kDisableTitle, texts::kDisableText, true);
   commands.ToggleUDLR();
-  EXPECT_FALSE(session.AllowUDLR);
-  EXPECT_EQ(ReadFileBytes(path)[23], 0xFD);
+  EXPECT_FALSE(session.header.AllowUDLR);
+  changed[23] = 0xFB;
+  EXPECT_TRUE(SameImage(changed, ReadFileBytes(path))) << "bit 2 alone changed";
 }
 
 TEST_F(MovieCommandsTest, FailureWhileOpeningReturnsToNoMovie) {
@@ -259,22 +271,20 @@ TEST_F(MovieCommandsTest, FailureWhileOpeningReturnsToNoMovie) {
     bool asked;  // the option question comes before the failure
     bool yes;
     const char* text;
+    const char* length;  // the length label afterwards: its design caption until a movie was open
   };
-  // Read 1 is the signature; reads 2 to 5 come before the question, read 6 after the player
-  // boxes. The flush comes last: the fake leaves the byte it refused in the real layer below.
+  // The header is one read: failing it is failing the signature's, and the window stays as it was.
+  // Its length and identity come next, then the question and the option byte's write.
   const Row rows[] = {
-      {FsOp::kRead, 2, false, false, "Error 57 when trying to read file"},
-      {FsOp::kRead, 3, false, false, "Error 57 when trying to read file"},
-      {FsOp::kRead, 4, false, false, "Error 57 when trying to read file"},
-      {FsOp::kRead, 5, false, false, "Error 57 when trying to read file"},
-      {FsOp::kRead, 6, true, false, "Error 57 when trying to read file"},
-      {FsOp::kWrite, 1, true, true, "Error 61 when trying to read file"},
-      {FsOp::kFlush, 1, true, true, "Error 61 when trying to read file"},
+      {FsOp::kRead, 1, false, false, "Error 57 when trying to read file", "Movie Length:"},
+      {FsOp::kSize, 1, false, false, "Error 57 when trying to read file", ""},
+      {FsOp::kIdentity, 1, false, false, "Error 57 when trying to read file", ""},
+      {FsOp::kWrite, 1, true, true, "Error 61 when trying to read file", ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message()
                  << "failing operation " << static_cast<int>(row.op) << " #" << row.nth);
-    files.FailNth(row.op, row.nth, row.op == FsOp::kRead ? EIO : ENOSPC);
+    files.FailNth(row.op, row.nth, row.op == FsOp::kWrite ? ENOSPC : EIO);
     if (row.asked) {
       prompts.ExpectAsk(texts::kAllowTitle, texts::kAllowText, row.yes);
     }
@@ -282,10 +292,8 @@ TEST_F(MovieCommandsTest, FailureWhileOpeningReturnsToNoMovie) {
     chooser.Then(path);
     commands.ClickOpen(chooser);
     files.Heal();
-    ExpectNoMovie();
-    if (row.op != FsOp::kFlush) {
-      EXPECT_TRUE(SameImage(movie, ReadFileBytes(path)));
-    }
+    ExpectNoMovie(row.length);
+    EXPECT_TRUE(SameImage(movie, ReadFileBytes(path)));
   }
 }
 
@@ -293,14 +301,13 @@ TEST_F(MovieCommandsTest, ReopenAsksAgainForANewFile) {
   const std::string first = Write(MovieBuilder().Option(0x04).Build(), "first.smv");
   const std::string second = Write(MovieBuilder().Option(0x00).Mask(0x1F).Build(), "second.smv");
   Open(first);
-  // The conversion's reopen: closes, opens the new file itself, then sets the window up for it.
-  EXPECT_TRUE(commands.SetMovieOpen(false));
-  channels.Close(kMovieChannel);
-  ASSERT_EQ(channels.Open(kMovieChannel, second), 0);
+  // The conversion's reopen: closes keeping the file box, then opens the new file on the one road.
+  EXPECT_EQ(commands.Close(true), 0);
+  EXPECT_EQ(session.file_text, first) << "the box keeps the old path until the copy is open";
   prompts.ExpectAsk(texts::kAllowTitle, texts::kAllowText, false);
-  EXPECT_TRUE(commands.SetMovieOpen(true));
-  EXPECT_EQ(session.ControllerCount, 5);
-  EXPECT_EQ(session.file_text, first) << "the caller sets the path of the new file";
+  EXPECT_TRUE(commands.OpenPath(second, MovieCommands::OpenFailure::kReopenText));
+  EXPECT_EQ(session.header.ControllerCount, 5);
+  EXPECT_EQ(session.file_text, second);
 }
 
 }  // namespace

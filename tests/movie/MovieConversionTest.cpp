@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         RemapCase{"NegativeFrameCountNoFrames", Set({1}), Set({1, 2}), -5, "(1, 2).smv"}),
     [](const ::testing::TestParamInfo<RemapCase>& info) { return info.param.name; });
 
-TEST(ConvertedFileName, DropsTheLastFourCharactersAndAddsTheList) {
+TEST(ConvertedFileName, DropsTheMovieExtensionAndAddsTheList) {
   const struct {
     std::string file_text;
     PlayerSet kept;
@@ -95,10 +95,13 @@ TEST(ConvertedFileName, DropsTheLastFourCharactersAndAddsTheList) {
   } rows[] = {
       {"D:\\runs\\level1.smv", Set({1, 2}), "D:\\runs\\level1(1, 2).smv"},
       {"/m/run.SMV", Set({1, 3, 5}), "/m/run(1, 3, 5).smv"},
-      {"abc", Set({1}), "(1).smv"},  // shorter than four characters: nothing is left of it
+      {"/m/run.sMv", Set({2}), "/m/run(2).smv"},
+      // Without the extension the whole name stays: the copy lies beside the movie, in its folder.
+      {"runs/ab", Set({1, 2}), "runs/ab(1, 2).smv"},
+      {"abc", Set({1}), "abc(1).smv"},
+      {"/m/run.smv.bak", Set({1}), "/m/run.smv.bak(1).smv"},
       {"", Set({4}), "(4).smv"},
-      // Four two-byte characters at the end go whole, not as eight bytes of half characters.
-      {"/m/x\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", Set({2}), "/m/x(2).smv"},
+      {"/m/x\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", Set({2}), "/m/x\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9(2).smv"},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(ConvertedFileName(row.file_text, row.kept), row.expected) << row.file_text;
@@ -163,39 +166,73 @@ TEST(ControllersTool, ConvertWhileDisabledDoesNothing) {
   EXPECT_FALSE(std::filesystem::exists(place.dir.File("a().smv")));
 }
 
-// A file failure at any step of Convert: the message names the full new path, channel 2 is closed,
-// Success stays false and Convert can be pressed again.
+// The names in `folder`, sorted.
+std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A file failure at any step of Convert, at the system calls: the message names the full new path,
+// channel 2 is closed, Success stays false and Convert can be pressed again; the source, an earlier
+// file of the new name and the folder are as they were, with no temporary file left.
 TEST(ControllersTool, FileFailuresAreReportedAndTheDialogStays) {
   const struct {
     const char* why;
     testing::FsOp op;
     int nth;
+    std::size_t short_write = 0;  // when not 0: the disk takes this many bytes, then is full
   } rows[] = {
       {"the new file cannot be created", testing::FsOp::kOpen, 1},
-      {"the first header write", testing::FsOp::kWrite, 1},
-      {"a word write of a late frame", testing::FsOp::kWrite, 64 + 2 * 40},
-      {"a source read", testing::FsOp::kRead, 30},
-      {"closing the copy, which writes it out", testing::FsOp::kClose, 1},
+      {"the first write", testing::FsOp::kWrite, 1},
+      {"a late write", testing::FsOp::kWrite, 2},
+      {"the disk fills up in the frames", testing::FsOp::kWrite, 1, 100},
+      {"a source read", testing::FsOp::kRead, 1},
+      {"making the copy durable", testing::FsOp::kSync, 1},
+      {"closing the copy", testing::FsOp::kClose, 1},
+      {"giving the copy its name", testing::FsOp::kRename, 1},
   };
-  for (const auto& row : rows) {
-    ConversionPlace place;
-    const Bytes source = MakeMovie(FixtureHeader{1, 49, 0x01, 64});
-    const std::string path = place.OpenSource("run.smv", source);
-    const std::string new_path = place.dir.File("run(1, 2).smv");
-    place.prompts.ExpectTell("", std::string(conversion_texts::kErrorOpeningFile) + new_path);
+  for (const bool earlier_copy : {false, true}) {
+    for (const auto& row : rows) {
+      SCOPED_TRACE(::testing::Message() << row.why << (earlier_copy ? ", over an earlier copy" : ""));
+      ConversionPlace place;
+      // Long enough that the frames go out in a write of their own after the header's.
+      const Bytes source = MakeMovie(FixtureHeader{1, 20'000, 0x01, 64});
+      const std::string path = place.OpenSource("run.smv", source);
+      const std::string new_path = place.dir.File("run(1, 2).smv");
+      const Bytes earlier(10'000, 0xAB);
+      if (earlier_copy) {
+        testing::WriteFileBytes(new_path, earlier);
+      }
+      const std::vector<std::string> names_before = NamesIn(place.dir.path());
+      place.prompts.ExpectTell("", std::string(conversion_texts::kErrorOpeningFile) + new_path);
 
-    ControllersTool tool(*place.channels, place.prompts);
-    tool.Load(Set({1}), path, 49, 65);
-    tool.SetChecked(2, true);
-    place.files.FailNth(row.op, row.nth, row.op == testing::FsOp::kOpen ? EACCES : EIO);
-    EXPECT_FALSE(tool.ClickConvert()) << row.why;
-    place.files.Heal();
-    EXPECT_FALSE(tool.Success()) << row.why;
-    EXPECT_EQ(tool.NewFileName(), new_path) << row.why;
-    EXPECT_FALSE(place.channels->IsOpen(kCopyChannel)) << row.why << ": channel 2 closed";
-    EXPECT_TRUE(place.channels->IsOpen(1)) << row.why << ": the movie stays open";
-    EXPECT_TRUE(tool.ConvertEnabled()) << row.why;
-    EXPECT_EQ(testing::ReadFileBytes(path), source) << row.why;
+      ControllersTool tool(*place.channels, place.prompts);
+      tool.Load(Set({1}), path, 20'000, 65);
+      tool.SetChecked(2, true);
+      // Nothing of the source may be cached from before: every read of Convert is the system's.
+      ASSERT_EQ(place.channels->Refresh(1), 0);
+      if (row.short_write != 0) {
+        place.files.ShortenNthWrite(row.nth, row.short_write, ENOSPC);
+      } else {
+        place.files.FailNth(row.op, row.nth, row.op == testing::FsOp::kOpen ? EACCES : EIO);
+      }
+      EXPECT_FALSE(tool.ClickConvert());
+      place.files.Heal();
+      EXPECT_FALSE(tool.Success());
+      EXPECT_EQ(tool.NewFileName(), new_path);
+      EXPECT_FALSE(place.channels->IsOpen(kCopyChannel)) << "channel 2 closed";
+      EXPECT_TRUE(place.channels->IsOpen(1)) << "the movie stays open";
+      EXPECT_TRUE(tool.ConvertEnabled());
+      EXPECT_EQ(testing::ReadFileBytes(path), source);
+      EXPECT_EQ(NamesIn(place.dir.path()), names_before) << "no temporary or partial file stays";
+      if (earlier_copy) {
+        EXPECT_EQ(testing::ReadFileBytes(new_path), earlier) << "the earlier copy survives";
+      }
+    }
   }
 }
 
@@ -208,15 +245,16 @@ TEST(ControllersTool, RetryAfterAFailureWritesAWholeCopy) {
   ControllersTool tool(*place.channels, place.prompts);
   tool.Load(Set({1, 2}), path, 20, 65);
   tool.SetChecked(2, false);
-  place.files.FailNth(testing::FsOp::kWrite, 80, EIO);
+  place.files.FailNth(testing::FsOp::kWrite, 1, EIO);
   EXPECT_FALSE(tool.ClickConvert());
   place.files.Heal();
   EXPECT_TRUE(tool.ClickConvert());
   ExpectCopy(source, testing::ReadFileBytes(new_path), Set({1}));
 }
 
-// A header that promises more than the file holds: the copy stops at the first read past the end
-// instead of writing zeros for the missing frames.
+// A header that promises more than the file holds (Open refuses such a movie; the conversion does
+// not rely on it): the copy stops at the first read past the end instead of writing zeros for the
+// missing frames, and leaves no file behind.
 TEST(ControllersTool, ReadPastTheEndOfTheSourceFails) {
   const struct {
     const char* why;
@@ -238,8 +276,8 @@ TEST(ControllersTool, ReadPastTheEndOfTheSourceFails) {
     tool.SetChecked(2, true);
     EXPECT_FALSE(tool.ClickConvert()) << row.why;
     EXPECT_FALSE(tool.Success()) << row.why;
-    EXPECT_LE(std::filesystem::file_size(new_path), 2 * source.size())
-        << row.why << ": nothing beyond the source's frames is written";
+    EXPECT_EQ(NamesIn(place.dir.path()), std::vector<std::string>{"run.smv"})
+        << row.why << ": neither the copy nor a temporary file is left";
   }
 }
 
@@ -257,19 +295,24 @@ TEST(ControllersTool, ALongerFileOfTheNewNameLeavesNoTrailingBytes) {
   ExpectCopy(source, testing::ReadFileBytes(new_path), Set({2}));
 }
 
-TEST(ControllersTool, AnUnremovableFileOfTheNewNameFailsTheConvert) {
+TEST(ControllersTool, AKilledConvertLeavesNothingUnderTheNewName) {
+  // A conversion that never finishes (the process killed) leaves only its temporary file: the name
+  // the user sees is given to a whole, durable copy or to nothing.
   ConversionPlace place;
-  const std::string path = place.OpenSource("run.smv", MakeMovie(FixtureHeader{1, 5, 0x01, 64}));
+  const Bytes source = MakeMovie(FixtureHeader{1, 5, 0x01, 64});
+  const std::string path = place.OpenSource("run.smv", source);
   const std::string new_path = place.dir.File("run(1, 2).smv");
-  testing::WriteFileBytes(new_path, Bytes(10'000, 0xAB));
   place.prompts.ExpectTell("", std::string(conversion_texts::kErrorOpeningFile) + new_path);
   ControllersTool tool(*place.channels, place.prompts);
   tool.Load(Set({1}), path, 5, 65);
   tool.SetChecked(2, true);
-  place.files.FailNth(testing::FsOp::kRemove, 1, EACCES);
+  // The rename is the last step; a failure there stands for a kill before it.
+  place.files.FailNth(testing::FsOp::kRename, 1, EIO);
   EXPECT_FALSE(tool.ClickConvert());
-  EXPECT_EQ(testing::ReadFileBytes(new_path), Bytes(10'000, 0xAB))
-      << "a file that could not be replaced whole is not written into";
+  place.files.Heal();
+  EXPECT_FALSE(std::filesystem::exists(new_path));
+  ASSERT_TRUE(tool.ClickConvert());
+  ExpectCopy(source, testing::ReadFileBytes(new_path), Set({1, 2}));
 }
 
 }  // namespace

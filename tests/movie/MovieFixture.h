@@ -64,11 +64,11 @@ class MovieFixture : public ::testing::Test {
   // the movie length label `length`, which is empty after a movie was closed.
   void ExpectNoMovie(const std::string& length = "") {
     EXPECT_FALSE(session.open);
-    EXPECT_EQ(session.OpenCaption(), "&Open");
+    EXPECT_EQ(std::string(movie_texts::OpenButtonCaption(session)), "&Open");
     EXPECT_FALSE(channels.IsOpen(kMovieChannel)) << "channel 1 must be closed without a movie";
     EXPECT_EQ(session.file_text, "");
-    EXPECT_EQ(session.length_caption, length);
-    EXPECT_FALSE(session.AllowUDLR);
+    EXPECT_EQ(movie_texts::LengthLabel(session), length);
+    EXPECT_FALSE(session.header.AllowUDLR);
     EXPECT_EQ(frames.start(), "");
     EXPECT_EQ(frames.duration(), "");
     EXPECT_EQ(frames.end(), "");
@@ -119,7 +119,7 @@ class MovieFixture : public ::testing::Test {
   ScriptedPrompts prompts;
   FakeChooser chooser{channels};
   MovieCommands commands{grid, frames, session, channels, prompts};
-  FrameInsertion insertion{grid, frames, session, channels, prompts};
+  FrameInsertion insertion{grid, frames, session, commands, channels, prompts};
 };
 
 }  // namespace padloom::testing

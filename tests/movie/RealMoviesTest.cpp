@@ -43,11 +43,11 @@ TEST_F(RealMoviesTest, OpenAndInsertIntoCopies) {
     Open(path, !real.allow_udlr, false);
     ASSERT_TRUE(session.open);
     const int controllers = real.mask == 0x03 ? 2 : 1;
-    EXPECT_EQ(session.FrameCount, real.frame_count);
-    EXPECT_EQ(session.ControllerCount, controllers);
-    EXPECT_EQ(session.ControllerOffset, std::int64_t{real.data_offset} + 1);
-    EXPECT_EQ(session.AllowUDLR, real.allow_udlr);
-    EXPECT_EQ(session.length_caption,
+    EXPECT_EQ(session.header.FrameCount, real.frame_count);
+    EXPECT_EQ(session.header.ControllerCount, controllers);
+    EXPECT_EQ(session.header.ControllerOffset, std::int64_t{real.data_offset} + 1);
+    EXPECT_EQ(session.header.AllowUDLR, real.allow_udlr);
+    EXPECT_EQ(movie_texts::LengthLabel(session),
               "Movie Length:  " + std::to_string(real.frame_count) + " frames");
     EXPECT_EQ(grid.IsEnabled(2), controllers == 2);
 

@@ -288,7 +288,6 @@ TEST(PatternCommands, LoadPatternColumnsThreeRewritesOnlyColumnsOneToThree) {
 
   Draw(rig.grid, kBefore);
   SetBoxes(rig.grid, "11101");  // unchecking player 4 clears its row
-  const int reads_before = rig.files.Count(FsOp::kRead);
   rig.commands.LoadPatternColumns(3);
 
   EXPECT_EQ(PictureOf(rig.grid), (Picture{"##..#.#.#.#.#.#",    // player 5
@@ -297,7 +296,6 @@ TEST(PatternCommands, LoadPatternColumnsThreeRewritesOnlyColumnsOneToThree) {
                                           "..#.##..##..##.",    // player 2
                                           "#..#..##..##..#"}))  // player 1
       << "columns 4 to 15 keep the grid's cells, 1 to 3 take the file's";
-  EXPECT_EQ(rig.files.Count(FsOp::kRead) - reads_before, 10) << "all ten grid bytes are read";
   EXPECT_TRUE(rig.channels.IsOpen(PatternCommands::kLoadChannel)) << "the caller closes channel 2";
   rig.channels.Close(PatternCommands::kLoadChannel);
 }
@@ -306,12 +304,13 @@ TEST(PatternCommands, LoadPatternColumnsStopsAtAFailedRead) {
   Rig rig;
   WriteFileBytes(rig.path, Pat({0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x07}));
   ASSERT_EQ(rig.channels.Open(PatternCommands::kLoadChannel, rig.path), 0);
-  rig.files.FailNth(FsOp::kRead, 3, EIO);  // the grid byte of cells 17-24
+  Draw(rig.grid, kBefore);
+  const Picture before = PictureOf(rig.grid);
+  // The grid bytes come in one read of the system: when it fails, no cell has been set yet.
+  rig.files.FailNth(FsOp::kRead, 1, EIO);
   rig.prompts.ExpectTell("File I/O Error", "Error reading from file");
   rig.commands.LoadPatternColumns(15);
-  EXPECT_EQ(PictureOf(rig.grid), (Picture{"...............", "...............", "...............",
-                                          "#..............", "###############"}))
-      << "cells 1 to 16, read before the failure, keep their new values; the rest are untouched";
+  EXPECT_EQ(PictureOf(rig.grid), before) << "the cells are untouched";
   rig.channels.Close(PatternCommands::kLoadChannel);
 }
 
@@ -349,30 +348,26 @@ TEST(PatternCommands, CancelChangesNothing) {
 TEST(PatternCommands, SaveReportsAFailedWriteAndKeepsWhatWasWritten) {
   struct Case {
     const char* what;
-    FsOp op;
-    int nth;
-    int writes;  // how many writes were asked for in all
+    std::size_t bytes_written;  // how far the disk took the 15 bytes before it was full
   };
   const std::vector<Case> cases{
-      {"the mask byte cannot be written", FsOp::kWrite, 5, 5},
-      {"the last grid byte cannot be written", FsOp::kWrite, 15, 15},
-      {"the flush fails", FsOp::kFlush, 1, 15},
+      {"not even the magic", 0},
+      {"the magic only: the mask byte cannot be written", 4},
+      {"all but the last grid byte", 14},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Rig rig;
     Draw(rig.grid, kFull);
-    rig.files.FailNth(c.op, c.nth, ENOSPC);
+    rig.files.ShortenNthWrite(1, c.bytes_written, ENOSPC);
     rig.prompts.ExpectTell("File I/O Error", "Error writing to file");
     rig.chooser.Then(rig.path);
     rig.commands.ClickSave(rig.chooser);
-    EXPECT_EQ(rig.files.Count(FsOp::kWrite), c.writes) << "the save stops at the failure";
-    if (c.op == FsOp::kWrite) {
-      const Bytes file = ReadFileBytes(rig.path);
-      ASSERT_EQ(file.size(), static_cast<std::size_t>(c.nth - 1))
-          << "the bytes before the failure stay in the file";
-      EXPECT_EQ(Bytes(file.begin(), file.begin() + 4), kMagic);
-    }
+    const Bytes file = ReadFileBytes(rig.path);
+    ASSERT_EQ(file.size(), c.bytes_written) << "the bytes before the failure stay in the file";
+    const std::size_t magic = std::min<std::size_t>(4, c.bytes_written);
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(magic)),
+              Bytes(kMagic.begin(), kMagic.begin() + static_cast<std::ptrdiff_t>(magic)));
     rig.ExpectNothingOpen();
   }
 }

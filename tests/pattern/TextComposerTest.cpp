@@ -217,12 +217,12 @@ TEST_F(TextComposerTest, DisabledPlayersKeepTheirBoxesAndBlankRows) {
   EXPECT_EQ(BoxesOf(m_grid), "111--");
 }
 
-TEST_F(TextComposerTest, AReadFailureInAGlyphIsToldAndTheTextGoesOn) {
+TEST_F(TextComposerTest, AReadFailureInAGlyphSkipsItAndTheTextGoesOn) {
   WriteGlyph("A", kA);
   WriteGlyph("B", kB);
-  // B is read first: its magic, its mask, then its first grid byte, which fails.
-  m_files.FailNth(FsOp::kRead, 3, EIO);
-  m_prompts.ExpectTell("File I/O Error", "Error reading from file");
+  // B is read first, in one read of the system, which fails before its magic is known: B is
+  // skipped as a file that cannot be opened is.
+  m_files.FailNth(FsOp::kRead, 1, EIO);
   m_composer.Compose("AB");
   EXPECT_EQ(PictureOf(m_grid), kPictureA);
   EXPECT_FALSE(m_channels.IsOpen(PatternCommands::kLoadChannel));

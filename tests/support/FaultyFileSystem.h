@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cerrno>
 #include <map>
 #include <optional>
 #include <string>
@@ -9,23 +11,51 @@
 
 namespace padloom::testing {
 
-// The operations a FaultyFileSystem counts.
-enum class FsOp { kAny, kOpen, kRead, kWrite, kFlush, kClose, kRemove };
+// The system calls a FaultyFileSystem counts and can fail.
+enum class FsOp {
+  kAny,
+  kOpen,
+  kRead,
+  kWrite,
+  kCopy,
+  kSync,
+  kClose,
+  kSize,
+  kIdentity,
+  kRemove,
+  kRename,
+  kSyncFolder,
+};
 
-// Wraps a real file system and makes chosen operations fail with an errno value, without
-// passing them on. Counting starts when the fault is set.
+// Wraps the real file system at its system calls, below every cache, and makes chosen calls fail
+// with an errno value without passing them on. Counting starts when the fault is set. A disk limit
+// makes writes and copies behave as on a full disk: the part below the limit is written (a short
+// write), then ENOSPC.
 class FaultyFileSystem final : public io::FileSystem {
  public:
   explicit FaultyFileSystem(io::FileSystem& inner) : m_inner(inner) {}
 
-  // The `nth` (1-based) operation of kind `op` from now on fails with `os_error`; with `and_later`
+  // The `nth` (1-based) call of kind `op` from now on fails with `os_error`; with `and_later`
   // every one after it fails too.
   void FailNth(FsOp op, int nth, int os_error, bool and_later = false) {
     m_fault = Fault{op, nth, os_error, and_later};
     m_seen = 0;
   }
-  void Heal() { m_fault.reset(); }
-  // How many operations of kind `op` have been asked of this system in all.
+  // No write reaches past offset `bytes` from now on: the part below is written (a short write),
+  // then ENOSPC.
+  void LimitDisk(std::uint64_t bytes) { m_limit = bytes; }
+  // The `nth` write (or copy) from now on writes only its first `bytes` bytes, as a disk that
+  // fills up does, and every write after it fails with `os_error`.
+  void ShortenNthWrite(int nth, std::size_t bytes, int os_error) {
+    m_short = Short{nth, bytes, os_error};
+    m_writes_seen = 0;
+  }
+  void Heal() {
+    m_fault.reset();
+    m_limit.reset();
+    m_short.reset();
+  }
+  // How many calls of kind `op` have been asked of this system in all.
   int Count(FsOp op) const {
     const auto it = m_counts.find(op);
     return it == m_counts.end() ? 0 : it->second;
@@ -37,25 +67,49 @@ class FaultyFileSystem final : public io::FileSystem {
     }
     return m_inner.Open(path, mode, handle);
   }
-  int Read(io::Handle handle, std::uint64_t offset, void* buffer, std::size_t size,
-           std::size_t* done) override {
+  int ReadAt(io::Handle handle, std::uint64_t offset, void* buffer, std::size_t size,
+             std::size_t* done) override {
     *done = 0;
     if (const int error = Check(FsOp::kRead); error != 0) {
       return error;
     }
-    return m_inner.Read(handle, offset, buffer, size, done);
+    return m_inner.ReadAt(handle, offset, buffer, size, done);
   }
-  int Write(io::Handle handle, std::uint64_t offset, const void* data, std::size_t size) override {
+  int WriteAt(io::Handle handle, std::uint64_t offset, const void* data, std::size_t size,
+              std::size_t* done) override {
+    *done = 0;
     if (const int error = Check(FsOp::kWrite); error != 0) {
       return error;
     }
-    return m_inner.Write(handle, offset, data, size);
-  }
-  int Flush(io::Handle handle) override {
-    if (const int error = Check(FsOp::kFlush); error != 0) {
+    std::size_t allowed = Allowed(offset, size);
+    if (const int error = Shorten(&allowed); error != 0) {
       return error;
     }
-    return m_inner.Flush(handle);
+    if (allowed == 0 && size > 0) {
+      return ENOSPC;
+    }
+    return m_inner.WriteAt(handle, offset, data, allowed, done);
+  }
+  int CopyAt(io::Handle from, std::uint64_t from_offset, io::Handle to, std::uint64_t to_offset,
+             std::size_t size, std::size_t* done) override {
+    *done = 0;
+    if (const int error = Check(FsOp::kCopy); error != 0) {
+      return error;
+    }
+    std::size_t allowed = Allowed(to_offset, size);
+    if (const int error = Shorten(&allowed); error != 0) {
+      return error;
+    }
+    if (allowed == 0 && size > 0) {
+      return ENOSPC;
+    }
+    return m_inner.CopyAt(from, from_offset, to, to_offset, allowed, done);
+  }
+  int Sync(io::Handle handle) override {
+    if (const int error = Check(FsOp::kSync); error != 0) {
+      return error;
+    }
+    return m_inner.Sync(handle);
   }
   int Close(io::Handle handle) override {
     // The handle is released even when the close reports a failure, as a real close does.
@@ -63,11 +117,41 @@ class FaultyFileSystem final : public io::FileSystem {
     const int closed = m_inner.Close(handle);
     return error != 0 ? error : closed;
   }
+  int SizeOf(io::Handle handle, std::uint64_t* size) override {
+    if (const int error = Check(FsOp::kSize); error != 0) {
+      return error;
+    }
+    return m_inner.SizeOf(handle, size);
+  }
+  int IdentityOf(io::Handle handle, io::FileIdentity* identity) override {
+    if (const int error = Check(FsOp::kIdentity); error != 0) {
+      return error;
+    }
+    return m_inner.IdentityOf(handle, identity);
+  }
+  int IdentityAt(const std::string& path, io::FileIdentity* identity) override {
+    if (const int error = Check(FsOp::kIdentity); error != 0) {
+      return error;
+    }
+    return m_inner.IdentityAt(path, identity);
+  }
   int Remove(const std::string& path) override {
     if (const int error = Check(FsOp::kRemove); error != 0) {
       return error;
     }
     return m_inner.Remove(path);
+  }
+  int Rename(const std::string& from, const std::string& to) override {
+    if (const int error = Check(FsOp::kRename); error != 0) {
+      return error;
+    }
+    return m_inner.Rename(from, to);
+  }
+  int SyncFolder(const std::string& path) override {
+    if (const int error = Check(FsOp::kSyncFolder); error != 0) {
+      return error;
+    }
+    return m_inner.SyncFolder(path);
   }
   bool FolderExists(const std::string& path) override { return m_inner.FolderExists(path); }
 
@@ -78,6 +162,40 @@ class FaultyFileSystem final : public io::FileSystem {
     int os_error;
     bool and_later;
   };
+
+  struct Short {
+    int nth;
+    std::size_t bytes;
+    int os_error;
+  };
+
+  // Applies the short write to a write of `*allowed` bytes; an errno value once it has happened.
+  int Shorten(std::size_t* allowed) {
+    if (!m_short) {
+      return 0;
+    }
+    ++m_writes_seen;
+    if (m_writes_seen > m_short->nth) {
+      return m_short->os_error;
+    }
+    if (m_writes_seen == m_short->nth) {
+      if (m_short->bytes == 0) {
+        return m_short->os_error;
+      }
+      *allowed = std::min(*allowed, m_short->bytes);
+    }
+    return 0;
+  }
+
+  std::size_t Allowed(std::uint64_t offset, std::size_t size) const {
+    if (!m_limit) {
+      return size;
+    }
+    if (offset >= *m_limit) {
+      return 0;
+    }
+    return static_cast<std::size_t>(std::min<std::uint64_t>(size, *m_limit - offset));
+  }
 
   int Check(FsOp op) {
     ++m_counts[op];
@@ -94,6 +212,9 @@ class FaultyFileSystem final : public io::FileSystem {
 
   io::FileSystem& m_inner;
   std::optional<Fault> m_fault;
+  std::optional<std::uint64_t> m_limit;
+  std::optional<Short> m_short;
+  int m_writes_seen = 0;
   int m_seen = 0;
   std::map<FsOp, int> m_counts;
 };

@@ -17,23 +17,14 @@ constexpr int kChannel = 1;
 
 int WriteGlyph(padloom::io::FileChannels& channels, const std::string& path,
                const padloom::pat::Bytes& bytes) {
-  // Opening does not shorten a file, so an older, longer one must go first.
-  if (std::filesystem::exists(path)) {
-    if (const int error = channels.Remove(path); error != 0) {
-      return error;
-    }
-  }
-  if (const int error = channels.Open(kChannel, path); error != 0) {
+  if (const int error = channels.CreateEmpty(kChannel, path); error != 0) {
     return error;
   }
-  padloom::io::ChannelGuard guard(channels, kChannel);
-  for (std::size_t offset = 0; offset < bytes.size(); ++offset) {
-    const std::int64_t position = padloom::pat::PositionOf(static_cast<std::int64_t>(offset));
-    if (const int error = channels.Write8(kChannel, position, bytes[offset]); error != 0) {
-      return error;
-    }
+  if (const int error = channels.WriteSpan(kChannel, padloom::pat::PositionOf(0), bytes);
+      error != 0) {
+    channels.Close(kChannel);
+    return error;
   }
-  guard.Release();
   return channels.Close(kChannel);
 }
 

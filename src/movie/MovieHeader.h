@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "io/FileChannels.h"
+#include "io/FileSystem.h"
+
+namespace padloom {
+
+// The header values of an open movie that the program uses. Reset whole when the movie closes.
+struct MovieHeader {
+  std::uint32_t version = 0;
+  std::int32_t FrameCount = 0;        // the header's frame count, a signed 32-bit value
+  std::uint8_t mask = 0;              // the controller mask, a player mask
+  std::uint8_t option = 0;            // the option byte as read or last written
+  std::uint32_t data_offset = 0;      // 0-based offset of the controller data, as stored
+  std::int16_t ControllerCount = 0;   // the players of the mask: the words in each sample
+  std::int64_t ControllerOffset = 0;  // 1-based position of the first controller word
+  bool AllowUDLR = false;             // bit 2 of the option byte; the check mark of its menu item
+  std::uint32_t sample_count = 0;     // versions 4 and 5: the input samples stored
+  std::array<std::uint8_t, 2> port_types{};  // versions 4 and 5: the device of each port
+
+  // The 0-based offset where the header's fields end: controller data may not begin before it.
+  std::int64_t HeaderEnd() const;
+  // The 0-based offset just past frame FrameCount's words: where the controller data ends.
+  std::int64_t DataEnd() const;
+  friend bool operator==(const MovieHeader&, const MovieHeader&) = default;
+};
+
+// What reading a movie's header found.
+struct HeaderReading {
+  enum class Verdict {
+    kUsable,     // the header is read and the movie can be edited
+    kReadError,  // a read failed with `error`
+    kNotMovie,   // the signature is missing
+    kRefused,    // the movie cannot be edited; `text` says why
+  };
+  Verdict verdict = Verdict::kUsable;
+  int error = 0;
+  bool signature_read = false;  // the signature was read and is right
+  std::string text;
+  MovieHeader header;
+  bool ok() const { return verdict == Verdict::kUsable; }
+};
+
+// Reads and checks the header of the movie on `channel`: the signature, every field the program
+// uses, the devices of the ports, and that the controller data lies between the end of the header
+// and the end of the file. Writes nothing.
+HeaderReading ReadMovieHeader(io::FileChannels& channels, int channel);
+
+}  // namespace padloom
