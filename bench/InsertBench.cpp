@@ -11,11 +11,11 @@
 #include "grid/PatternGrid.h"
 #include "io/FileChannels.h"
 #include "io/OsFileSystem.h"
-#include "movie/DemoMovie.h"
 #include "movie/FrameFields.h"
 #include "movie/FrameInsertion.h"
 #include "movie/MovieCommands.h"
 #include "movie/MovieSession.h"
+#include "support/SmvBuilder.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -25,6 +25,7 @@ using namespace padloom;
 constexpr std::int32_t kHour = 216000;
 constexpr std::uint8_t kFivePlayers = 0x1F;
 constexpr std::uint8_t kOptionAllowed = 0x04;  // no question when the movie is opened
+constexpr std::uint32_t kDataOffset = 32;      // the baseline writes its block there too
 constexpr std::int64_t kDataBytes = (std::int64_t{kHour} + 1) * 5 * 2;
 
 // Any box is a failure of the run: a correct Insert over this range shows none.
@@ -43,9 +44,14 @@ void BM_InsertWholeHourFivePlayers(benchmark::State& state) {
   const std::string path = dir.File("hour.smv");
   io::OsFileSystem files;
   io::FileChannels channels(files);
-  if (WriteBlankMovie(channels, 2, path, kHour, kFivePlayers, kOptionAllowed) != 0 ||
-      channels.Open(kMovieChannel, path) != 0) {
-    state.SkipWithError("cannot write the movie");
+  testing::WriteFileBytes(path, testing::SmvBuilder()
+                                    .FrameCount(kHour)
+                                    .Mask(kFivePlayers)
+                                    .Option(kOptionAllowed)
+                                    .DataOffset(kDataOffset)
+                                    .Build());
+  if (channels.Open(kMovieChannel, path) != 0) {
+    state.SkipWithError("cannot open the movie file");
     return;
   }
   PatternGrid grid;
@@ -85,7 +91,8 @@ void BM_BaselineOneBlockWrite(benchmark::State& state) {
   }
   const std::vector<unsigned char> data(static_cast<std::size_t>(kDataBytes), 0x7F);
   for (auto _ : state) {
-    if (files.Write(handle, 32, data.data(), data.size()) != 0 || files.Flush(handle) != 0) {
+    if (files.Write(handle, kDataOffset, data.data(), data.size()) != 0 ||
+        files.Flush(handle) != 0) {
       state.SkipWithError("cannot write the file");
       break;
     }

@@ -16,9 +16,9 @@
 namespace padloom {
 namespace {
 
+namespace smv_at = testing::smv_at;
 using testing::Bytes;
-using testing::FixtureHeader;
-using testing::MakeMovie;
+using testing::ConversionSource;
 using testing::WordIn;
 
 // Acts in the dialog as the user would, through its tool.
@@ -41,8 +41,8 @@ class FakeControllersRunner final : public ControllersDialogRunner {
 class ControllersCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    source = MakeMovie(FixtureHeader{1, 15, 0x05, 64});
-    ASSERT_NE(source[23] & 0x04, 0);
+    source = ConversionSource(15, 0x05).Build();
+    ASSERT_NE(source[smv_at::kOption] & 0x04, 0);
     path = place.OpenSource("run.smv", source);
     session.file_text = path;
     ASSERT_TRUE(movie.SetMovieOpen(true));
@@ -54,7 +54,7 @@ class ControllersCommandTest : public ::testing::Test {
   std::string NewPath() const { return place.dir.File("run(1, 2, 3).smv"); }
   std::string Question() const { return conversion_texts::OpenNewFile(NewPath()); }
   // The player mask of the movie open on channel 1, read through the channel.
-  std::uint32_t OpenMask() { return place.channels->Read8(kMovieChannel, 21).value; }
+  std::uint32_t OpenMask() { return place.channels->Read8(kMovieChannel, smv_at::kMask + 1).value; }
 
   testing::ConversionPlace place;
   PatternGrid grid;
@@ -130,7 +130,7 @@ TEST_F(ControllersCommandTest, NoLeavesTheSourceOpen) {
   EXPECT_TRUE(session.open);
   EXPECT_EQ(session.file_text, path);
   EXPECT_EQ(session.ControllerCount, 2);
-  EXPECT_EQ(OpenMask(), source[20]) << "channel 1 still holds the source";
+  EXPECT_EQ(OpenMask(), source[smv_at::kMask]) << "channel 1 still holds the source";
   EXPECT_EQ(testing::ReadFileBytes(NewPath()).size(), 64u + 2 * 3 * 16);
 }
 
