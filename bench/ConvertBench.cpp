@@ -4,6 +4,7 @@
 #include "io/OsFileSystem.h"
 #include "movie/MovieCommands.h"
 #include "movie/MovieConversion.h"
+#include "support/SmvBuilder.h"
 #include "support/TempDir.h"
 
 namespace padloom {
@@ -14,17 +15,7 @@ constexpr std::int32_t kFrameCount = 216'000;
 constexpr std::uint32_t kDataOffset = 64;
 
 testing::Bytes HourLongMovie() {
-  testing::Bytes movie(kDataOffset);
-  testing::PutLe(movie, 0, 0x1A564D53, 4);
-  testing::PutLe(movie, 4, 1, 4);
-  testing::PutLe(movie, 16, kFrameCount, 4);
-  testing::PutLe(movie, 20, 0x1F, 1);
-  testing::PutLe(movie, 28, kDataOffset, 4);
-  movie.resize(kDataOffset + 2 * 5 * (std::size_t{kFrameCount} + 1));
-  for (std::size_t at = kDataOffset; at < movie.size(); ++at) {
-    movie[at] = static_cast<std::uint8_t>(at * 31);
-  }
-  return movie;
+  return testing::SmvBuilder().FrameCount(kFrameCount).Mask(0x1F).DataOffset(kDataOffset).Build();
 }
 
 // Copies a five-controller movie of an hour, real files on the temporary folder, keeping `kept`.

@@ -11,11 +11,11 @@
 #include "grid/PatternGrid.h"
 #include "io/FileChannels.h"
 #include "io/OsFileSystem.h"
-#include "movie/DemoMovie.h"
 #include "movie/FrameFields.h"
 #include "movie/FrameInsertion.h"
 #include "movie/MovieCommands.h"
 #include "movie/MovieSession.h"
+#include "support/SmvBuilder.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -25,6 +25,7 @@ using namespace padloom;
 constexpr std::int32_t kHour = 216000;
 constexpr std::uint8_t kFivePlayers = 0x1F;
 constexpr std::uint8_t kOptionAllowed = 0x04;  // no question when the movie is opened
+constexpr std::uint32_t kDataOffset = 32;      // the baseline writes its block there too
 constexpr std::int64_t kDataBytes = (std::int64_t{kHour} + 1) * 5 * 2;
 
 // Any box is a failure of the run: a correct Insert over this range shows none.
@@ -43,10 +44,12 @@ void BM_InsertWholeHourFivePlayers(benchmark::State& state) {
   const std::string path = dir.File("hour.smv");
   io::OsFileSystem files;
   io::FileChannels channels(files);
-  if (WriteBlankMovie(channels, 2, path, kHour, kFivePlayers, kOptionAllowed) != 0) {
-    state.SkipWithError("cannot write the movie");
-    return;
-  }
+  testing::WriteFileBytes(path, testing::SmvBuilder()
+                                    .FrameCount(kHour)
+                                    .Mask(kFivePlayers)
+                                    .Option(kOptionAllowed)
+                                    .DataOffset(kDataOffset)
+                                    .Build());
   PatternGrid grid;
   FrameFields frames;
   MovieSession session;
@@ -85,7 +88,7 @@ void BM_BaselineOneBlockWrite(benchmark::State& state) {
   const std::vector<unsigned char> data(static_cast<std::size_t>(kDataBytes), 0x7F);
   for (auto _ : state) {
     std::size_t done = 0;
-    if (files.WriteAt(handle, 32, data.data(), data.size(), &done) != 0 || done != data.size()) {
+    if (files.WriteAt(handle, kDataOffset, data.data(), data.size(), &done) != 0 || done != data.size()) {
       state.SkipWithError("cannot write the file");
       break;
     }

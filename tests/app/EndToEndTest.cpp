@@ -12,6 +12,7 @@
 #include "io/OsFileSystem.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SmvBuilder.h"
 #include "support/TempDir.h"
 
 namespace padloom {
@@ -20,19 +21,17 @@ namespace {
 using testing::Bytes;
 
 // A version 1 movie of 20 frames (0 to 20) for players 1 and 2, option bit 2 clear.
-Bytes SmallMovie() {
-  Bytes movie(32, 0);
-  testing::PutLe(movie, 0, 0x1A564D53, 4);  // signature "SMV" 0x1A
-  testing::PutLe(movie, 4, 1, 4);           // version 1
-  testing::PutLe(movie, 16, 20, 4);         // frame count
-  movie[20] = 0x03;                         // controller mask: players 1 and 2
-  movie[23] = 0x10;                         // option byte, bit 2 clear
-  testing::PutLe(movie, 28, 32, 4);         // controller data offset
-  for (int frame = 0; frame <= 20; ++frame) {
-    testing::PutLe(movie, movie.size(), 0x0101u * static_cast<unsigned>(frame), 2);  // player 1
-    testing::PutLe(movie, movie.size(), 0xA000u + static_cast<unsigned>(frame), 2);  // player 2
-  }
-  return movie;
+testing::SmvBuilder SmallMovie() {
+  return testing::SmvBuilder()
+      .Fill(testing::SmvFill::kZeros)
+      .FrameCount(20)
+      .Mask(0x03)
+      .Option(0x10)
+      .DataOffset(32)
+      .PlayerWords([](std::int64_t frame, int player) {
+        const auto f = static_cast<std::uint16_t>(frame);
+        return static_cast<std::uint16_t>(player == 1 ? 0x0101 * f : 0xA000 + f);
+      });
 }
 
 // Clicks the row of `name` in a list, as the user would.
@@ -46,7 +45,7 @@ void ClickItem(QListWidget* list, const QString& name) {
 TEST(EndToEnd, OpenDrawInsertAndCloseWriteThePictureIntoTheFile) {
   testing::TempDir folder;
   const std::string path = folder.File("run.smv");
-  const Bytes original = SmallMovie();
+  const Bytes original = SmallMovie().Build();
   testing::WriteFileBytes(path, original);
 
   testing::ScriptedModalRunner runner;
@@ -102,14 +101,12 @@ TEST(EndToEnd, OpenDrawInsertAndCloseWriteThePictureIntoTheFile) {
   EXPECT_FALSE(window.channels().IsOpen(1));
   EXPECT_EQ(background("txtStart"), system.color(QPalette::Button)) << "grey, colour 19, again";
 
-  Bytes expected = original;
-  expected[23] = 0x14;  // the option, switched on by Yes
+  testing::SmvBuilder expected = SmallMovie().Option(0x14);  // the option, switched on by Yes
   for (int frame = 5; frame <= 7; ++frame) {
-    const std::size_t at = 32 + 4 * static_cast<std::size_t>(frame);
-    testing::PutLe(expected, at, 0x0080 | 0x1000, 2);  // player 1: A and Start
-    testing::PutLe(expected, at + 2, 0x0200, 2);       // player 2: Left
+    expected.Word(frame, 0, 0x0080 | 0x1000);  // player 1: A and Start
+    expected.Word(frame, 1, 0x0200);           // player 2: Left
   }
-  EXPECT_EQ(testing::ReadFileBytes(path), expected);
+  EXPECT_EQ(testing::ReadFileBytes(path), expected.Build());
 }
 
 }  // namespace

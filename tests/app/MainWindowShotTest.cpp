@@ -12,6 +12,7 @@
 #include "movie/MovieTexts.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SmvBuilder.h"
 #include "support/TempDir.h"
 
 namespace padloom {
@@ -28,14 +29,14 @@ TEST(MainWindowShot, MovieOpenAndTextComposed) {
       fs::copy_file(entry.path(), folder.path() / entry.path().filename());
     }
   }
-  testing::Bytes movie(32, 0);
-  testing::PutLe(movie, 0, 0x1A564D53, 4);  // signature
-  testing::PutLe(movie, 4, 1, 4);           // version 1
-  testing::PutLe(movie, 16, 3600, 4);       // frame count
-  movie[20] = 0x1F;                         // five controllers
-  movie[23] = 0x04;                         // Left+Right/Up+Down allowed: no question
-  testing::PutLe(movie, 28, 32, 4);         // controller data offset
-  movie.resize(32 + 10 * 3601, 0);
+  const testing::Bytes movie = testing::SmvBuilder()
+                                   .Fill(testing::SmvFill::kZeros)
+                                   .FrameCount(3600)
+                                   .Mask(0x1F)    // five controllers
+                                   .Option(0x04)  // Left+Right/Up+Down allowed: no question
+                                   .DataOffset(32)
+                                   .PlayerWords(testing::SmvBuilder::NoInput)
+                                   .Build();
   testing::WriteFileBytes(folder.File("level1.smv"), movie);
 
   const fs::path previous = fs::current_path();

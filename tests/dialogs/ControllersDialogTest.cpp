@@ -21,6 +21,7 @@
 #include "support/FaultyFileSystem.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SmvBuilder.h"
 #include "support/TempDir.h"
 #include "support/WindowChecks.h"
 
@@ -43,16 +44,16 @@ void Click(QWidget* widget) {
 
 // A movie of 10 frames with players 1 and 2 (mask 0x03), data at offset 64.
 Bytes TwoPlayerMovie() {
-  Bytes movie(64, 0);
-  testing::PutLe(movie, 0, 0x1A564D53, 4);  // signature
-  testing::PutLe(movie, 4, 1, 4);           // version 1
-  testing::PutLe(movie, 16, 9, 4);          // frame count: frames 0 to 9
-  testing::PutLe(movie, 20, 0x03, 1);       // players 1 and 2
-  testing::PutLe(movie, 28, 64, 4);         // controller data offset
-  for (std::uint32_t word = 1; word <= 20; ++word) {
-    testing::PutLe(movie, movie.size(), word, 2);
-  }
-  return movie;
+  return testing::SmvBuilder()
+      .Fill(testing::SmvFill::kZeros)
+      .FrameCount(9)  // frames 0 to 9
+      .Mask(0x03)
+      .DataOffset(64)
+      // The words 1 to 20 in file order.
+      .PlayerWords([](std::int64_t frame, int player) {
+        return static_cast<std::uint16_t>(2 * frame + player);
+      })
+      .Build();
 }
 
 // The movie open on channel 1 of a temporary folder, and a loaded tool over it.

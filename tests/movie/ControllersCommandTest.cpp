@@ -16,9 +16,9 @@
 namespace padloom {
 namespace {
 
+namespace smv_at = testing::smv_at;
 using testing::Bytes;
-using testing::FixtureHeader;
-using testing::MakeMovie;
+using testing::ConversionSource;
 using testing::WordIn;
 
 // Acts in the dialog as the user would, through its tool.
@@ -41,7 +41,7 @@ class FakeControllersRunner final : public ControllersDialogRunner {
 class ControllersCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    source = MakeMovie(FixtureHeader{1, 15, 0x05, 64});
+    source = ConversionSource(15, 0x05).Build();
     ASSERT_NE(source[23] & 0x04, 0);
     path = place.WriteSource("run.smv", source);
     ASSERT_TRUE(movie.OpenPath(path));
@@ -53,7 +53,7 @@ class ControllersCommandTest : public ::testing::Test {
   std::string NewPath() const { return place.dir.File("run(1, 2, 3).smv"); }
   std::string Question() const { return conversion_texts::OpenNewFile(NewPath()); }
   // The player mask of the movie open on channel 1, read through the channel.
-  std::uint32_t OpenMask() { return place.channels->Read8(kMovieChannel, 21).value; }
+  std::uint32_t OpenMask() { return place.channels->Read8(kMovieChannel, smv_at::kMask + 1).value; }
 
   testing::ConversionPlace place;
   PatternGrid grid;

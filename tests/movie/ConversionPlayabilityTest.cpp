@@ -10,10 +10,10 @@
 namespace padloom {
 namespace {
 
+namespace smv_at = testing::smv_at;
 using testing::Bytes;
 using testing::ConversionPlace;
-using testing::FixtureHeader;
-using testing::MakeMovie;
+using testing::ConversionSource;
 using testing::Set;
 using testing::WordIn;
 
@@ -21,8 +21,9 @@ using testing::WordIn;
 std::string Convert(ConversionPlace& place, const std::string& path, const Bytes& source,
                     const PlayerSet& kept) {
   ControllersTool tool(*place.channels, place.prompts);
-  tool.Load(PlayersOf(source[20]), path, static_cast<std::int32_t>(testing::GetLe(source, 16, 4)),
-            testing::GetLe(source, 28, 4) + 1);
+  tool.Load(PlayersOf(source[smv_at::kMask]), path,
+            static_cast<std::int32_t>(testing::GetLe(source, smv_at::kFrameCount, 4)),
+            testing::GetLe(source, smv_at::kDataOffset, 4) + 1);
   for (int player = 1; player <= 5; ++player) {
     tool.SetChecked(player, kept[static_cast<std::size_t>(player - 1)]);
   }
@@ -46,22 +47,24 @@ TEST_P(RealMovieConversion, WritesMaskSampleCountAndPortsAndCopiesTheRest) {
   const Bytes source =
       testing::ReadFileBytes(std::string(PADLOOM_REAL_MOVIES_DIR) + "/" + row.file);
   ASSERT_FALSE(source.empty());
-  const std::uint32_t version = testing::GetLe(source, 4, 4);
+  const std::uint32_t version = testing::GetLe(source, smv_at::kVersion, 4);
   ASSERT_TRUE(version == 4 || version == 5);
   const std::string path = place.OpenSource("movie.smv", source);
 
   const Bytes copy = testing::ReadFileBytes(Convert(place, path, source, row.kept));
 
-  const std::uint32_t data_offset = testing::GetLe(source, 28, 4);
-  const std::uint32_t frame_count = testing::GetLe(source, 16, 4);
+  const std::uint32_t data_offset = testing::GetLe(source, smv_at::kDataOffset, 4);
+  const std::uint32_t frame_count = testing::GetLe(source, smv_at::kFrameCount, 4);
   ASSERT_EQ(copy.size(), data_offset + 2 * CountOf(row.kept) * (frame_count + 1));
-  EXPECT_EQ(copy[0x14], MaskOf(row.kept));
-  EXPECT_EQ(testing::GetLe(copy, 0x20, 4), frame_count) << "sample count = frame count";
+  EXPECT_EQ(copy[smv_at::kMask], MaskOf(row.kept));
+  EXPECT_EQ(testing::GetLe(copy, smv_at::kSampleCount, 4), frame_count)
+      << "sample count = frame count";
   for (std::size_t i = 0; i < row.ports.size(); ++i) {
-    EXPECT_EQ(copy[0x24 + i], row.ports[i]) << "port byte at offset 0x" << std::hex << 0x24 + i;
+    EXPECT_EQ(copy[smv_at::kPortTypes + i], row.ports[i])
+        << "port byte at offset 0x" << std::hex << smv_at::kPortTypes + i;
   }
   for (std::size_t i = 0; i < data_offset; ++i) {
-    if (i != 0x14 && (i < 0x20 || i > 0x2D)) {
+    if (i != smv_at::kMask && (i < smv_at::kSampleCount || i >= smv_at::kPortIds + 8)) {
       ASSERT_EQ(copy[i], source[i]) << "header byte at offset " << i;
     }
   }
@@ -131,7 +134,7 @@ TEST(Conversion, ExtendedHeaderFieldsAreWrittenWithinTheHeaderOnly) {
   } rows[] = {{4, 64}, {5, 64}, {5, 200}, {4, 0x28}};
   for (const auto& row : rows) {
     ConversionPlace place;
-    const Bytes source = MakeMovie(FixtureHeader{row.version, 12, 0x01, row.data_offset});
+    const Bytes source = ConversionSource(12, 0x01, row.data_offset).Version(row.version).Build();
     const std::string path = place.OpenSource("built.smv", source);
     const Bytes copy = testing::ReadFileBytes(Convert(place, path, source, Set({1, 3})));
     ASSERT_EQ(copy.size(), row.data_offset + 2 * 2 * 13u) << row.data_offset;
@@ -140,11 +143,11 @@ TEST(Conversion, ExtendedHeaderFieldsAreWrittenWithinTheHeaderOnly) {
                                    1,    5,                 // port 1 joypad, port 2 multitap
                                    0,    0xFF, 0xFF, 0xFF,  // port 1 IDs
                                    1,    2,    3,    4};    // multitap IDs
-    for (std::size_t i = 0; i < sizeof fields && 0x20 + i < header.size(); ++i) {
-      header[0x20 + i] = fields[i];
+    for (std::size_t i = 0; i < sizeof fields && smv_at::kSampleCount + i < header.size(); ++i) {
+      header[smv_at::kSampleCount + i] = fields[i];
     }
-    if (header.size() > 0x14) {
-      header[0x14] = 0x05;
+    if (header.size() > smv_at::kMask) {
+      header[smv_at::kMask] = 0x05;
     }
     EXPECT_EQ(Bytes(copy.begin(), copy.begin() + row.data_offset), header) << row.data_offset;
     for (std::int64_t frame = 0; frame <= 12; ++frame) {
@@ -158,13 +161,13 @@ TEST(Conversion, Version1ChangesTheMaskOnly) {
   ConversionPlace place;
   const Bytes source = testing::ReadFileBytes(std::string(PADLOOM_REAL_MOVIES_DIR) +
                                               "/gocha_gocha-tas-legacy_goemon2-tas-gocha.smv");
-  ASSERT_EQ(testing::GetLe(source, 4, 4), 1u);
+  ASSERT_EQ(testing::GetLe(source, smv_at::kVersion, 4), 1u);
   const std::string path = place.OpenSource("movie.smv", source);
   const Bytes copy = testing::ReadFileBytes(Convert(place, path, source, Set({1, 2, 3})));
-  const std::uint32_t data_offset = testing::GetLe(source, 28, 4);
+  const std::uint32_t data_offset = testing::GetLe(source, smv_at::kDataOffset, 4);
   ASSERT_GE(copy.size(), data_offset);
   for (std::size_t i = 0; i < data_offset; ++i) {
-    ASSERT_EQ(copy[i], i == 0x14 ? 0x07 : source[i]) << "header byte at offset " << i;
+    ASSERT_EQ(copy[i], i == smv_at::kMask ? 0x07 : source[i]) << "header byte at offset " << i;
   }
 }
 
@@ -189,7 +192,8 @@ TEST(Conversion, ResetsStayWholeResets) {
   };
   for (const auto& row : rows) {
     ConversionPlace place;
-    const Bytes source = MakeMovie(FixtureHeader{1, kResetFrameCount, 0x03, 64}, ResetMovieWord);
+    const Bytes source =
+        ConversionSource(kResetFrameCount, 0x03).PlayerWords(ResetMovieWord).Build();
     const std::string path = place.OpenSource("resets.smv", source);
     const Bytes copy = testing::ReadFileBytes(Convert(place, path, source, row.kept));
     ASSERT_EQ(copy.size(), 64 + 2 * CountOf(row.kept) * (kResetFrameCount + 1)) << row.why;
@@ -222,12 +226,14 @@ TEST(Conversion, AnOrdinarySampleThatWouldBecomeAResetFailsTheConvert) {
   };
   for (const auto& row : rows) {
     ConversionPlace place;
-    const Bytes source = MakeMovie(FixtureHeader{1, 9, 0x03, 64}, [&](std::int64_t f, int p) {
-      if (f != 4) {
-        return testing::FixtureWord(f, p);
-      }
-      return p == 1 ? std::uint16_t{0xFFFF} : row.pad2;
-    });
+    const Bytes source = ConversionSource(9, 0x03)
+                             .PlayerWords([&](std::int64_t f, int p) {
+                               if (f != 4) {
+                                 return testing::FixtureWord(f, p);
+                               }
+                               return p == 1 ? std::uint16_t{0xFFFF} : row.pad2;
+                             })
+                             .Build();
     const std::string path = place.OpenSource("run.smv", source);
     if (row.fails) {
       place.prompts.ExpectTell("", conversion_texts::ResetCollision(4));

@@ -22,7 +22,7 @@ TEST_F(FrameInsertionTest, EachColumnSetsItsButtonBit) {
   const Row rows[] = {{1, 0x0200},  {2, 0x0800},  {3, 0x0100},  {4, 0x0400},  {5, 0x0002},
                       {6, 0x0080},  {7, 0x8000},  {8, 0x4000},  {9, 0x0040},  {10, 0x0004},
                       {11, 0x0020}, {12, 0x0010}, {13, 0x0008}, {14, 0x1000}, {15, 0x2000}};
-  OpenBuilt(MovieBuilder().Mask(0x01).FrameCount(20));
+  OpenBuilt(SmvBuilder().Mask(0x01).FrameCount(20));
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message() << "column " << row.column);
     grid.Reset();
@@ -68,7 +68,7 @@ TEST_F(FrameInsertionTest, WordsGoToTheSlotsOfThePresentControllers) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    OpenBuilt(MovieBuilder().Mask(row.mask).FrameCount(10));
+    OpenBuilt(SmvBuilder().Mask(row.mask).FrameCount(10));
     grid.Reset();
     for (const Player& player : row.players) {
       if (player.slot < 0) {
@@ -89,7 +89,7 @@ TEST_F(FrameInsertionTest, WordsGoToTheSlotsOfThePresentControllers) {
 }
 
 TEST_F(FrameInsertionTest, WritesUpToTheLastFrameAndCorrectsBeyondIt) {
-  OpenBuilt(MovieBuilder().Mask(0x03).FrameCount(20));
+  OpenBuilt(SmvBuilder().Mask(0x03).FrameCount(20));
   Draw(1, {2, 7});
   Draw(2, {14});
   Range("15", "6");
@@ -137,7 +137,7 @@ TEST_F(FrameInsertionTest, NumbersBeyondEveryMovieAreCorrected) {
       {"0", "2147483648", "0", "21", FocusTarget::kDuration},
       {"20", "99999999999", "20", "1", FocusTarget::kDuration},
   };
-  OpenBuilt(MovieBuilder().Mask(0x01).FrameCount(20));
+  OpenBuilt(SmvBuilder().Mask(0x01).FrameCount(20));
   Draw(1, {1});
   for (const Row& row : rows) {
     SCOPED_TRACE(row.start + " + " + row.duration);
@@ -152,7 +152,7 @@ TEST_F(FrameInsertionTest, NumbersBeyondEveryMovieAreCorrected) {
 }
 
 TEST_F(FrameInsertionTest, UnusableFieldsWriteNothing) {
-  OpenBuilt(MovieBuilder().Mask(0x01).FrameCount(20));
+  OpenBuilt(SmvBuilder().Mask(0x01).FrameCount(20));
   Draw(1, {1});
   struct Row {
     std::string start;
@@ -169,7 +169,7 @@ TEST_F(FrameInsertionTest, UnusableFieldsWriteNothing) {
 }
 
 TEST_F(FrameInsertionTest, TwoInsertsInARowContinue) {
-  OpenBuilt(MovieBuilder().Mask(0x01).FrameCount(200));
+  OpenBuilt(SmvBuilder().Mask(0x01).FrameCount(200));
   Draw(1, {6});
   Range("100", "10");
   insertion.ClickInsert();
@@ -184,7 +184,7 @@ TEST_F(FrameInsertionTest, TwoInsertsInARowContinue) {
 }
 
 TEST_F(FrameInsertionTest, StartZeroDurationOneWritesFrameZeroOnly) {
-  OpenBuilt(MovieBuilder().Mask(0x01).FrameCount(5));
+  OpenBuilt(SmvBuilder().Mask(0x01).FrameCount(5));
   Draw(1, {12});
   Range("0", "1");
   insertion.ClickInsert();
@@ -204,7 +204,7 @@ TEST_F(FrameInsertionTest, AWriteFailureKeepsTheEarlierWords) {
   const Row rows[] = {{0, 1, 1}, {4, 2, 2}, {6, 3, 2}, {18, 6, 5}};
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message() << row.bytes_written << " bytes written");
-    OpenBuilt(MovieBuilder().Mask(0x03).FrameCount(10));
+    OpenBuilt(SmvBuilder().Mask(0x03).FrameCount(10));
     grid.Reset();
     Draw(1, {1});
     Draw(2, {3});
@@ -225,7 +225,7 @@ TEST_F(FrameInsertionTest, AWriteFailureKeepsTheEarlierWords) {
 }
 
 TEST_F(FrameInsertionTest, AFailedWriteOfTheSystemIsAWriteFailure) {
-  OpenBuilt(MovieBuilder().Mask(0x01).FrameCount(10));
+  OpenBuilt(SmvBuilder().Mask(0x01).FrameCount(10));
   Draw(1, {1});
   Range("2", "5");
   files.FailNth(FsOp::kWrite, 1, EIO);
@@ -236,7 +236,7 @@ TEST_F(FrameInsertionTest, AFailedWriteOfTheSystemIsAWriteFailure) {
 }
 
 TEST_F(FrameInsertionTest, NoCheckedRowWritesNothingAndKeepsTheStart) {
-  OpenBuilt(MovieBuilder().Mask(0x03).FrameCount(10));
+  OpenBuilt(SmvBuilder().Mask(0x03).FrameCount(10));
   grid.SetChecked(1, false);
   grid.SetChecked(2, false);
   Range("7", "2");
@@ -247,7 +247,7 @@ TEST_F(FrameInsertionTest, NoCheckedRowWritesNothingAndKeepsTheStart) {
 }
 
 TEST_F(FrameInsertionTest, ANegativeFrameCountRefusesEveryRange) {
-  OpenBuilt(MovieBuilder().Mask(0x01).FrameCount(-1));
+  OpenBuilt(SmvBuilder().Mask(0x01).FrameCount(-1));
   Range("0", "1");
   prompts.ExpectTell("Invalid frame range",
                      "This movie is only -1 frames - input cannot be inserted beyond that frame");
@@ -272,7 +272,7 @@ TEST(FrameInsertionFarTest, DataOffsetsBeyondTheFileAreRefusedAtOpen) {
     ScriptedPrompts prompts;
     MovieCommands commands(grid, frames, session, channels, prompts);
     const Bytes movie =
-        MovieBuilder().Mask(0x03).FrameCount(20).DataOffset(data_offset, false).Build();
+        SmvBuilder().Mask(0x03).FrameCount(20).DataOffset(data_offset, false).Build();
     const std::string path = dir.File("far.smv");
     WriteFileBytes(path, movie);
     prompts.ExpectTell(texts::kInvalidFileTitle,

@@ -31,11 +31,11 @@ TEST_F(MovieCommandsTest, RefusesFilesWithoutTheSignature) {
     const char* name;
     Bytes bytes;
   };
-  Bytes last_off = MovieBuilder().Signature(0x1B564D53).Build();
-  Bytes first_off = MovieBuilder().Signature(0x1A564D54).Build();
+  Bytes last_off = SmvBuilder().Signature(0x1B564D53).Build();
+  Bytes first_off = SmvBuilder().Signature(0x1A564D54).Build();
   const Row rows[] = {
       {"empty file", {}},
-      {"three bytes", {'S', 'M', 'V'}},
+      {"three bytes", SmvBuilder().EndAt(3).Build()},
       {"signature byte 3 off by one", last_off},
       {"signature byte 0 off by one", first_off},
   };
@@ -50,7 +50,7 @@ TEST_F(MovieCommandsTest, RefusesFilesWithoutTheSignature) {
 }
 
 TEST_F(MovieCommandsTest, ReportsAFailedSignatureRead) {
-  const Bytes movie = MovieBuilder().Build();
+  const Bytes movie = SmvBuilder().Build();
   const std::string path = Write(movie);
   files.FailNth(FsOp::kRead, 1, EIO);
   prompts.ExpectTell("File I/O Error", "Error 57 when trying to read file");
@@ -60,7 +60,7 @@ TEST_F(MovieCommandsTest, ReportsAFailedSignatureRead) {
 }
 
 TEST_F(MovieCommandsTest, OpensAMovieAndShowsItsHeader) {
-  const Bytes movie = MovieBuilder().FrameCount(500).Mask(0x03).DataOffset(64).Build();
+  const Bytes movie = SmvBuilder().FrameCount(500).Mask(0x03).DataOffset(64).Build();
   const std::string path = Write(movie);
   Open(path);
   EXPECT_TRUE(session.open);
@@ -90,7 +90,7 @@ TEST_F(MovieCommandsTest, ReadsHeaderValuesBeyondTheUsualRange) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.data_offset);
     const Bytes movie =
-        MovieBuilder().FrameCount(row.frame_count).DataOffset(row.data_offset, false).Build();
+        SmvBuilder().FrameCount(row.frame_count).DataOffset(row.data_offset, false).Build();
     const std::string path = Write(movie);
     if (*row.caption == '\0') {
       // The sums are taken in 64 bits: the end named is past 2^32, not a wrapped small number.
@@ -130,7 +130,7 @@ TEST_F(MovieCommandsTest, EnablesThePlayersOfTheMask) {
     grid.Invert();
     // A present player that the user unchecked before opening stays unchecked.
     grid.SetChecked(3, false);
-    const std::string path = Write(MovieBuilder().Mask(row.mask).Build());
+    const std::string path = Write(SmvBuilder().Mask(row.mask).Build());
     Open(path);
     EXPECT_EQ(session.header.ControllerCount, row.count);
     for (int player = 1; player <= 5; ++player) {
@@ -164,20 +164,20 @@ TEST_F(MovieCommandsTest, OptionByteAndItsQuestion) {
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message()
                  << "option 0x" << std::hex << int{row.option} << " yes " << row.yes);
-    const Bytes movie = MovieBuilder().Option(row.option).Build();
+    const Bytes movie = SmvBuilder().Option(row.option).Build();
     const std::string path = Write(movie);
     Open(path, row.asked, row.yes);
     EXPECT_TRUE(session.open);
     EXPECT_EQ(session.header.AllowUDLR, row.allow);
     Bytes expected = movie;
-    expected[23] = row.stored;
+    expected[smv_at::kOption] = row.stored;
     EXPECT_TRUE(SameImage(expected, ReadFileBytes(path))) << "only the option byte may change";
     commands.ClickOpen(chooser);
   }
 }
 
 TEST_F(MovieCommandsTest, OpenCloseOpenAsksAgainOnlyWhileTheBitIsClear) {
-  const std::string path = Write(MovieBuilder().Option(0x01).Mask(0x01).Build());
+  const std::string path = Write(SmvBuilder().Option(0x01).Mask(0x01).Build());
   grid.Invert();
   Open(path, true, false);
   EXPECT_FALSE(grid.IsOn(2, 5)) << "absent players' rows are cleared";
@@ -195,7 +195,7 @@ TEST_F(MovieCommandsTest, OpenCloseOpenAsksAgainOnlyWhileTheBitIsClear) {
 }
 
 TEST_F(MovieCommandsTest, CloseEmptiesTheFrameFields) {
-  Open(Write(MovieBuilder().Mask(0x02).Build()));
+  Open(Write(SmvBuilder().Mask(0x02).Build()));
   frames.SetStart("5");
   frames.SetDuration("3");
   commands.ClickOpen(chooser);
@@ -203,7 +203,7 @@ TEST_F(MovieCommandsTest, CloseEmptiesTheFrameFields) {
 }
 
 TEST_F(MovieCommandsTest, ToggleBothWays) {
-  const Bytes movie = MovieBuilder().Option(0x41).Build();
+  const Bytes movie = SmvBuilder().Option(0x41).Build();
   const std::string path = Write(movie);
   Open(path, true, false);
   Bytes expected = movie;
@@ -226,7 +226,7 @@ TEST_F(MovieCommandsTest, ToggleBothWays) {
 }
 
 TEST_F(MovieCommandsTest, ToggleFailuresLeaveTheOption) {
-  const Bytes movie = MovieBuilder().Option(0x00).Build();
+  const Bytes movie = SmvBuilder().Option(0x00).Build();
   const std::string path = Write(movie);
   Open(path, true, false);
   struct Row {
@@ -247,7 +247,7 @@ TEST_F(MovieCommandsTest, ToggleFailuresLeaveTheOption) {
 }
 
 TEST_F(MovieCommandsTest, ToggleFollowsTheOptionByteAnotherProgramWrote) {
-  const Bytes movie = MovieBuilder().Option(0xFB).Build();
+  const Bytes movie = SmvBuilder().Option(0xFB).Build();
   const std::string path = Write(movie);
   Open(path, true, false);
   ASSERT_FALSE(session.header.AllowUDLR);
@@ -263,7 +263,7 @@ TEST_F(MovieCommandsTest, ToggleFollowsTheOptionByteAnotherProgramWrote) {
 }
 
 TEST_F(MovieCommandsTest, FailureWhileOpeningReturnsToNoMovie) {
-  const Bytes movie = MovieBuilder().Mask(0x01).Option(0x00).Build();
+  const Bytes movie = SmvBuilder().Mask(0x01).Option(0x00).Build();
   const std::string path = Write(movie);
   struct Row {
     FsOp op;
@@ -298,8 +298,8 @@ TEST_F(MovieCommandsTest, FailureWhileOpeningReturnsToNoMovie) {
 }
 
 TEST_F(MovieCommandsTest, ReopenAsksAgainForANewFile) {
-  const std::string first = Write(MovieBuilder().Option(0x04).Build(), "first.smv");
-  const std::string second = Write(MovieBuilder().Option(0x00).Mask(0x1F).Build(), "second.smv");
+  const std::string first = Write(SmvBuilder().Option(0x04).Build(), "first.smv");
+  const std::string second = Write(SmvBuilder().Option(0x00).Mask(0x1F).Build(), "second.smv");
   Open(first);
   // The conversion's reopen: closes keeping the file box, then opens the new file on the one road.
   EXPECT_EQ(commands.Close(true), 0);

@@ -11,24 +11,25 @@
 namespace padloom {
 namespace {
 
+namespace smv_at = testing::smv_at;
 using testing::Bytes;
 using testing::ConversionPlace;
-using testing::FixtureHeader;
+using testing::ConversionSource;
 using testing::FixtureWord;
-using testing::MakeMovie;
 using testing::Set;
 using testing::WordIn;
 
 // Checks the copy of `source` that keeps `kept` by reading both files' bytes: the header equal
 // to the source's but for the mask, every frame's words, and the length.
 void ExpectCopy(const Bytes& source, const Bytes& copy, const PlayerSet& kept) {
-  const std::uint32_t data_offset = testing::GetLe(source, 28, 4);
-  const auto frame_count = static_cast<std::int32_t>(testing::GetLe(source, 16, 4));
+  const std::uint32_t data_offset = testing::GetLe(source, smv_at::kDataOffset, 4);
+  const auto frame_count =
+      static_cast<std::int32_t>(testing::GetLe(source, smv_at::kFrameCount, 4));
   const std::int64_t frames = frame_count < 0 ? 0 : std::int64_t{frame_count} + 1;
   ASSERT_EQ(copy.size(), data_offset + 2 * CountOf(kept) * frames)
       << "the copy ends exactly after its last frame";
   for (std::size_t i = 0; i < data_offset; ++i) {
-    const std::uint8_t expected = i == 20 ? MaskOf(kept) : source[i];
+    const std::uint8_t expected = i == smv_at::kMask ? MaskOf(kept) : source[i];
     ASSERT_EQ(copy[i], expected) << "header byte at offset " << i;
   }
   for (std::int64_t frame = 0; frame < frames; ++frame) {
@@ -56,7 +57,7 @@ class RemapTest : public ::testing::TestWithParam<RemapCase> {};
 TEST_P(RemapTest, CopiesKeptWordsAddsZerosAndLeavesTheSourceAlone) {
   const RemapCase& row = GetParam();
   ConversionPlace place;
-  const Bytes source = MakeMovie(FixtureHeader{1, row.frame_count, MaskOf(row.present), 64 + 6});
+  const Bytes source = ConversionSource(row.frame_count, MaskOf(row.present), 64 + 6).Build();
   const std::string path = place.OpenSource("level1.smv", source);
 
   ControllersTool tool(*place.channels, place.prompts);
@@ -158,7 +159,7 @@ TEST(ControllersTool, LoadShowsTheCurrentPlayers) {
 
 TEST(ControllersTool, ConvertWhileDisabledDoesNothing) {
   ConversionPlace place;
-  const std::string path = place.OpenSource("a.smv", MakeMovie(FixtureHeader{1, 3, 0x00, 64}));
+  const std::string path = place.OpenSource("a.smv", ConversionSource(3, 0x00).Build());
   ControllersTool tool(*place.channels, place.prompts);
   tool.Load(Set({}), path, 3, 65);
   EXPECT_FALSE(tool.ClickConvert());
@@ -200,7 +201,7 @@ TEST(ControllersTool, FileFailuresAreReportedAndTheDialogStays) {
       SCOPED_TRACE(::testing::Message() << row.why << (earlier_copy ? ", over an earlier copy" : ""));
       ConversionPlace place;
       // Long enough that the frames go out in a write of their own after the header's.
-      const Bytes source = MakeMovie(FixtureHeader{1, 20'000, 0x01, 64});
+      const Bytes source = ConversionSource(20'000, 0x01).Build();
       const std::string path = place.OpenSource("run.smv", source);
       const std::string new_path = place.dir.File("run(1, 2).smv");
       const Bytes earlier(10'000, 0xAB);
@@ -238,7 +239,7 @@ TEST(ControllersTool, FileFailuresAreReportedAndTheDialogStays) {
 
 TEST(ControllersTool, RetryAfterAFailureWritesAWholeCopy) {
   ConversionPlace place;
-  const Bytes source = MakeMovie(FixtureHeader{1, 20, 0x03, 64});
+  const Bytes source = ConversionSource(20, 0x03).Build();
   const std::string path = place.OpenSource("run.smv", source);
   const std::string new_path = place.dir.File("run(1).smv");
   place.prompts.ExpectTell("", std::string(conversion_texts::kErrorOpeningFile) + new_path);
@@ -266,8 +267,8 @@ TEST(ControllersTool, ReadPastTheEndOfTheSourceFails) {
   };
   for (const auto& row : rows) {
     ConversionPlace place;
-    Bytes source = MakeMovie(FixtureHeader{1, 3, 0x01, 64});
-    testing::PutLe(source, 16, static_cast<std::uint32_t>(row.frame_count), 4);
+    // Frames 0 to 3 stored, whatever the header claims.
+    const Bytes source = ConversionSource(row.frame_count, 0x01).StoredFrames(4).Build();
     const std::string path = place.OpenSource("run.smv", source);
     const std::string new_path = place.dir.File("run(1, 2).smv");
     place.prompts.ExpectTell("", std::string(conversion_texts::kErrorOpeningFile) + new_path);
@@ -283,7 +284,7 @@ TEST(ControllersTool, ReadPastTheEndOfTheSourceFails) {
 
 TEST(ControllersTool, ALongerFileOfTheNewNameLeavesNoTrailingBytes) {
   ConversionPlace place;
-  const Bytes source = MakeMovie(FixtureHeader{1, 5, 0x07, 64});
+  const Bytes source = ConversionSource(5, 0x07).Build();
   const std::string path = place.OpenSource("run.smv", source);
   const std::string new_path = place.dir.File("run(2).smv");
   testing::WriteFileBytes(new_path, Bytes(10'000, 0xAB));
@@ -299,7 +300,7 @@ TEST(ControllersTool, AKilledConvertLeavesNothingUnderTheNewName) {
   // A conversion that never finishes (the process killed) leaves only its temporary file: the name
   // the user sees is given to a whole, durable copy or to nothing.
   ConversionPlace place;
-  const Bytes source = MakeMovie(FixtureHeader{1, 5, 0x01, 64});
+  const Bytes source = ConversionSource(5, 0x01).Build();
   const std::string path = place.OpenSource("run.smv", source);
   const std::string new_path = place.dir.File("run(1, 2).smv");
   place.prompts.ExpectTell("", std::string(conversion_texts::kErrorOpeningFile) + new_path);

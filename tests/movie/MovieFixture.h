@@ -6,7 +6,6 @@
 #include <sstream>
 #include <string>
 
-#include "MovieBuilder.h"
 #include "grid/PatternGrid.h"
 #include "io/FileChannels.h"
 #include "io/OsFileSystem.h"
@@ -18,6 +17,7 @@
 #include "support/FakeChooser.h"
 #include "support/FaultyFileSystem.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SmvBuilder.h"
 #include "support/TempDir.h"
 
 namespace padloom::testing {
@@ -79,7 +79,7 @@ class MovieFixture : public ::testing::Test {
   }
 
   // Writes and opens the movie of `builder`, keeping its bytes as the expected image.
-  void OpenBuilt(const MovieBuilder& builder, bool question = false) {
+  void OpenBuilt(const SmvBuilder& builder, bool question = false) {
     built = builder;
     expected = builder.Build();
     path = Write(expected);
@@ -105,7 +105,7 @@ class MovieFixture : public ::testing::Test {
     frames.SetDuration(duration);
   }
 
-  MovieBuilder built;
+  SmvBuilder built;
   Bytes expected;
   std::string path;
 

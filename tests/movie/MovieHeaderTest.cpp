@@ -13,36 +13,36 @@ TEST_F(MovieHeaderTest, RefusesMoviesWhoseSamplesAreNotJoypadFrames) {
   const std::string kSamples = movie_texts::kSampleCountText;
   struct Row {
     const char* name;
-    MovieBuilder movie;
-    std::string refusal;          // empty: the movie opens
-    bool metadata_ports = false;  // mouse and Super Scope bytes in a version 1 movie's metadata
+    SmvBuilder movie;
+    std::string refusal;  // empty: the movie opens
   };
   const Row rows[] = {
-      {"v4 mouse on port 1", MovieBuilder().Version(4).Ports(2, 1), kOther},
-      {"v5 Super Scope on port 2", MovieBuilder().Version(5).Ports(1, 3), kOther},
-      {"v4 Justifier on port 2", MovieBuilder().Version(4).Ports(0, 4), kOther},
-      {"v5 mouse and multitap", MovieBuilder().Version(5).Ports(5, 2), kOther},
-      {"v4 one sample more than frames", MovieBuilder().Version(4).SampleCount(21), kSamples},
-      {"v5 far more samples", MovieBuilder().Version(5).SampleCount(0xFFFFFFFF), kSamples},
-      {"v4 sample count 0", MovieBuilder().Version(4).SampleCount(0), ""},
-      {"v5 fewer samples", MovieBuilder().Version(5).SampleCount(19), ""},
-      {"v4 joypad and multitap", MovieBuilder().Version(4).Mask(0x1F).Ports(1, 5), ""},
-      {"v5 no device on port 2", MovieBuilder().Version(5).Ports(1, 0), ""},
-      {"v4 device type 6", MovieBuilder().Version(4).Ports(1, 6),
+      {"v4 mouse on port 1", SmvBuilder().Version(4).Ports(2, 1), kOther},
+      {"v5 Super Scope on port 2", SmvBuilder().Version(5).Ports(1, 3), kOther},
+      {"v4 Justifier on port 2", SmvBuilder().Version(4).Ports(0, 4), kOther},
+      {"v5 mouse and multitap", SmvBuilder().Version(5).Ports(5, 2), kOther},
+      {"v4 one sample more than frames", SmvBuilder().Version(4).SampleCount(21), kSamples},
+      {"v5 far more samples", SmvBuilder().Version(5).SampleCount(0xFFFFFFFF), kSamples},
+      {"v4 sample count 0", SmvBuilder().Version(4).SampleCount(0), ""},
+      {"v5 fewer samples", SmvBuilder().Version(5).SampleCount(19), ""},
+      {"v4 joypad and multitap", SmvBuilder().Version(4).Mask(0x1F).Ports(1, 5), ""},
+      {"v5 no device on port 2", SmvBuilder().Version(5).Ports(1, 0), ""},
+      {"v4 device type 6", SmvBuilder().Version(4).Ports(1, 6),
        movie_texts::UnknownDeviceText(2, 6)},
-      {"v5 device type 255 on port 1", MovieBuilder().Version(5).Ports(255, 1),
+      {"v5 device type 255 on port 1", SmvBuilder().Version(5).Ports(255, 1),
        movie_texts::UnknownDeviceText(1, 255)},
-      {"v1 ignores what lies at the port offsets", MovieBuilder().Version(1).DataOffset(64), "",
-       true},
+      // Mouse and Super Scope bytes in a version 1 movie's metadata, where the port types of
+      // a version 4 header lie.
+      {"v1 ignores what lies at the port offsets",
+       SmvBuilder().Version(1).DataOffset(64).Metadata({'x', 0, 'x', 0, 2, 3}), ""},
+      {"v5 multitap with its four IDs",
+       SmvBuilder().Version(5).Mask(0x1F).Ports(1, 5).PortIds({0, 0xFF, 0xFF, 0xFF}, {1, 2, 3, 4}),
+       ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     // The option bit is clear: a refused movie must be refused before the question is asked.
-    Bytes movie = MovieBuilder(row.movie).Option(0x00).Build();
-    if (row.metadata_ports) {
-      movie[0x24] = 2;
-      movie[0x25] = 3;
-    }
+    const Bytes movie = SmvBuilder(row.movie).Option(0x00).Build();
     const std::string path = Write(movie);
     if (row.refusal.empty()) {
       Open(path, true, false);
@@ -61,16 +61,16 @@ TEST_F(MovieHeaderTest, RefusesMoviesWhoseSamplesAreNotJoypadFrames) {
 TEST_F(MovieHeaderTest, AHeaderThatLiesAboutItsDataIsRefused) {
   struct Row {
     const char* name;
-    MovieBuilder movie;
+    SmvBuilder movie;
     std::int64_t cut = 0;  // bytes cut off the end of the built file
     std::int64_t grow = 0; // bytes added after the last frame
     std::string refusal;   // empty: the movie opens
   };
   // Two players and 21 frames: 84 bytes of data after the header and its metadata.
-  const MovieBuilder v1 = MovieBuilder().Mask(0x03).FrameCount(20);
-  const MovieBuilder v5 = MovieBuilder(v1).Version(5).SampleCount(20).Ports(1, 1);
+  const SmvBuilder v1 = SmvBuilder().Mask(0x03).FrameCount(20);
+  const SmvBuilder v5 = SmvBuilder(v1).Version(5).SampleCount(20).Ports(1, 1);
   const std::uint32_t v1_offset = v1.DataOffset();
-  const auto past_end = [](const MovieBuilder& movie, std::int64_t size) {
+  const auto past_end = [](const SmvBuilder& movie, std::int64_t size) {
     return movie_texts::DataPastEndText(20, 2, movie.DataOffset(),
                                         std::int64_t{movie.DataOffset()} + 84,
                                         static_cast<std::uint64_t>(size));
@@ -83,17 +83,17 @@ TEST_F(MovieHeaderTest, AHeaderThatLiesAboutItsDataIsRefused) {
       {"v1 last frame missing", v1, 4, 0, past_end(v1, v1_size - 4)},
       {"v5 one byte short", v5, 1, 0, past_end(v5, std::int64_t{v5.DataOffset()} + 83)},
       {"v1 data at offset 0", v1, 0, 0, movie_texts::DataInHeaderText(0, 32)},
-      {"v1 data at offset 31", MovieBuilder(v1).DataOffset(31, false), 0, 0,
+      {"v1 data at offset 31", SmvBuilder(v1).DataOffset(31, false), 0, 0,
        movie_texts::DataInHeaderText(31, 32)},
-      {"v1 data at offset 32", MovieBuilder(v1).DataOffset(32), 0, 0, ""},
-      {"v4 data at offset 63", MovieBuilder(v5).Version(4).DataOffset(63, false), 0, 0,
+      {"v1 data at offset 32", SmvBuilder(v1).DataOffset(32), 0, 0, ""},
+      {"v4 data at offset 63", SmvBuilder(v5).Version(4).DataOffset(63, false), 0, 0,
        movie_texts::DataInHeaderText(63, 64)},
-      {"v4 data at offset 64", MovieBuilder(v5).Version(4).DataOffset(64), 0, 0, ""},
-      {"a negative frame count holds no frame", MovieBuilder(v1).FrameCount(-5), 0, 0, ""},
+      {"v4 data at offset 64", SmvBuilder(v5).Version(4).DataOffset(64), 0, 0, ""},
+      {"a negative frame count holds no frame", SmvBuilder(v1).FrameCount(-5), 0, 0, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    Bytes movie = MovieBuilder(row.movie).Option(0x00).Build();
+    Bytes movie = SmvBuilder(row.movie).Option(0x00).Build();
     if (row.refusal == movie_texts::DataInHeaderText(0, 32)) {
       // The builder takes 0 for its own offset: the stored offset is zeroed after building.
       PutLe(movie, 28, 0, 4);

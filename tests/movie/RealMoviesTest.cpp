@@ -62,8 +62,7 @@ TEST_F(RealMoviesTest, OpenAndInsertIntoCopies) {
     EXPECT_EQ(insertion.ClickInsert(), FocusTarget::kNone);
     expected = original;
     for (std::int64_t frame = first; frame <= real.frame_count; ++frame) {
-      PutLe(expected, real.data_offset + 2 * static_cast<std::size_t>(frame * controllers), 0x0180,
-            2);
+      SmvBuilder::PutWord(expected, frame, 0, 0x0180);
     }
     EXPECT_TRUE(FileAsExpected()) << "the last frame's words end the file";
     EXPECT_EQ(frames.start(), std::to_string(real.frame_count + 1));

@@ -13,8 +13,8 @@ namespace texts = movie_texts;
 using ResetOverwriteTest = MovieFixture;
 
 // Three controllers, so that a sample is read as one 4-byte and one 2-byte value.
-MovieBuilder WithResets() {
-  return MovieBuilder()
+SmvBuilder WithResets() {
+  return SmvBuilder()
       .Mask(0x07)
       .FrameCount(30)
       .Reset(0)
@@ -96,7 +96,7 @@ TEST_F(ResetOverwriteTest, ASingleResetAtTheEdges) {
 TEST_F(ResetOverwriteTest, ResetsAreFoundForEveryControllerCount) {
   for (std::uint8_t mask : {0x01, 0x03, 0x07, 0x0F, 0x1F}) {
     SCOPED_TRACE(::testing::Message() << "mask 0x" << std::hex << int{mask});
-    MovieBuilder builder = MovieBuilder().Mask(mask).FrameCount(9).Reset(5);
+    SmvBuilder builder = SmvBuilder().Mask(mask).FrameCount(9).Reset(5);
     // Frame 6 is one byte short of a reset.
     const int controllers = builder.Controllers();
     for (int slot = 0; slot < controllers; ++slot) {
