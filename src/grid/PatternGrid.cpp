@@ -8,7 +8,7 @@ const char* PatternGrid::ColumnCaption(int column) {
   return kCaptions[column - 1];
 }
 
-std::array<bool, PatternGrid::kPlayers> PatternGrid::ActivePlayers() const {
+PlayerSet PatternGrid::ActivePlayers() const {
   std::array<bool, kPlayers> active{};
   for (std::size_t i = 0; i < active.size(); ++i) {
     active[i] = m_checked[i] && m_enabled[i];

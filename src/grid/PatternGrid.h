@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "grid/PlayerSet.h"
+
 namespace padloom {
 
 // The picture the user draws: 5 player rows of 15 button columns, with the five player boxes and
@@ -11,7 +13,7 @@ namespace padloom {
 // column (n - 1) % 15 + 1. Invariant: every cell of an unchecked row is off.
 class PatternGrid {
  public:
-  static constexpr int kPlayers = 5;
+  static constexpr int kPlayers = padloom::kPlayers;
   static constexpr int kColumns = 15;
   static constexpr int kCells = kPlayers * kColumns;
 
@@ -33,10 +35,10 @@ class PatternGrid {
   bool IsEnabled(int player) const { return m_enabled.at(Index(player)); }
   bool IsRoll() const { return m_roll; }
   // The players whose boxes are enabled, index player - 1: the players the open movie holds.
-  const std::array<bool, kPlayers>& EnabledPlayers() const { return m_enabled; }
+  const PlayerSet& EnabledPlayers() const { return m_enabled; }
   // The players whose boxes are both checked and enabled, index player - 1: those Insert writes
   // and a saved pattern names.
-  std::array<bool, kPlayers> ActivePlayers() const;
+  PlayerSet ActivePlayers() const;
 
   // The press of a mouse button on cell `cell`: toggles it when its row is checked.
   void Toggle(int cell);
@@ -67,8 +69,8 @@ class PatternGrid {
   void ClearRow(int player);
 
   std::array<bool, kCells> m_cells{};
-  std::array<bool, kPlayers> m_checked{true, true, true, true, true};
-  std::array<bool, kPlayers> m_enabled{true, true, true, true, true};
+  PlayerSet m_checked{true, true, true, true, true};
+  PlayerSet m_enabled{true, true, true, true, true};
   bool m_roll = false;
 };
 

@@ -5,7 +5,7 @@
 
 #include "common/Prompts.h"
 #include "io/FileChannels.h"
-#include "movie/PlayerMask.h"
+#include "grid/PlayerSet.h"
 
 namespace padloom {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "io/FileError.h"
-#include "movie/PlayerMask.h"
+#include "grid/PlayerSet.h"
 #include "movie/SmvFormat.h"
 
 namespace padloom {
@@ -40,7 +40,7 @@ int WriteContent(io::FileChannels& channels, int channel, std::int32_t frame_cou
       {smv::kRecordTimeOffset, 4, kRecordTime},
       {smv::kRerecordOffset, 4, 0},
       {smv::kFrameCountOffset, 4, static_cast<std::uint32_t>(frame_count)},
-      {smv::kMaskOffset, 1, static_cast<std::uint32_t>(mask & smv::kPlayerMaskBits)},
+      {smv::kMaskOffset, 1, static_cast<std::uint32_t>(mask & kPlayerMaskBits)},
       {smv::kStartFlagsOffset, 1, smv::kStartsFromReset},
       {smv::kReservedOffset, 1, 0},
       {smv::kOptionOffset, 1, option},
@@ -54,7 +54,7 @@ int WriteContent(io::FileChannels& channels, int channel, std::int32_t frame_cou
     }
   }
   const std::int64_t words =
-      (std::int64_t{frame_count} + 1) * CountOf(PlayersOf(mask & smv::kPlayerMaskBits));
+      (std::int64_t{frame_count} + 1) * CountOf(PlayersOf(mask & kPlayerMaskBits));
   const std::vector<std::uint8_t> blank(static_cast<std::size_t>(words * smv::kControllerWordSize),
                                         0);
   if (const int error = channels.WriteSpan(channel, smv::PositionOf(data_offset), blank);

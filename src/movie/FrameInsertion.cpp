@@ -83,7 +83,7 @@ FocusTarget FrameInsertion::ClickInsert() {
 
 FrameInsertion::FrameWords FrameInsertion::WordsToWrite() const {
   FrameWords words;
-  const std::array<bool, PatternGrid::kPlayers> checked = m_grid.ActivePlayers();
+  const PlayerSet checked = m_grid.ActivePlayers();
   for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
     if (!m_grid.IsEnabled(player)) {
       continue;

@@ -46,7 +46,7 @@ class FrameInsertion {
   // The words of one frame in slot order, and which slots Insert writes.
   struct FrameWords {
     std::array<std::uint16_t, PatternGrid::kPlayers> word{};
-    std::array<bool, PatternGrid::kPlayers> written{};
+    PlayerSet written{};
     std::int64_t present = 0;  // how many slots a frame has
   };
 

@@ -6,7 +6,7 @@
 #include "io/FileError.h"
 #include "movie/ConversionTexts.h"
 #include "movie/MovieTexts.h"
-#include "movie/PlayerMask.h"
+#include "grid/PlayerSet.h"
 #include "movie/SmvFormat.h"
 
 namespace padloom {

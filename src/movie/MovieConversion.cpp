@@ -179,7 +179,7 @@ ConversionOutcome MovieConversion::RemapFrames() {
   const auto old_count = static_cast<std::size_t>(CountOf(m_present));
   const auto new_count = static_cast<std::size_t>(CountOf(m_kept));
   // For each slot of the copy, the source slot its word comes from, or none for an added player.
-  std::array<std::optional<std::size_t>, 5> source_slot{};
+  std::array<std::optional<std::size_t>, kPlayers> source_slot{};
   std::size_t old_slot = 0;
   std::size_t new_slot = 0;
   for (std::size_t player = 0; player < m_kept.size(); ++player) {

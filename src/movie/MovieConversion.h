@@ -8,7 +8,7 @@
 
 #include "io/ChannelNumbers.h"
 #include "io/FileChannels.h"
-#include "movie/PlayerMask.h"
+#include "grid/PlayerSet.h"
 #include "movie/SmvFormat.h"
 
 namespace padloom {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "movie/PlayerMask.h"
+#include "grid/PlayerSet.h"
 
 namespace padloom {
 

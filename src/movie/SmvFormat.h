@@ -38,7 +38,6 @@ static_assert(kPortIdsOffset + 2 * kPortIdCount <= kExtendedHeaderSize);
 inline constexpr std::uint8_t kStartsFromReset = 0x01;
 
 inline constexpr std::uint8_t kAllowUdlrBit = 0x04;    // in the option byte
-inline constexpr std::uint8_t kPlayerMaskBits = 0x1F;  // bits 5 to 7 are not players
 inline constexpr int kControllerWordSize = 2;
 // A sample whose every word is this is a console reset, not input.
 inline constexpr std::uint16_t kResetWord = 0xFFFF;

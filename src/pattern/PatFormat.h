@@ -21,7 +21,7 @@ inline constexpr std::int64_t kGridSize = (PatternGrid::kCells + 7) / 8;
 inline constexpr std::int64_t kFileSize = kGridOffset + kGridSize;  // what a save writes
 
 // Bit p - 1 of the mask is player p; bits 5 to 7 are written as 0 and ignored when read.
-inline constexpr std::uint8_t kPlayerBits = 0x1F;
+inline constexpr std::uint8_t kPlayerBits = kPlayerMaskBits;
 
 static_assert(kFileSize == 15, "a pattern file is 15 bytes");
 

@@ -1,7 +1,7 @@
 #include "pattern/PatternCommands.h"
 
 #include "io/FileError.h"
-#include "movie/PlayerMask.h"
+#include "grid/PlayerSet.h"
 #include "pattern/PatFormat.h"
 #include "pattern/PatternTexts.h"
 

@@ -9,7 +9,7 @@
 
 #include "io/FileChannels.h"
 #include "io/OsFileSystem.h"
-#include "movie/PlayerMask.h"
+#include "grid/PlayerSet.h"
 #include "support/FaultyFileSystem.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SmvBuilder.h"

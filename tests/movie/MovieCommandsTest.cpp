@@ -4,7 +4,7 @@
 
 #include "MovieFixture.h"
 #include "movie/MovieCommands.h"
-#include "movie/PlayerMask.h"
+#include "grid/PlayerSet.h"
 
 namespace padloom::testing {
 namespace {

@@ -1,10 +1,10 @@
-#include "movie/PlayerMask.h"
+#include "grid/PlayerSet.h"
 
 namespace padloom {
 
 PlayerSet PlayersOf(std::uint8_t mask) {
   PlayerSet players{};
-  for (int player = 1; player <= 5; ++player) {
+  for (int player = 1; player <= kPlayers; ++player) {
     players[static_cast<std::size_t>(player - 1)] = HasPlayer(mask, player);
   }
   return players;
@@ -12,7 +12,7 @@ PlayerSet PlayersOf(std::uint8_t mask) {
 
 std::uint8_t MaskOf(const PlayerSet& players) {
   std::uint8_t mask = 0;
-  for (int player = 1; player <= 5; ++player) {
+  for (int player = 1; player <= kPlayers; ++player) {
     if (players[static_cast<std::size_t>(player - 1)]) {
       mask = static_cast<std::uint8_t>(mask | (1u << (player - 1)));
     }
@@ -30,7 +30,7 @@ int CountOf(const PlayerSet& players) {
 
 std::string PlayerList(const PlayerSet& players) {
   std::string list;
-  for (int player = 1; player <= 5; ++player) {
+  for (int player = 1; player <= kPlayers; ++player) {
     if (!players[static_cast<std::size_t>(player - 1)]) {
       continue;
     }
