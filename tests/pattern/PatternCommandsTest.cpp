@@ -355,6 +355,16 @@ TEST(PatternCommands, SaveReportsAFailedWriteAndKeepsWhatWasWritten) {
       {"the magic only: the mask byte cannot be written", 4},
       {"all but the last grid byte", 14},
   };
+  // The whole pattern as a save without failure writes it.
+  Bytes whole;
+  {
+    Rig rig;
+    Draw(rig.grid, kFull);
+    rig.chooser.Then(rig.path);
+    rig.commands.ClickSave(rig.chooser);
+    whole = ReadFileBytes(rig.path);
+    ASSERT_EQ(whole.size(), 15u);
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Rig rig;
@@ -363,11 +373,9 @@ TEST(PatternCommands, SaveReportsAFailedWriteAndKeepsWhatWasWritten) {
     rig.prompts.ExpectTell("File I/O Error", "Error writing to file");
     rig.chooser.Then(rig.path);
     rig.commands.ClickSave(rig.chooser);
-    const Bytes file = ReadFileBytes(rig.path);
-    ASSERT_EQ(file.size(), c.bytes_written) << "the bytes before the failure stay in the file";
-    const std::size_t magic = std::min<std::size_t>(4, c.bytes_written);
-    EXPECT_EQ(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(magic)),
-              Bytes(kMagic.begin(), kMagic.begin() + static_cast<std::ptrdiff_t>(magic)));
+    EXPECT_EQ(ReadFileBytes(rig.path),
+              Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.bytes_written)))
+        << "the bytes before the failure stay in the file, and no others";
     rig.ExpectNothingOpen();
   }
 }
