@@ -12,18 +12,18 @@
 #include <QShortcut>
 #include <initializer_list>
 
-#include "app/Fonts.h"
 #include "app/MainWindowLayout.h"
-#include "app/PadPicture.h"
-#include "app/Placement.h"
+#include "app/QtControllersRunner.h"
+#include "app/QtFileChooser.h"
 #include "app/QtPrompts.h"
-#include "app/SystemColours.h"
+#include "app/QtTextInput.h"
 #include "dialogs/AboutDialog.h"
-#include "dialogs/DialogControllersRunner.h"
-#include "dialogs/DialogFileChooser.h"
-#include "dialogs/DialogTextInput.h"
 #include "io/OsFileSystem.h"
 #include "movie/MovieTexts.h"
+#include "widgets/Fonts.h"
+#include "widgets/PadPicture.h"
+#include "widgets/Placement.h"
+#include "widgets/SystemColours.h"
 
 namespace padloom {
 namespace {
@@ -99,9 +99,9 @@ MainWindow::MainWindow(ModalRunner& runner, Prompts& prompts, io::FileSystem& fi
       m_insertion(m_grid, m_frames, m_session, m_movie, m_channels, m_prompts),
       m_patterns(m_grid, m_channels, m_prompts),
       m_composer(m_grid, m_patterns, m_channels),
-      m_chooser(std::make_unique<DialogFileChooser>(*this, m_runner, m_channels, m_prompts)),
-      m_text_input(std::make_unique<DialogTextInput>(*this, m_runner)),
-      m_controllers_runner(std::make_unique<DialogControllersRunner>(*this, m_runner)) {
+      m_chooser(std::make_unique<QtFileChooser>(*this, m_runner, m_channels, m_prompts)),
+      m_text_input(std::make_unique<QtTextInput>(*this, m_runner)),
+      m_controllers_runner(std::make_unique<QtControllersRunner>(*this, m_runner)) {
   BuildControls();
 }
 

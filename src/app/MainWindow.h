@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "app/GridView.h"
-#include "app/ModalRunner.h"
 #include "common/Prompts.h"
 #include "grid/PatternGrid.h"
 #include "io/FileChannels.h"
@@ -15,6 +14,7 @@
 #include "movie/MovieSession.h"
 #include "pattern/PatternCommands.h"
 #include "pattern/TextComposer.h"
+#include "widgets/ModalRunner.h"
 
 class QAction;
 class QCheckBox;
@@ -24,9 +24,9 @@ class QPushButton;
 
 namespace padloom {
 
-class DialogControllersRunner;
-class DialogFileChooser;
-class DialogTextInput;
+class QtControllersRunner;
+class QtFileChooser;
+class QtTextInput;
 
 // The main window frmInputEdit: owns the grid, the movie session and the file channels, turns the
 // controls' events into core calls and renders the core's state back into the controls.
@@ -79,9 +79,9 @@ class MainWindow final : public QMainWindow {
   FrameInsertion m_insertion;
   PatternCommands m_patterns;
   TextComposer m_composer;
-  std::unique_ptr<DialogFileChooser> m_chooser;
-  std::unique_ptr<DialogTextInput> m_text_input;
-  std::unique_ptr<DialogControllersRunner> m_controllers_runner;
+  std::unique_ptr<QtFileChooser> m_chooser;
+  std::unique_ptr<QtTextInput> m_text_input;
+  std::unique_ptr<QtControllersRunner> m_controllers_runner;
 
   std::unique_ptr<GridView> m_grid_view;
   QPushButton* m_open = nullptr;

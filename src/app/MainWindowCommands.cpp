@@ -4,9 +4,9 @@
 #include <QPushButton>
 
 #include "app/MainWindow.h"
-#include "dialogs/DialogControllersRunner.h"
-#include "dialogs/DialogFileChooser.h"
-#include "dialogs/DialogTextInput.h"
+#include "app/QtControllersRunner.h"
+#include "app/QtFileChooser.h"
+#include "app/QtTextInput.h"
 #include "movie/ControllersCommand.h"
 
 namespace padloom {

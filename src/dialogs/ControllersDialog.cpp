@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "app/Fonts.h"
-#include "app/SystemColours.h"
-#include "app/Twips.h"
 #include "movie/ControllersTool.h"
 #include "movie/ConversionTexts.h"
+#include "widgets/Fonts.h"
+#include "widgets/SystemColours.h"
+#include "widgets/Twips.h"
 
 namespace padloom {
 namespace {

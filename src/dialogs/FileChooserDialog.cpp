@@ -10,10 +10,10 @@
 #include <QStyle>
 #include <array>
 
-#include "app/Fonts.h"
-#include "app/Twips.h"
 #include "chooser/ChooserTexts.h"
 #include "dialogs/IndentedItemDelegate.h"
+#include "widgets/Fonts.h"
+#include "widgets/Twips.h"
 
 namespace padloom {
 namespace {

@@ -12,13 +12,13 @@
 
 #include "app/GridView.h"
 #include "app/MainWindowLayout.h"
-#include "app/Twips.h"
 #include "dialogs/TextInputDialog.h"
 #include "io/OsFileSystem.h"
 #include "pattern/PatternCommands.h"
 #include "pattern/TextComposer.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
+#include "widgets/Twips.h"
 
 namespace padloom {
 namespace {
