@@ -28,7 +28,7 @@ QtTextInput::QtTextInput(QWidget& main, ModalRunner& runner) : m_main(main), m_r
 std::string QtTextInput::AskText() {
   TextInputDialog dialog(&m_main);
   CentreOver(dialog, m_main);
-  dialog.txtInput().setMaxLength(TextComposer::kMaxLength);
+  dialog.txt_input().setMaxLength(TextComposer::kMaxLength);
   m_runner.Run(dialog);
   return CharacterCodes(dialog.sInput);
 }

@@ -1,5 +1,6 @@
 #include "widgets/Placement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -8,37 +9,65 @@
 namespace padloom {
 namespace {
 
-// The frame's extra width and height; before a window is first shown the system has not told it,
-// so the frame of `like`, a window already shown, stands in for it.
-QSize FrameExtra(const QWidget& window, const QWidget* like) {
-  QSize extra = window.frameGeometry().size() - window.geometry().size();
-  if (!window.isVisible() && like != nullptr) {
-    extra = like->frameGeometry().size() - like->geometry().size();
-  }
-  return extra;
+// What the frame adds to the client area's size, as the window system has told it so far; before
+// a window is first shown that is usually nothing.
+QSize FrameExtra(const QWidget& window) {
+  return window.frameGeometry().size() - window.geometry().size();
 }
 
 int Round(double value) {
   return static_cast<int>(std::lround(value));
 }
 
-}  // namespace
-
-QSize OuterSize(const QWidget& window, const QWidget* like) {
-  return window.size() + FrameExtra(window, like);
-}
-
-QPoint ScreenCentre(const QWidget& window, QSize outer) {
+QRect ScreenOf(const QWidget& window, QSize outer) {
   const QScreen* screen =
       window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
-  const QSize screen_size = screen != nullptr ? screen->size() : outer;
-  return {Round((screen_size.width() - outer.width()) / 2.0),
-          Round((screen_size.height() - outer.height()) / 2.0)};
+  return screen != nullptr ? screen->geometry() : QRect(QPoint(0, 0), outer);
 }
 
-void PlaceCentredOnScreen(QWidget& window, QSize outer) {
-  window.setFixedSize(outer - FrameExtra(window, nullptr));
-  window.move(ScreenCentre(window, outer));
+}  // namespace
+
+WindowPlace CentredPlace(QSize outer, QSize frame_extra, const QRect& screen) {
+  return {outer - frame_extra,
+          {screen.left() + Round((screen.width() - outer.width()) / 2.0),
+           screen.top() + Round((screen.height() - outer.height()) / 2.0)}};
+}
+
+CentredOnScreen::CentredOnScreen(QWidget& window, QSize outer) : m_window(window), m_outer(outer) {
+  Place();
+  window.installEventFilter(this);
+}
+
+bool CentredOnScreen::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched == &m_window && !m_frame_known &&
+      (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)) {
+    const QSize extra = FrameExtra(m_window);
+    if (!extra.isNull()) {
+      m_frame_known = true;
+      if (extra != m_placed_for) {
+        Place();
+      }
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void CentredOnScreen::Place() {
+  m_placed_for = FrameExtra(m_window);
+  const WindowPlace place = CentredPlace(m_outer, m_placed_for, ScreenOf(m_window, m_outer));
+  m_window.setFixedSize(place.client);
+  m_window.move(place.frame_top_left);
+}
+
+QSize OuterSize(const QWidget& window, const QWidget* like) {
+  // Before a window is first shown the system has not told it its frame, so the frame of `like`,
+  // a window already shown, stands in for it.
+  QSize extra = FrameExtra(window);
+  if (!window.isVisible() && like != nullptr) {
+    extra = FrameExtra(*like);
+  }
+  return window.size() + extra;
 }
 
 void CentreOver(QWidget& dialog, const QWidget& main) {

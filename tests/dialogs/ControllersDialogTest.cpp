@@ -118,6 +118,20 @@ TEST(ControllersDialog, WindowAndControlsAreAsDesigned) {
   EXPECT_EQ(Find<QPushButton>(dialog, QStringLiteral("cmdCancel"))->text(), "Cancel");
 }
 
+TEST(ControllersDialog, ABoxTakesAClickAnywhereInItsDesignedRectangle) {
+  Place place;
+  ControllersDialog dialog(place.tool, nullptr);
+  dialog.show();
+  for (int player = 1; player <= 5; ++player) {
+    QCheckBox* box = Box(dialog, player);
+    ASSERT_NE(box, nullptr);
+    const bool before = place.tool.IsChecked(player);
+    testing::ClickFarFromText(*box);
+    EXPECT_NE(place.tool.IsChecked(player), before) << "player " << player;
+    EXPECT_EQ(box->isChecked(), place.tool.IsChecked(player)) << "player " << player;
+  }
+}
+
 TEST(QtControllersRunner, BoxClicksDriveConvertWhichWritesTheCopyAndHides) {
   Place place;
   MainStandIn main;
