@@ -16,7 +16,6 @@
 #include "pattern/PatternCommands.h"
 #include "pattern/TextComposer.h"
 #include "widgets/ModalRunner.h"
-#include "widgets/Placement.h"
 
 class QAction;
 class QCheckBox;
@@ -26,6 +25,7 @@ class QPushButton;
 
 namespace padloom {
 
+class CentredOnScreen;
 class QtControllersRunner;
 class QtFileChooser;
 class QtTextInput;

@@ -139,7 +139,7 @@ TEST(EndToEnd, OpenDrawInsertAndCloseWriteThePictureIntoTheFile) {
 TEST(EndToEnd, TheWindowShowsTheOpenedMovieBeforeAskingForTheOption) {
   testing::TempDir folder;
   const std::string path = folder.File("run.smv");
-  testing::WriteFileBytes(path, SmallMovie());
+  testing::WriteFileBytes(path, SmallMovie().Build());
 
   // What the window shows behind each box, read from its controls as the user would see them.
   struct Seen {
@@ -161,7 +161,7 @@ TEST(EndToEnd, TheWindowShowsTheOpenedMovieBeforeAskingForTheOption) {
                     shown->findChild<QPushButton*>("cmdInsert")->isEnabled()});
   });
   testing::ScriptedModalRunner runner;
-  io::PosixFileSystem files;
+  io::OsFileSystem files;
   MainWindow window(runner, prompts, files);
   shown = &window;
   window.Start();
@@ -175,7 +175,7 @@ TEST(EndToEnd, TheWindowShowsTheOpenedMovieBeforeAskingForTheOption) {
   EXPECT_EQ(asked.length, "Movie Length:  20 frames");
   EXPECT_TRUE(asked.start_enabled && asked.duration_enabled && asked.insert_enabled)
       << "the movie's fields are open for work behind the question";
-  EXPECT_EQ(testing::ReadFileBytes(path), SmallMovie()) << "No leaves the option as it was";
+  EXPECT_EQ(testing::ReadFileBytes(path), SmallMovie().Build()) << "No leaves the option as it was";
 }
 
 }  // namespace
