@@ -61,8 +61,6 @@ void CentredOnScreen::Place() {
 }
 
 QSize OuterSize(const QWidget& window, const QWidget* like) {
-  // Before a window is first shown the system has not told it its frame, so the frame of `like`,
-  // a window already shown, stands in for it.
   QSize extra = FrameExtra(window);
   if (!window.isVisible() && like != nullptr) {
     extra = FrameExtra(*like);

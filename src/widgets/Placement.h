@@ -13,7 +13,6 @@ namespace padloom {
 struct WindowPlace {
   QSize client;
   QPoint frame_top_left;
-  bool operator==(const WindowPlace&) const = default;
 };
 
 // The place of a window whose frame, `outer` pixels with the frame included, is centred on
@@ -44,7 +43,8 @@ class CentredOnScreen final : public QObject {
 // Centres `dialog`'s frame on `main`'s frame, unclamped; every dialog is placed by this.
 void CentreOver(QWidget& dialog, const QWidget& main);
 
-// The outer (frame) size that `window` has or will have once shown.
+// The outer (frame) size that `window` has or will have once shown; before `window` is first shown,
+// the frame of `like`, a window already shown, stands in for its own.
 QSize OuterSize(const QWidget& window, const QWidget* like);
 
 }  // namespace padloom
