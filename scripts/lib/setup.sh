@@ -28,11 +28,23 @@ padloom_install_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
 }
 
-# Configures `build_dir` once with the given options; later runs only build.
+# Configures `build_dir` with the given options when it has not been configured yet or was last
+# configured with other ones (then afresh, so that an option dropped from the list is dropped from
+# the cache too); otherwise leaves it to the build, which reconfigures by itself when a CMake file
+# changes.
 padloom_configure() {
   local build_dir=$1
   shift
-  if [ ! -f "$build_dir/build.ninja" ]; then
-    cmake -S . -B "$build_dir" -G Ninja "$@"
+  local stamp="$build_dir/padloom-configure-options"
+  local options
+  options=$(printf '%s\n' -G Ninja "$@")
+  if [ -f "$build_dir/build.ninja" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$options" ]; then
+    return 0
   fi
+  local fresh=()
+  if [ -f "$build_dir/CMakeCache.txt" ]; then
+    fresh=(--fresh)
+  fi
+  cmake "${fresh[@]}" -S . -B "$build_dir" -G Ninja "$@"
+  printf '%s\n' "$options" >"$stamp"
 }

@@ -3,9 +3,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/Fonts.h"
 #include "app/MainWindowLayout.h"
-#include "app/SystemColours.h"
+#include "widgets/Fonts.h"
+#include "widgets/SystemColours.h"
 
 namespace padloom {
 namespace {

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,18 +11,19 @@
 #include <QShortcut>
 #include <initializer_list>
 
-#include "app/Fonts.h"
 #include "app/MainWindowLayout.h"
-#include "app/PadPicture.h"
-#include "app/Placement.h"
+#include "app/QtControllersRunner.h"
+#include "app/QtFileChooser.h"
 #include "app/QtPrompts.h"
-#include "app/SystemColours.h"
+#include "app/QtTextInput.h"
 #include "dialogs/AboutDialog.h"
-#include "dialogs/DialogControllersRunner.h"
-#include "dialogs/DialogFileChooser.h"
-#include "dialogs/DialogTextInput.h"
 #include "io/OsFileSystem.h"
 #include "movie/MovieTexts.h"
+#include "widgets/Fonts.h"
+#include "widgets/PadPicture.h"
+#include "widgets/Placement.h"
+#include "widgets/SystemColours.h"
+#include "widgets/WholeAreaCheckBox.h"
 
 namespace padloom {
 namespace {
@@ -93,15 +93,15 @@ MainWindow::MainWindow(std::unique_ptr<Owned> owned)
 
 MainWindow::MainWindow(ModalRunner& runner, Prompts& prompts, io::FileSystem& files)
     : m_runner(runner),
-      m_prompts(prompts),
+      m_prompts(prompts, [this] { Render(); }),
       m_channels(files),
       m_movie(m_grid, m_frames, m_session, m_channels, m_prompts),
       m_insertion(m_grid, m_frames, m_session, m_movie, m_channels, m_prompts),
       m_patterns(m_grid, m_channels, m_prompts),
       m_composer(m_grid, m_patterns, m_channels),
-      m_chooser(std::make_unique<DialogFileChooser>(*this, m_runner, m_channels, m_prompts)),
-      m_text_input(std::make_unique<DialogTextInput>(*this, m_runner)),
-      m_controllers_runner(std::make_unique<DialogControllersRunner>(*this, m_runner)) {
+      m_chooser(std::make_unique<QtFileChooser>(*this, m_runner, m_channels, m_prompts)),
+      m_text_input(std::make_unique<QtTextInput>(*this, m_runner)),
+      m_controllers_runner(std::make_unique<QtControllersRunner>(*this, m_runner)) {
   BuildControls();
 }
 
@@ -123,44 +123,44 @@ void MainWindow::BuildControls() {
   client->setAutoFillBackground(true);
   setCentralWidget(client);
 
-  m_open = MakeButton(client, "cmdOpen", movie_texts::kOpenCaption);
+  m_cmd_open = MakeButton(client, "cmdOpen", movie_texts::kOpenCaption);
   MakeLabel(client, "lblFile", "Movie File");
-  m_file = MakeField(client, "txtFile", true);
+  m_txt_file = MakeField(client, "txtFile", true);
   for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
     const QByteArray name = "chkPlayer" + QByteArray::number(player);
-    auto* box =
-        Place(new QCheckBox(QStringLiteral("Player %1").arg(player), client), name.constData());
-    m_players[static_cast<std::size_t>(player - 1)] = box;
+    auto* box = Place(new WholeAreaCheckBox(QStringLiteral("Player %1").arg(player), client),
+                      name.constData());
+    m_chk_player[static_cast<std::size_t>(player - 1)] = box;
   }
   m_grid_view = std::make_unique<GridView>(client, [this](int cell) {
     m_grid.Toggle(cell);
     RenderGrid();
   });
-  m_roll = Place(new QCheckBox(QStringLiteral("Roll Input?"), client), "chkRoll");
-  m_text = MakeButton(client, "cmdText", "&Text");
-  m_length = MakeLabel(client, "lblFrame3", movie_texts::kLengthLabel);
+  m_chk_roll = Place(new WholeAreaCheckBox(QStringLiteral("Roll Input?"), client), "chkRoll");
+  m_cmd_text = MakeButton(client, "cmdText", "&Text");
+  m_lbl_frame3 = MakeLabel(client, "lblFrame3", movie_texts::kLengthLabel);
   MakeLabel(client, "lblFrame0", "Starting Frame");
-  m_start = MakeField(client, "txtStart", false);
-  m_left = MakeButton(client, "cmdLeft", "Shift &Left");
-  m_right = MakeButton(client, "cmdRight", "Shift &Right");
+  m_txt_start = MakeField(client, "txtStart", false);
+  m_cmd_left = MakeButton(client, "cmdLeft", "Shift &Left");
+  m_cmd_right = MakeButton(client, "cmdRight", "Shift &Right");
   MakeLabel(client, "lblFrame2", "Duration");
-  m_duration = MakeField(client, "txtDuration", false);
-  m_reset = MakeButton(client, "cmdReset", "Rese&t");
-  m_invert = MakeButton(client, "cmdInvert", "In&vert");
+  m_txt_duration = MakeField(client, "txtDuration", false);
+  m_cmd_reset = MakeButton(client, "cmdReset", "Rese&t");
+  m_cmd_invert = MakeButton(client, "cmdInvert", "In&vert");
   MakeLabel(client, "lblFrame1", "Ending Frame");
-  m_end = MakeField(client, "txtEnd", true);
-  m_load = MakeButton(client, "cmdLoad", "Load Pattern");
-  m_save = MakeButton(client, "cmdSave", "Save Pattern");
-  m_insert = MakeButton(client, "cmdInsert", "&Insert");
-  m_exit = MakeButton(client, "cmdExit", "E&xit");
-  SetFieldBackground(m_file, SystemColour::kInactiveCaptionText);
-  SetFieldBackground(m_end, SystemColour::kInactiveCaptionText);
+  m_txt_end = MakeField(client, "txtEnd", true);
+  m_cmd_load = MakeButton(client, "cmdLoad", "Load Pattern");
+  m_cmd_save = MakeButton(client, "cmdSave", "Save Pattern");
+  m_cmd_insert = MakeButton(client, "cmdInsert", "&Insert");
+  m_cmd_exit = MakeButton(client, "cmdExit", "E&xit");
+  SetFieldBackground(m_txt_file, SystemColour::kInactiveCaptionText);
+  SetFieldBackground(m_txt_end, SystemColour::kInactiveCaptionText);
 
   // E&xit is the cancel button: Esc anywhere in the window presses it.
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape->setContext(Qt::WindowShortcut);
-  connect(escape, &QShortcut::activated, m_exit, &QPushButton::click);
-  connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
+  connect(escape, &QShortcut::activated, m_cmd_exit, &QPushButton::click);
+  connect(m_cmd_exit, &QPushButton::clicked, this, &QWidget::close);
 
   BuildMenu();
   ConnectGrid();
@@ -172,11 +172,11 @@ void MainWindow::BuildControls() {
 void MainWindow::BuildMenu() {
   QMenu* movie = menuBar()->addMenu(QStringLiteral("Movie"));
   movie->setObjectName(QStringLiteral("mnuMovie"));
-  m_udlr = movie->addAction(QStringLiteral("Toggle U+D/L+R"));
-  m_udlr->setObjectName(QStringLiteral("mnuUDLR"));
-  m_udlr->setCheckable(true);
-  m_controllers = movie->addAction(QStringLiteral("Controllers"));
-  m_controllers->setObjectName(QStringLiteral("mnuControllers"));
+  m_mnu_udlr = movie->addAction(QStringLiteral("Toggle U+D/L+R"));
+  m_mnu_udlr->setObjectName(QStringLiteral("mnuUDLR"));
+  m_mnu_udlr->setCheckable(true);
+  m_mnu_controllers = movie->addAction(QStringLiteral("Controllers"));
+  m_mnu_controllers->setObjectName(QStringLiteral("mnuControllers"));
   QAction* about = menuBar()->addAction(QStringLiteral("About"));
   about->setObjectName(QStringLiteral("mnuAbout"));
   connect(about, &QAction::triggered, this, &MainWindow::ShowAbout);
@@ -184,13 +184,13 @@ void MainWindow::BuildMenu() {
 
 void MainWindow::ConnectGrid() {
   for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
-    connect(m_players[static_cast<std::size_t>(player - 1)], &QCheckBox::clicked, this,
+    connect(m_chk_player[static_cast<std::size_t>(player - 1)], &QCheckBox::clicked, this,
             [this, player](bool checked) {
               m_grid.SetChecked(player, checked);
               RenderGrid();
             });
   }
-  connect(m_roll, &QCheckBox::clicked, this, [this](bool checked) {
+  connect(m_chk_roll, &QCheckBox::clicked, this, [this](bool checked) {
     m_grid.SetRoll(checked);
     RenderGrid();
   });
@@ -200,10 +200,10 @@ void MainWindow::ConnectGrid() {
       RenderGrid();
     });
   };
-  on_click(m_reset, &PatternGrid::Reset);
-  on_click(m_invert, &PatternGrid::Invert);
-  on_click(m_left, &PatternGrid::ShiftLeft);
-  on_click(m_right, &PatternGrid::ShiftRight);
+  on_click(m_cmd_reset, &PatternGrid::Reset);
+  on_click(m_cmd_invert, &PatternGrid::Invert);
+  on_click(m_cmd_left, &PatternGrid::ShiftLeft);
+  on_click(m_cmd_right, &PatternGrid::ShiftRight);
 }
 
 void MainWindow::Render() {
@@ -214,51 +214,42 @@ void MainWindow::Render() {
 void MainWindow::RenderGrid() {
   m_grid_view->Render(m_grid);
   for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
-    QCheckBox* box = m_players[static_cast<std::size_t>(player - 1)];
+    QCheckBox* box = m_chk_player[static_cast<std::size_t>(player - 1)];
     const QSignalBlocker blocker(box);
     box->setChecked(m_grid.IsChecked(player));
     box->setEnabled(m_grid.IsEnabled(player));
   }
-  const QSignalBlocker blocker(m_roll);
-  m_roll->setChecked(m_grid.IsRoll());
-  m_left->setText(QString::fromStdString(m_grid.LeftCaption()));
-  m_right->setText(QString::fromStdString(m_grid.RightCaption()));
+  const QSignalBlocker blocker(m_chk_roll);
+  m_chk_roll->setChecked(m_grid.IsRoll());
+  m_cmd_left->setText(QString::fromStdString(m_grid.LeftCaption()));
+  m_cmd_right->setText(QString::fromStdString(m_grid.RightCaption()));
 }
 
 void MainWindow::RenderMovie() {
   const bool open = m_session.open;
-  m_open->setText(QString::fromLatin1(movie_texts::OpenButtonCaption(m_session)));
-  SetText(m_file, m_session.file_text);
-  SetText(m_start, m_frames.start());
-  SetText(m_duration, m_frames.duration());
-  SetText(m_end, m_frames.end());
-  for (QWidget* control :
-       std::initializer_list<QWidget*>{m_file, m_start, m_duration, m_end, m_insert}) {
+  m_cmd_open->setText(QString::fromLatin1(movie_texts::OpenButtonCaption(m_session)));
+  SetText(m_txt_file, m_session.file_text);
+  SetText(m_txt_start, m_frames.start());
+  SetText(m_txt_duration, m_frames.duration());
+  SetText(m_txt_end, m_frames.end());
+  for (QWidget* control : std::initializer_list<QWidget*>{m_txt_file, m_txt_start, m_txt_duration,
+                                                          m_txt_end, m_cmd_insert}) {
     control->setEnabled(open);
   }
   const SystemColour field =
       open ? SystemColour::kWindowBackground : SystemColour::kInactiveCaptionText;
-  SetFieldBackground(m_start, field);
-  SetFieldBackground(m_duration, field);
-  m_udlr->setEnabled(open);
-  m_udlr->setChecked(m_session.header.AllowUDLR);
-  m_controllers->setEnabled(open);
-  m_length->setText(QString::fromStdString(movie_texts::LengthLabel(m_session)));
+  SetFieldBackground(m_txt_start, field);
+  SetFieldBackground(m_txt_duration, field);
+  m_mnu_udlr->setEnabled(open);
+  m_mnu_udlr->setChecked(m_session.header.AllowUDLR);
+  m_mnu_controllers->setEnabled(open);
+  m_lbl_frame3->setText(QString::fromStdString(movie_texts::LengthLabel(m_session)));
 }
 
 void MainWindow::Start() {
-  const QSize outer(Px(kMainOuterWidth), Px(kMainOuterHeight));
-  PlaceCentredOnScreen(*this, outer);
+  m_placement =
+      std::make_unique<CentredOnScreen>(*this, QSize(Px(kMainOuterWidth), Px(kMainOuterHeight)));
   show();
-  // The frame is known only once the window system has shown it, and a window system may still
-  // move the window while it settles: place it again until it stays.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    QCoreApplication::processEvents();
-    if (frameGeometry() == QRect(ScreenCentre(*this, outer), outer)) {
-      break;
-    }
-    PlaceCentredOnScreen(*this, outer);
-  }
 }
 
 void MainWindow::ShowAbout() {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/GridView.h"
-#include "app/ModalRunner.h"
+#include "app/RenderFirstPrompts.h"
 #include "common/Prompts.h"
 #include "grid/PatternGrid.h"
 #include "io/FileChannels.h"
@@ -15,6 +15,7 @@
 #include "movie/MovieSession.h"
 #include "pattern/PatternCommands.h"
 #include "pattern/TextComposer.h"
+#include "widgets/ModalRunner.h"
 
 class QAction;
 class QCheckBox;
@@ -24,9 +25,10 @@ class QPushButton;
 
 namespace padloom {
 
-class DialogControllersRunner;
-class DialogFileChooser;
-class DialogTextInput;
+class CentredOnScreen;
+class QtControllersRunner;
+class QtFileChooser;
+class QtTextInput;
 
 // The main window frmInputEdit: owns the grid, the movie session and the file channels, turns the
 // controls' events into core calls and renders the core's state back into the controls.
@@ -40,7 +42,8 @@ class MainWindow final : public QMainWindow {
   MainWindow(ModalRunner& runner, Prompts& prompts, io::FileSystem& files);
   ~MainWindow() override;
 
-  // Sizes the window, centres it on the screen and shows it.
+  // Sizes the window to its designed outer size, centres it on the screen and shows it; places it
+  // again once the window system tells it its frame.
   void Start();
 
   // The core state behind the controls, for tests to look at.
@@ -70,7 +73,7 @@ class MainWindow final : public QMainWindow {
 
   std::unique_ptr<Owned> m_owned;
   ModalRunner& m_runner;
-  Prompts& m_prompts;
+  RenderFirstPrompts m_prompts;  // the window shows its state before every box
   io::FileChannels m_channels;
   PatternGrid m_grid;
   FrameFields m_frames;
@@ -79,30 +82,31 @@ class MainWindow final : public QMainWindow {
   FrameInsertion m_insertion;
   PatternCommands m_patterns;
   TextComposer m_composer;
-  std::unique_ptr<DialogFileChooser> m_chooser;
-  std::unique_ptr<DialogTextInput> m_text_input;
-  std::unique_ptr<DialogControllersRunner> m_controllers_runner;
+  std::unique_ptr<QtFileChooser> m_chooser;
+  std::unique_ptr<QtTextInput> m_text_input;
+  std::unique_ptr<QtControllersRunner> m_controllers_runner;
 
+  std::unique_ptr<CentredOnScreen> m_placement;
   std::unique_ptr<GridView> m_grid_view;
-  QPushButton* m_open = nullptr;
-  QLineEdit* m_file = nullptr;
-  std::array<QCheckBox*, PatternGrid::kPlayers> m_players{};
-  QCheckBox* m_roll = nullptr;
-  QPushButton* m_text = nullptr;
-  QLabel* m_length = nullptr;
-  QLineEdit* m_start = nullptr;
-  QLineEdit* m_duration = nullptr;
-  QLineEdit* m_end = nullptr;
-  QPushButton* m_left = nullptr;
-  QPushButton* m_right = nullptr;
-  QPushButton* m_reset = nullptr;
-  QPushButton* m_invert = nullptr;
-  QPushButton* m_load = nullptr;
-  QPushButton* m_save = nullptr;
-  QPushButton* m_insert = nullptr;
-  QPushButton* m_exit = nullptr;
-  QAction* m_udlr = nullptr;
-  QAction* m_controllers = nullptr;
+  QPushButton* m_cmd_open = nullptr;
+  QLineEdit* m_txt_file = nullptr;
+  std::array<QCheckBox*, PatternGrid::kPlayers> m_chk_player{};
+  QCheckBox* m_chk_roll = nullptr;
+  QPushButton* m_cmd_text = nullptr;
+  QLabel* m_lbl_frame3 = nullptr;
+  QLineEdit* m_txt_start = nullptr;
+  QLineEdit* m_txt_duration = nullptr;
+  QLineEdit* m_txt_end = nullptr;
+  QPushButton* m_cmd_left = nullptr;
+  QPushButton* m_cmd_right = nullptr;
+  QPushButton* m_cmd_reset = nullptr;
+  QPushButton* m_cmd_invert = nullptr;
+  QPushButton* m_cmd_load = nullptr;
+  QPushButton* m_cmd_save = nullptr;
+  QPushButton* m_cmd_insert = nullptr;
+  QPushButton* m_cmd_exit = nullptr;
+  QAction* m_mnu_udlr = nullptr;
+  QAction* m_mnu_controllers = nullptr;
 };
 
 }  // namespace padloom

@@ -4,41 +4,41 @@
 #include <QPushButton>
 
 #include "app/MainWindow.h"
-#include "dialogs/DialogControllersRunner.h"
-#include "dialogs/DialogFileChooser.h"
-#include "dialogs/DialogTextInput.h"
+#include "app/QtControllersRunner.h"
+#include "app/QtFileChooser.h"
+#include "app/QtTextInput.h"
 #include "movie/ControllersCommand.h"
 
 namespace padloom {
 
 void MainWindow::ConnectMovie() {
-  connect(m_open, &QPushButton::clicked, this, [this] {
+  connect(m_cmd_open, &QPushButton::clicked, this, [this] {
     m_movie.ClickOpen(*m_chooser);
     Render();
   });
-  connect(m_udlr, &QAction::triggered, this, [this] {
+  connect(m_mnu_udlr, &QAction::triggered, this, [this] {
     m_movie.ToggleUDLR();
     Render();
   });
-  connect(m_controllers, &QAction::triggered, this, &MainWindow::ClickControllers);
-  connect(m_start, &QLineEdit::textEdited, this, [this](const QString& text) {
+  connect(m_mnu_controllers, &QAction::triggered, this, &MainWindow::ClickControllers);
+  connect(m_txt_start, &QLineEdit::textEdited, this, [this](const QString& text) {
     m_frames.SetStart(text.toStdString());
     RenderMovie();
   });
-  connect(m_duration, &QLineEdit::textEdited, this, [this](const QString& text) {
+  connect(m_txt_duration, &QLineEdit::textEdited, this, [this](const QString& text) {
     m_frames.SetDuration(text.toStdString());
     RenderMovie();
   });
-  connect(m_insert, &QPushButton::clicked, this, &MainWindow::ClickInsert);
+  connect(m_cmd_insert, &QPushButton::clicked, this, &MainWindow::ClickInsert);
 }
 
 void MainWindow::ClickInsert() {
   const FocusTarget focus = m_insertion.ClickInsert();
   Render();
   if (focus == FocusTarget::kStart) {
-    m_start->setFocus();
+    m_txt_start->setFocus();
   } else if (focus == FocusTarget::kDuration) {
-    m_duration->setFocus();
+    m_txt_duration->setFocus();
   }
 }
 
@@ -49,15 +49,15 @@ void MainWindow::ClickControllers() {
 }
 
 void MainWindow::ConnectPatterns() {
-  connect(m_save, &QPushButton::clicked, this, [this] {
+  connect(m_cmd_save, &QPushButton::clicked, this, [this] {
     m_patterns.ClickSave(*m_chooser);
     Render();
   });
-  connect(m_load, &QPushButton::clicked, this, [this] {
+  connect(m_cmd_load, &QPushButton::clicked, this, [this] {
     m_patterns.ClickLoad(*m_chooser);
     Render();
   });
-  connect(m_text, &QPushButton::clicked, this, [this] {
+  connect(m_cmd_text, &QPushButton::clicked, this, [this] {
     m_composer.ClickText(*m_text_input);
     Render();
   });

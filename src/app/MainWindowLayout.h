@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/Twips.h"
+#include "widgets/Twips.h"
 
 namespace padloom {
 

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <array>
 
-#include "app/Fonts.h"
-#include "app/PadPicture.h"
-#include "app/Twips.h"
+#include "widgets/Fonts.h"
+#include "widgets/PadPicture.h"
+#include "widgets/Twips.h"
 
 namespace padloom {
 namespace {

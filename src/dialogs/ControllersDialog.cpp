@@ -6,11 +6,12 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "app/Fonts.h"
-#include "app/SystemColours.h"
-#include "app/Twips.h"
 #include "movie/ControllersTool.h"
 #include "movie/ConversionTexts.h"
+#include "widgets/Fonts.h"
+#include "widgets/SystemColours.h"
+#include "widgets/Twips.h"
+#include "widgets/WholeAreaCheckBox.h"
 
 namespace padloom {
 namespace {
@@ -72,8 +73,8 @@ ControllersDialog::ControllersDialog(ControllersTool& tool, QWidget* parent)
   m_lbl_explain->setText(QString::fromLatin1(texts::kExplain));
   m_lbl_explain->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   m_lbl_explain->setWordWrap(true);
-  for (int player = 1; player <= 5; ++player) {
-    auto* box = Make<QCheckBox>(this, QStringLiteral("chkPlayer%1").arg(player));
+  for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
+    auto* box = Make<WholeAreaCheckBox>(this, QStringLiteral("chkPlayer%1").arg(player));
     box->setText(QString::fromStdString(texts::PlayerBox(player)));
     connect(box, &QCheckBox::clicked, this,
             [this, player](bool checked) { ClickPlayer(player, checked); });
@@ -103,7 +104,7 @@ void ControllersDialog::ClickConvert() {
 }
 
 void ControllersDialog::Render() {
-  for (int player = 1; player <= 5; ++player) {
+  for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
     QCheckBox* box = m_chk_player[static_cast<std::size_t>(player - 1)];
     const QSignalBlocker blocker(box);
     box->setChecked(m_tool.IsChecked(player));

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <array>
 
+#include "grid/PatternGrid.h"
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -29,7 +31,7 @@ class ControllersDialog final : public QDialog {
 
   ControllersTool& m_tool;
   QLabel* m_lbl_explain;
-  std::array<QCheckBox*, 5> m_chk_player;  // index 0 is player 1
+  std::array<QCheckBox*, PatternGrid::kPlayers> m_chk_player;  // index 0 is player 1
   QLabel* m_lbl_file;
   QLineEdit* m_txt_file;
   QLabel* m_lbl_current;

@@ -10,10 +10,10 @@
 #include <QStyle>
 #include <array>
 
-#include "app/Fonts.h"
-#include "app/Twips.h"
 #include "chooser/ChooserTexts.h"
 #include "dialogs/IndentedItemDelegate.h"
+#include "widgets/Fonts.h"
+#include "widgets/Twips.h"
 
 namespace padloom {
 namespace {
@@ -57,46 +57,46 @@ FileChooserDialog::FileChooserDialog(chooser::FolderLister& lister, io::FileChan
   ConnectControls();
   m_model.Load();
   Render();
-  txtFileOpen->setFocus();
+  m_txt_file_open->setFocus();
 }
 
 void FileChooserDialog::CreateControls() {
-  lblOpen = Place(new QLabel(Text(chooser::kOpenLabel), this), "lblOpen");
-  txtFileOpen = Place(new QLineEdit(this), "txtFileOpen");
-  dirDialog = Place(new QListWidget(this), "dirDialog");
-  filDialog = Place(new QListWidget(this), "filDialog");
-  drvDialog = Place(new QComboBox(this), "drvDialog");
-  cmdOpen = Place(new QPushButton(Text(chooser::kOpenCaption), this), "cmdOpen");
-  cmdCancel = Place(new QPushButton(Text(chooser::kCancelCaption), this), "cmdCancel");
+  Place(new QLabel(Text(chooser::kOpenLabel), this), "lblOpen");
+  m_txt_file_open = Place(new QLineEdit(this), "txtFileOpen");
+  m_dir_dialog = Place(new QListWidget(this), "dirDialog");
+  m_fil_dialog = Place(new QListWidget(this), "filDialog");
+  m_drv_dialog = Place(new QComboBox(this), "drvDialog");
+  m_cmd_open = Place(new QPushButton(Text(chooser::kOpenCaption), this), "cmdOpen");
+  m_cmd_cancel = Place(new QPushButton(Text(chooser::kCancelCaption), this), "cmdCancel");
 
-  cmdOpen->setDefault(true);
-  dirDialog->setItemDelegate(new IndentedItemDelegate(dirDialog));
-  dirDialog->installEventFilter(this);
-  for (QListWidget* list : {dirDialog, filDialog}) {
+  m_cmd_open->setDefault(true);
+  m_dir_dialog->setItemDelegate(new IndentedItemDelegate(m_dir_dialog));
+  m_dir_dialog->installEventFilter(this);
+  for (QListWidget* list : {m_dir_dialog, m_fil_dialog}) {
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
   }
 }
 
 void FileChooserDialog::ConnectControls() {
-  connect(drvDialog, &QComboBox::currentIndexChanged, this, [this](int index) {
+  connect(m_drv_dialog, &QComboBox::currentIndexChanged, this, [this](int index) {
     m_model.ChangeDrive(index);
     Render();
   });
-  connect(dirDialog, &QListWidget::itemDoubleClicked, this,
+  connect(m_dir_dialog, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { OpenDirectoryItem(item); });
   // A click and a move by the keyboard both choose a file, as the classic file list's Click does.
-  connect(filDialog, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem* item) { ClickFile(filDialog->row(item)); });
-  connect(filDialog, &QListWidget::currentRowChanged, this, [this](int row) { ClickFile(row); });
-  connect(txtFileOpen, &QLineEdit::textEdited, this,
+  connect(m_fil_dialog, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { ClickFile(m_fil_dialog->row(item)); });
+  connect(m_fil_dialog, &QListWidget::currentRowChanged, this, [this](int row) { ClickFile(row); });
+  connect(m_txt_file_open, &QLineEdit::textEdited, this,
           [this](const QString& text) { m_model.SetNameText(text.toStdString()); });
-  connect(cmdOpen, &QPushButton::clicked, this, [this] { ClickOpen(); });
-  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(m_cmd_open, &QPushButton::clicked, this, [this] { ClickOpen(); });
+  connect(m_cmd_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void FileChooserDialog::SetOpenCaption(const QString& caption) {
-  cmdOpen->setText(caption);
+  m_cmd_open->setText(caption);
   m_model.SetOpenCaption(caption.toStdString());
 }
 
@@ -112,10 +112,10 @@ void FileChooserDialog::ChangeDirectory(const std::string& folder) {
 
 bool FileChooserDialog::eventFilter(QObject* watched, QEvent* event) {
   // Enter in the directory list opens the folder; it must not reach the default button.
-  if (watched == dirDialog && event->type() == QEvent::KeyPress) {
+  if (watched == m_dir_dialog && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      OpenDirectoryItem(dirDialog->currentItem());
+      OpenDirectoryItem(m_dir_dialog->currentItem());
       return true;
     }
   }
@@ -134,7 +134,7 @@ void FileChooserDialog::ClickFile(int row) {
 }
 
 void FileChooserDialog::ClickOpen() {
-  m_model.SetNameText(txtFileOpen->text().toStdString());
+  m_model.SetNameText(m_txt_file_open->text().toStdString());
   if (m_model.Open() == chooser::OpenOutcome::kHide) {
     accept();
   }
@@ -142,31 +142,31 @@ void FileChooserDialog::ClickOpen() {
 
 void FileChooserDialog::Render() {
   {
-    const QSignalBlocker blocker(drvDialog);
-    drvDialog->clear();
+    const QSignalBlocker blocker(m_drv_dialog);
+    m_drv_dialog->clear();
     for (const std::string& drive : m_model.Drives()) {
-      drvDialog->addItem(Text(drive));
+      m_drv_dialog->addItem(Text(drive));
     }
-    drvDialog->setCurrentIndex(m_model.DriveIndex());
+    m_drv_dialog->setCurrentIndex(m_model.DriveIndex());
   }
   {
-    const QSignalBlocker blocker(dirDialog);
-    dirDialog->clear();
+    const QSignalBlocker blocker(m_dir_dialog);
+    m_dir_dialog->clear();
     const QIcon open_icon = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed_icon = style()->standardIcon(QStyle::SP_DirClosedIcon);
     for (const chooser::DirectoryEntry& entry : m_model.DirectoryEntries()) {
       auto* item = new QListWidgetItem(entry.open ? open_icon : closed_icon, Text(entry.label));
       item->setData(kPathRole, Text(entry.path));
       item->setData(IndentedItemDelegate::kDepthRole, entry.depth);
-      dirDialog->addItem(item);
+      m_dir_dialog->addItem(item);
     }
-    dirDialog->setCurrentRow(m_model.ListedEntry());
+    m_dir_dialog->setCurrentRow(m_model.ListedEntry());
   }
   {
-    const QSignalBlocker blocker(filDialog);
-    filDialog->clear();
+    const QSignalBlocker blocker(m_fil_dialog);
+    m_fil_dialog->clear();
     for (const std::string& name : m_model.Files()) {
-      filDialog->addItem(Text(name));
+      m_fil_dialog->addItem(Text(name));
     }
   }
   RenderName();
@@ -174,8 +174,8 @@ void FileChooserDialog::Render() {
 
 void FileChooserDialog::RenderName() {
   const QString name = Text(m_model.NameText());
-  if (txtFileOpen->text() != name) {
-    txtFileOpen->setText(name);
+  if (m_txt_file_open->text() != name) {
+    m_txt_file_open->setText(name);
   }
 }
 

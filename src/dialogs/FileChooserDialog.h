@@ -6,7 +6,6 @@
 #include "chooser/ChooserModel.h"
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -48,13 +47,12 @@ class FileChooserDialog final : public QDialog {
 
   chooser::ChooserModel m_model;
 
-  QLabel* lblOpen = nullptr;
-  QLineEdit* txtFileOpen = nullptr;
-  QListWidget* dirDialog = nullptr;
-  QListWidget* filDialog = nullptr;
-  QComboBox* drvDialog = nullptr;
-  QPushButton* cmdOpen = nullptr;
-  QPushButton* cmdCancel = nullptr;
+  QLineEdit* m_txt_file_open = nullptr;
+  QListWidget* m_dir_dialog = nullptr;
+  QListWidget* m_fil_dialog = nullptr;
+  QComboBox* m_drv_dialog = nullptr;
+  QPushButton* m_cmd_open = nullptr;
+  QPushButton* m_cmd_cancel = nullptr;
 };
 
 }  // namespace padloom

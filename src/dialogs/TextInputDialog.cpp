@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <array>
 
-#include "app/Fonts.h"
-#include "app/Twips.h"
+#include "widgets/Fonts.h"
+#include "widgets/Twips.h"
 
 namespace padloom {
 namespace {

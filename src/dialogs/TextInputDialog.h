@@ -18,7 +18,7 @@ class TextInputDialog final : public QDialog {
   explicit TextInputDialog(QWidget* parent);
 
   // The text box, whose maximum length the caller sets.
-  QLineEdit& txtInput() { return *m_txt_input; }
+  QLineEdit& txt_input() { return *m_txt_input; }
 
   // The text entered; empty on a fresh dialog.
   QString sInput;

@@ -2,12 +2,18 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/MainWindow.h"
+#include "common/Prompts.h"
 #include "dialogs/FileChooserDialog.h"
 #include "io/OsFileSystem.h"
 #include "support/ScriptedModalRunner.h"
@@ -42,6 +48,33 @@ void ClickItem(QListWidget* list, const QString& name) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
 }
 
+// The chooser's step that clicks `name` in the file list of `folder` and presses Enter.
+testing::ScriptedModalRunner::Step ChooseInList(const testing::TempDir& folder, const char* name) {
+  return [&folder, name](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Open SMV file");
+    static_cast<FileChooserDialog&>(dialog).ChangeDirectory(folder.path().string());
+    ClickItem(dialog.findChild<QListWidget*>("filDialog"), QString::fromLatin1(name));
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("txtFileOpen")->text(), name);
+    QTest::keyClick(dialog.findChild<QLineEdit*>("txtFileOpen"), Qt::Key_Return);
+  };
+}
+
+// Prompts that call `look` as each box comes up, while the box would cover the window, and
+// answer every question with No.
+class LookingPrompts final : public Prompts {
+ public:
+  explicit LookingPrompts(std::function<void(const std::string& title)> look)
+      : m_look(std::move(look)) {}
+  void Tell(const std::string& title, const std::string&) override { m_look(title); }
+  bool Ask(const std::string& title, const std::string&) override {
+    m_look(title);
+    return false;
+  }
+
+ private:
+  std::function<void(const std::string&)> m_look;
+};
+
 TEST(EndToEnd, OpenDrawInsertAndCloseWriteThePictureIntoTheFile) {
   testing::TempDir folder;
   const std::string path = folder.File("run.smv");
@@ -54,13 +87,7 @@ TEST(EndToEnd, OpenDrawInsertAndCloseWriteThePictureIntoTheFile) {
   MainWindow window(runner, prompts, files);
   window.Start();
 
-  runner.Then([&](QDialog& dialog) {
-    EXPECT_EQ(dialog.windowTitle(), "Open SMV file");
-    static_cast<FileChooserDialog&>(dialog).ChangeDirectory(folder.path().string());
-    ClickItem(dialog.findChild<QListWidget*>("filDialog"), "run.smv");
-    EXPECT_EQ(dialog.findChild<QLineEdit*>("txtFileOpen")->text(), "run.smv");
-    QTest::keyClick(dialog.findChild<QLineEdit*>("txtFileOpen"), Qt::Key_Return);
-  });
+  runner.Then(ChooseInList(folder, "run.smv"));
   prompts.ExpectAsk(
       "Allow Left+Right/Up+Down?",
       "Allow Left+Right/Up+Down is not currently enabled for this movie.\r\n"
@@ -107,6 +134,48 @@ TEST(EndToEnd, OpenDrawInsertAndCloseWriteThePictureIntoTheFile) {
     expected.Word(frame, 1, 0x0200);           // player 2: Left
   }
   EXPECT_EQ(testing::ReadFileBytes(path), expected.Build());
+}
+
+TEST(EndToEnd, TheWindowShowsTheOpenedMovieBeforeAskingForTheOption) {
+  testing::TempDir folder;
+  const std::string path = folder.File("run.smv");
+  testing::WriteFileBytes(path, SmallMovie().Build());
+
+  // What the window shows behind each box, read from its controls as the user would see them.
+  struct Seen {
+    std::string title;
+    std::string file;
+    std::string length;
+    bool start_enabled;
+    bool duration_enabled;
+    bool insert_enabled;
+  };
+  std::vector<Seen> seen;
+  MainWindow* shown = nullptr;
+  LookingPrompts prompts([&](const std::string& title) {
+    ASSERT_NE(shown, nullptr);
+    seen.push_back({title, shown->findChild<QLineEdit*>("txtFile")->text().toStdString(),
+                    shown->findChild<QLabel*>("lblFrame3")->text().toStdString(),
+                    shown->findChild<QLineEdit*>("txtStart")->isEnabled(),
+                    shown->findChild<QLineEdit*>("txtDuration")->isEnabled(),
+                    shown->findChild<QPushButton*>("cmdInsert")->isEnabled()});
+  });
+  testing::ScriptedModalRunner runner;
+  io::OsFileSystem files;
+  MainWindow window(runner, prompts, files);
+  shown = &window;
+  window.Start();
+
+  runner.Then(ChooseInList(folder, "run.smv"));
+  QTest::mouseClick(window.findChild<QPushButton*>("cmdOpen"), Qt::LeftButton);
+  ASSERT_EQ(seen.size(), 1u) << "the option bit is clear: one question, nothing else";
+  const Seen& asked = seen.front();
+  EXPECT_EQ(asked.title, "Allow Left+Right/Up+Down?");
+  EXPECT_EQ(asked.file, path) << "the file box names the movie asked about";
+  EXPECT_EQ(asked.length, "Movie Length:  20 frames");
+  EXPECT_TRUE(asked.start_enabled && asked.duration_enabled && asked.insert_enabled)
+      << "the movie's fields are open for work behind the question";
+  EXPECT_EQ(testing::ReadFileBytes(path), SmallMovie().Build()) << "No leaves the option as it was";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "io/OsFileSystem.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/ScriptedPrompts.h"
+#include "support/WindowChecks.h"
 
 namespace padloom {
 namespace {
@@ -166,6 +167,24 @@ TEST_F(MainWindowTest, UncheckingAPlayerClearsItsRowAndBlocksIt) {
   EXPECT_FALSE(window.grid().IsOn(33)) << "a press on an unchecked row does nothing";
 }
 
+TEST_F(MainWindowTest, ABoxTakesAClickAnywhereInItsDesignedRectangle) {
+  window.show();
+  for (int player = 1; player <= 5; ++player) {
+    const QByteArray name = "chkPlayer" + QByteArray::number(player);
+    auto* box = Find<QCheckBox>(name.constData());
+    ASSERT_NE(box, nullptr);
+    testing::ClickFarFromText(*box);
+    EXPECT_FALSE(window.grid().IsChecked(player)) << name.constData();
+    testing::ClickFarFromText(*box);
+    EXPECT_TRUE(window.grid().IsChecked(player)) << name.constData();
+  }
+  auto* roll = Find<QCheckBox>("chkRoll");
+  ASSERT_NE(roll, nullptr);
+  testing::ClickFarFromText(*roll);
+  EXPECT_TRUE(window.grid().IsRoll());
+  EXPECT_EQ(Find<QPushButton>("cmdLeft")->text(), "Roll &Left");
+}
+
 TEST_F(MainWindowTest, ButtonsRunTheGridOperations) {
   Press(1, Qt::LeftButton);
   QTest::mouseClick(Find<QPushButton>("cmdRight"), Qt::LeftButton);
@@ -224,6 +243,7 @@ TEST_F(MainWindowTest, AccessKeysPressTheirButtons) {
 TEST_F(MainWindowTest, StartsCentredOnTheScreenAtItsOuterSize) {
   window.Start();
   const QRect frame = window.frameGeometry();
+  ASSERT_NE(frame.size(), window.size()) << "the platform tells the window a frame once shown";
   EXPECT_EQ(frame.size(), QSize(484, 432)) << "7260 x 6480 twips, frame included";
   const QSize screen = window.screen()->size();
   EXPECT_NEAR(frame.left(), (screen.width() - 484) / 2.0, 0.5);

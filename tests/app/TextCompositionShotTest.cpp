@@ -12,13 +12,13 @@
 
 #include "app/GridView.h"
 #include "app/MainWindowLayout.h"
-#include "app/Twips.h"
 #include "dialogs/TextInputDialog.h"
 #include "io/OsFileSystem.h"
 #include "pattern/PatternCommands.h"
 #include "pattern/TextComposer.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
+#include "widgets/Twips.h"
 
 namespace padloom {
 namespace {
@@ -102,11 +102,11 @@ TEST_F(TextCompositionShot, ShippedFontDrawsAFourCharacterText) {
 
 TEST(TextInputShot, DialogWithFourCharacters) {
   TextInputDialog dialog(nullptr);
-  dialog.txtInput().setMaxLength(TextComposer::kMaxLength);
-  dialog.txtInput().setText(QStringLiteral("TAS!"));
+  dialog.txt_input().setMaxLength(TextComposer::kMaxLength);
+  dialog.txt_input().setText(QStringLiteral("TAS!"));
   dialog.show();
   QApplication::processEvents();
-  dialog.txtInput().deselect();
+  dialog.txt_input().deselect();
   QDir().mkpath(QStringLiteral(PADLOOM_SHOTS_DIR));
   EXPECT_TRUE(dialog.grab().save(QStringLiteral(PADLOOM_SHOTS_DIR "/text-input-dialog.png")));
 }

@@ -10,10 +10,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/Fonts.h"
-#include "app/SystemColours.h"
+#include "app/QtControllersRunner.h"
 #include "dialogs/ControllersDialog.h"
-#include "dialogs/DialogControllersRunner.h"
 #include "io/FileChannels.h"
 #include "io/OsFileSystem.h"
 #include "movie/ControllersTool.h"
@@ -24,6 +22,8 @@
 #include "support/SmvBuilder.h"
 #include "support/TempDir.h"
 #include "support/WindowChecks.h"
+#include "widgets/Fonts.h"
+#include "widgets/SystemColours.h"
 
 namespace padloom {
 namespace {
@@ -118,7 +118,21 @@ TEST(ControllersDialog, WindowAndControlsAreAsDesigned) {
   EXPECT_EQ(Find<QPushButton>(dialog, QStringLiteral("cmdCancel"))->text(), "Cancel");
 }
 
-TEST(DialogControllersRunner, BoxClicksDriveConvertWhichWritesTheCopyAndHides) {
+TEST(ControllersDialog, ABoxTakesAClickAnywhereInItsDesignedRectangle) {
+  Place place;
+  ControllersDialog dialog(place.tool, nullptr);
+  dialog.show();
+  for (int player = 1; player <= 5; ++player) {
+    QCheckBox* box = Box(dialog, player);
+    ASSERT_NE(box, nullptr);
+    const bool before = place.tool.IsChecked(player);
+    testing::ClickFarFromText(*box);
+    EXPECT_NE(place.tool.IsChecked(player), before) << "player " << player;
+    EXPECT_EQ(box->isChecked(), place.tool.IsChecked(player)) << "player " << player;
+  }
+}
+
+TEST(QtControllersRunner, BoxClicksDriveConvertWhichWritesTheCopyAndHides) {
   Place place;
   MainStandIn main;
   ScriptedModalRunner runner;
@@ -148,7 +162,7 @@ TEST(DialogControllersRunner, BoxClicksDriveConvertWhichWritesTheCopyAndHides) {
     EXPECT_TRUE(dialog.grab().save(QStringLiteral(PADLOOM_SHOTS_DIR "/controllers.png")));
     Click(convert);
   });
-  DialogControllersRunner controllers(main.window, runner);
+  QtControllersRunner controllers(main.window, runner);
   controllers.Run(place.tool);
   EXPECT_EQ(runner.runs(), 1);
   EXPECT_TRUE(place.tool.Success());
@@ -159,7 +173,7 @@ TEST(DialogControllersRunner, BoxClicksDriveConvertWhichWritesTheCopyAndHides) {
       << "the dialog is discarded when Run returns";
 }
 
-TEST(DialogControllersRunner, AFailedConvertKeepsTheDialogOpen) {
+TEST(QtControllersRunner, AFailedConvertKeepsTheDialogOpen) {
   Place place;
   MainStandIn main;
   const std::string copy = place.dir.File("level1(1).smv");
@@ -172,12 +186,12 @@ TEST(DialogControllersRunner, AFailedConvertKeepsTheDialogOpen) {
     EXPECT_TRUE(dialog.isVisible()) << "the dialog stays after a failed Convert";
     Click(Find<QPushButton>(dialog, QStringLiteral("cmdCancel")));
   });
-  DialogControllersRunner controllers(main.window, runner);
+  QtControllersRunner controllers(main.window, runner);
   controllers.Run(place.tool);
   EXPECT_FALSE(place.tool.Success());
 }
 
-TEST(DialogControllersRunner, CancelEscAndTheCloseBoxWriteNothing) {
+TEST(QtControllersRunner, CancelEscAndTheCloseBoxWriteNothing) {
   using Act = std::function<void(QDialog&)>;
   const struct {
     const char* what;
@@ -195,14 +209,14 @@ TEST(DialogControllersRunner, CancelEscAndTheCloseBoxWriteNothing) {
       Click(Box(dialog, 1));
       row.act(dialog);
     });
-    DialogControllersRunner controllers(main.window, runner);
+    QtControllersRunner controllers(main.window, runner);
     controllers.Run(place.tool);
     EXPECT_FALSE(place.tool.Success()) << row.what;
     EXPECT_FALSE(std::filesystem::exists(place.dir.File("level1(2).smv"))) << row.what;
   }
 }
 
-TEST(DialogControllersRunner, EnterConvertsNothingForTheDialogHasNoDefaultButton) {
+TEST(QtControllersRunner, EnterConvertsNothingForTheDialogHasNoDefaultButton) {
   Place place;
   MainStandIn main;
   ScriptedModalRunner runner;
@@ -215,13 +229,13 @@ TEST(DialogControllersRunner, EnterConvertsNothingForTheDialogHasNoDefaultButton
     EXPECT_TRUE(dialog.isVisible()) << "only a click on Convert converts";
     Click(Find<QPushButton>(dialog, QStringLiteral("cmdCancel")));
   });
-  DialogControllersRunner controllers(main.window, runner);
+  QtControllersRunner controllers(main.window, runner);
   controllers.Run(place.tool);
   EXPECT_FALSE(place.tool.Success());
   EXPECT_FALSE(std::filesystem::exists(place.dir.File("level1(1, 2, 3).smv")));
 }
 
-TEST(DialogControllersRunner, AMovieWithoutControllersOpensWithConvertDisabled) {
+TEST(QtControllersRunner, AMovieWithoutControllersOpensWithConvertDisabled) {
   Place place(PlayerSet{});
   MainStandIn main;
   ScriptedModalRunner runner;
@@ -236,7 +250,7 @@ TEST(DialogControllersRunner, AMovieWithoutControllersOpensWithConvertDisabled) 
     EXPECT_TRUE(convert->isEnabled());
     Click(convert);
   });
-  DialogControllersRunner controllers(main.window, runner);
+  QtControllersRunner controllers(main.window, runner);
   controllers.Run(place.tool);
   EXPECT_TRUE(place.tool.Success());
   EXPECT_EQ(std::filesystem::file_size(place.dir.File("level1(4).smv")), 64u + 10 * 2);

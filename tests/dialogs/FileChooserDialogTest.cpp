@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/QtFileChooser.h"
 #include "chooser/FsFolderLister.h"
-#include "dialogs/DialogFileChooser.h"
 #include "dialogs/FileChooserDialog.h"
 #include "io/OsFileSystem.h"
 #include "support/ScriptedModalRunner.h"
@@ -126,7 +126,7 @@ TEST_F(FileChooserDialogTest, AClickedFileGoesIntoTheNameBoxAndEnterOpensIt) {
     QTest::keyClick(name, Qt::Key_Return);
   });
 
-  DialogFileChooser chooser(main, runner, channels, prompts);
+  QtFileChooser chooser(main, runner, channels, prompts);
   const std::string chosen = chooser.Choose({1, "Open SMV file", "*.smv", false});
   EXPECT_EQ(runner.runs(), 1);
   EXPECT_EQ(chosen, dir.File("movies/b.smv"));
@@ -179,7 +179,7 @@ TEST_F(FileChooserDialogTest, CancelAfterAFailedOrRefusedAttemptHandsBackNothing
       row.cancel(shown);
     });
 
-    DialogFileChooser chooser(main, runner, channels, boxes);
+    QtFileChooser chooser(main, runner, channels, boxes);
     EXPECT_EQ(chooser.Choose({2, "Open PAT file", "*.pat", row.save_mode}), "");
     EXPECT_FALSE(channels.IsOpen(2));
     EXPECT_TRUE(boxes.AllShown());

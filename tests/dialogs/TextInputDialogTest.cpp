@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Fonts.h"
-#include "dialogs/DialogTextInput.h"
+#include "app/QtTextInput.h"
 #include "dialogs/TextInputDialog.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/WindowChecks.h"
+#include "widgets/Fonts.h"
 
 namespace padloom {
 namespace {
@@ -48,7 +48,7 @@ TEST(TextInputDialog, WindowAndControlsAreAsDesigned) {
   EXPECT_EQ(Find<QPushButton>(dialog, "cmdCancel")->text(), "&Cancel");
 }
 
-TEST(DialogTextInput, AcceptsFourCharactersCentredOverTheMainWindow) {
+TEST(QtTextInput, AcceptsFourCharactersCentredOverTheMainWindow) {
   MainStandIn main;
   ScriptedModalRunner runner;
   runner.Then([&](QDialog& dialog) {
@@ -64,13 +64,13 @@ TEST(DialogTextInput, AcceptsFourCharactersCentredOverTheMainWindow) {
     EXPECT_EQ(text->text(), "ABCD") << "a fifth character is refused";
     QTest::keyClick(text, Qt::Key_Return);
   });
-  DialogTextInput input(main.window, runner);
+  QtTextInput input(main.window, runner);
   EXPECT_EQ(input.AskText(), "ABCD");
   EXPECT_TRUE(main.window.findChildren<TextInputDialog*>().isEmpty())
       << "the dialog is discarded before the answer is returned";
 }
 
-TEST(DialogTextInput, AnswersWhatTheUserEnteredOrNothing) {
+TEST(QtTextInput, AnswersWhatTheUserEnteredOrNothing) {
   using Act = std::function<void(QDialog&, QLineEdit&)>;
   struct Case {
     const char* what;
@@ -105,7 +105,7 @@ TEST(DialogTextInput, AnswersWhatTheUserEnteredOrNothing) {
       text->setText(c.typed);
       c.act(dialog, *text);
     });
-    DialogTextInput input(main.window, runner);
+    QtTextInput input(main.window, runner);
     EXPECT_EQ(input.AskText(), c.answer);
   }
 }

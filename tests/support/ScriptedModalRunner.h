@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "app/ModalRunner.h"
+#include "widgets/ModalRunner.h"
 
 namespace padloom::testing {
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QRect>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 #include <span>
 
@@ -32,6 +34,21 @@ inline void ExpectDesignedPlaces(QWidget& window, std::span<const Designed> desi
     EXPECT_EQ(control->geometry(), QRect(d.left / 15, d.top / 15, d.width / 15, d.height / 15))
         << d.name;
   }
+}
+
+// Clicks `box` near the bottom right corner of its rectangle, far from its indicator and its text.
+// A plain QCheckBox of the same text, font and place is clicked there first and must ignore it, so
+// that the click shows the whole rectangle counts.
+inline void ClickFarFromText(QCheckBox& box) {
+  const QPoint corner(box.width() - 2, box.height() - 2);
+  QCheckBox plain(box.text(), box.parentWidget());
+  plain.setFont(box.font());
+  plain.setGeometry(box.geometry());
+  plain.show();
+  QTest::mouseClick(&plain, Qt::LeftButton, {}, corner);
+  EXPECT_FALSE(plain.isChecked()) << box.objectName().toStdString()
+                                  << ": a plain box takes a click there, which proves nothing";
+  QTest::mouseClick(&box, Qt::LeftButton, {}, corner);
 }
 
 // A shown main window for the dialogs to centre over.

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/ModalRunner.h"
 #include "chooser/FileChooser.h"
 #include "chooser/FsFolderLister.h"
 #include "common/Prompts.h"
 #include "io/FileChannels.h"
+#include "widgets/ModalRunner.h"
 
 class QWidget;
 
@@ -12,11 +12,10 @@ namespace padloom {
 
 // The file chooser that commands use: a fresh frmFileOpen per request, centred over the main
 // window, shown through the runner and discarded before Choose returns.
-class DialogFileChooser final : public FileChooser {
+class QtFileChooser final : public FileChooser {
  public:
   // Every argument must outlive the chooser.
-  DialogFileChooser(QWidget& main, ModalRunner& runner, io::FileChannels& channels,
-                    Prompts& prompts);
+  QtFileChooser(QWidget& main, ModalRunner& runner, io::FileChannels& channels, Prompts& prompts);
 
   std::string Choose(const ChooserRequest& request) override;
 

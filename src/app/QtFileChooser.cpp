@@ -1,16 +1,16 @@
-#include "dialogs/DialogFileChooser.h"
+#include "app/QtFileChooser.h"
 
-#include "app/Placement.h"
 #include "chooser/ChooserTexts.h"
 #include "dialogs/FileChooserDialog.h"
+#include "widgets/Placement.h"
 
 namespace padloom {
 
-DialogFileChooser::DialogFileChooser(QWidget& main, ModalRunner& runner, io::FileChannels& channels,
-                                     Prompts& prompts)
+QtFileChooser::QtFileChooser(QWidget& main, ModalRunner& runner, io::FileChannels& channels,
+                             Prompts& prompts)
     : m_main(main), m_runner(runner), m_channels(channels), m_prompts(prompts) {}
 
-std::string DialogFileChooser::Choose(const ChooserRequest& request) {
+std::string QtFileChooser::Choose(const ChooserRequest& request) {
   FileChooserDialog dialog(m_lister, m_channels, m_prompts, &m_main);
   CentreOver(dialog, m_main);
   // A number no channel can have becomes 0, which the channels refuse, rather than wrapping round

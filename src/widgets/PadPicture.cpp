@@ -1,4 +1,4 @@
-#include "app/PadPicture.h"
+#include "widgets/PadPicture.h"
 
 #include <QPainter>
 #include <QPainterPath>

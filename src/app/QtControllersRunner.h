@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ModalRunner.h"
 #include "movie/ControllersDialogRunner.h"
+#include "widgets/ModalRunner.h"
 
 class QWidget;
 
@@ -9,10 +9,10 @@ namespace padloom {
 
 // Runs a fresh frmControllers over the tool, centred over the main window, through the modal
 // runner; the dialog is discarded before Run returns.
-class DialogControllersRunner final : public ControllersDialogRunner {
+class QtControllersRunner final : public ControllersDialogRunner {
  public:
   // Both must outlive the runner.
-  DialogControllersRunner(QWidget& main, ModalRunner& runner);
+  QtControllersRunner(QWidget& main, ModalRunner& runner);
 
   void Run(ControllersTool& tool) override;
 

@@ -1,14 +1,14 @@
-#include "dialogs/DialogControllersRunner.h"
+#include "app/QtControllersRunner.h"
 
-#include "app/Placement.h"
 #include "dialogs/ControllersDialog.h"
+#include "widgets/Placement.h"
 
 namespace padloom {
 
-DialogControllersRunner::DialogControllersRunner(QWidget& main, ModalRunner& runner)
+QtControllersRunner::QtControllersRunner(QWidget& main, ModalRunner& runner)
     : m_main(main), m_runner(runner) {}
 
-void DialogControllersRunner::Run(ControllersTool& tool) {
+void QtControllersRunner::Run(ControllersTool& tool) {
   ControllersDialog dialog(tool, &m_main);
   CentreOver(dialog, m_main);
   m_runner.Run(dialog);

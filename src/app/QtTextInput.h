@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ModalRunner.h"
 #include "pattern/TextInput.h"
+#include "widgets/ModalRunner.h"
 
 class QWidget;
 
@@ -9,10 +9,10 @@ namespace padloom {
 
 // The text input that the Text command uses: a fresh frmTextInput, centred over the main window,
 // limited to four characters, shown through the runner and discarded before AskText returns.
-class DialogTextInput final : public TextInput {
+class QtTextInput final : public TextInput {
  public:
   // Both must outlive the input.
-  DialogTextInput(QWidget& main, ModalRunner& runner);
+  QtTextInput(QWidget& main, ModalRunner& runner);
 
   std::string AskText() override;
 

@@ -1,10 +1,10 @@
-#include "dialogs/DialogTextInput.h"
+#include "app/QtTextInput.h"
 
 #include <QLineEdit>
 
-#include "app/Placement.h"
 #include "dialogs/TextInputDialog.h"
 #include "pattern/TextComposer.h"
+#include "widgets/Placement.h"
 
 namespace padloom {
 namespace {
@@ -23,13 +23,12 @@ std::string CharacterCodes(const QString& text) {
 
 }  // namespace
 
-DialogTextInput::DialogTextInput(QWidget& main, ModalRunner& runner)
-    : m_main(main), m_runner(runner) {}
+QtTextInput::QtTextInput(QWidget& main, ModalRunner& runner) : m_main(main), m_runner(runner) {}
 
-std::string DialogTextInput::AskText() {
+std::string QtTextInput::AskText() {
   TextInputDialog dialog(&m_main);
   CentreOver(dialog, m_main);
-  dialog.txtInput().setMaxLength(TextComposer::kMaxLength);
+  dialog.txt_input().setMaxLength(TextComposer::kMaxLength);
   m_runner.Run(dialog);
   return CharacterCodes(dialog.sInput);
 }
