@@ -230,6 +230,9 @@ TEST_F(FileChooserDialogTest, TabbingIntoTheFileListKeepsTheTypedName) {
     ScriptedModalRunner runner;
     runner.Then([&](QDialog& shown) {
       qobject_cast<FileChooserDialog*>(&shown)->ChangeDirectory(dir.path().string());
+      EXPECT_EQ(Find<QPushButton>(shown, "cmdOpen")->text(),
+                row.mode == ChooserMode::kSave ? "&Save" : "&Open")
+          << "the request's mode gives the button its caption";
       shown.activateWindow();
       auto* name = Find<QLineEdit>(shown, "txtFileOpen");
       auto* list = Find<QListWidget>(shown, "filDialog");
@@ -247,7 +250,8 @@ TEST_F(FileChooserDialogTest, TabbingIntoTheFileListKeepsTheTypedName) {
       }
     });
     QtFileChooser chooser(main, runner, channels, prompts);
-    const io::FileLease chosen = chooser.Choose(Request(2, "Save PAT file", "*.pat", row.mode));
+    const char* caption = row.mode == ChooserMode::kSave ? "Save PAT file" : "Open PAT file";
+    const io::FileLease chosen = chooser.Choose(Request(2, caption, "*.pat", row.mode));
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen.path(), dir.File(row.opened));
     EXPECT_EQ(ReadFileBytes(dir.File("a.pat")), (testing::Bytes{0x11})) << "a.pat is untouched";
