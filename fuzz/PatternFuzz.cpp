@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Glyphs are read from the current folder.
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(std::filesystem::path(input.path()).parent_path());
-  TextComposer composer(grid, commands, channels);
+  TextComposer composer(grid, channels, prompts, std::string());
   composer.Compose("aA");
   std::filesystem::current_path(previous);
   return 0;

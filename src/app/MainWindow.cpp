@@ -98,7 +98,7 @@ MainWindow::MainWindow(ModalRunner& runner, Prompts& prompts, io::FileSystem& fi
       m_movie(m_grid, m_frames, m_session, m_channels, m_prompts),
       m_insertion(m_grid, m_frames, m_session, m_movie, m_channels, m_prompts),
       m_patterns(m_grid, m_channels, m_prompts),
-      m_composer(m_grid, m_patterns, m_channels),
+      m_composer(m_grid, m_channels, m_prompts, std::string()),
       m_chooser(std::make_unique<QtFileChooser>(*this, m_runner, m_channels, m_prompts)),
       m_text_input(std::make_unique<QtTextInput>(*this, m_runner)),
       m_controllers_runner(std::make_unique<QtControllersRunner>(*this, m_runner)) {

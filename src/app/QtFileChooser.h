@@ -17,7 +17,7 @@ class QtFileChooser final : public FileChooser {
   // Every argument must outlive the chooser.
   QtFileChooser(QWidget& main, ModalRunner& runner, io::FileChannels& channels, Prompts& prompts);
 
-  std::string Choose(const ChooserRequest& request) override;
+  io::FileLease Choose(const ChooserRequest& request) override;
 
  private:
   QWidget& m_main;

@@ -1,41 +1,46 @@
 #include "chooser/ChooserModel.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "chooser/ChooserPaths.h"
 #include "chooser/ChooserTexts.h"
 #include "chooser/PatternMatch.h"
+#include "common/AsciiCase.h"
+#include "io/FileError.h"
 
 namespace padloom::chooser {
 namespace {
 
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
-
 void SortNames(std::vector<std::string>& names) {
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const std::string upper_a = Upper(a);
-    const std::string upper_b = Upper(b);
+    const std::string upper_a = ascii::Upper(a);
+    const std::string upper_b = ascii::Upper(b);
     return upper_a != upper_b ? upper_a < upper_b : a < b;
   });
 }
 
-bool EndsWithPat(const std::string& path) {
-  return path.size() >= 4 && Upper(path.substr(path.size() - 4)) == ".PAT";
+bool EndsWithInAnyCase(const std::string& path, const std::string& ending) {
+  return path.size() >= ending.size() &&
+         ascii::EqualIgnoringCase(std::string_view(path).substr(path.size() - ending.size()),
+                                  ending);
 }
 
 }  // namespace
 
 ChooserModel::ChooserModel(FolderLister& lister, io::FileChannels& channels, Prompts& prompts)
-    : m_lister(lister),
-      m_channels(channels),
-      m_prompts(prompts),
-      m_pattern(kDefaultPattern),
-      m_open_caption(kOpenCaption) {}
+    : m_lister(lister), m_channels(channels), m_prompts(prompts), m_pattern(kDefaultPattern) {}
+
+void ChooserModel::Configure(const ChooserRequest& request) {
+  const bool numbered =
+      request.file_number >= 0 && request.file_number <= io::FileChannels::kMaxChannel;
+  FileNumber = static_cast<std::uint8_t>(numbered ? request.file_number : 0);
+  m_mode = request.mode;
+  m_default_extension = request.default_extension;
+  m_access = request.access;
+  if (!request.pattern.empty()) {
+    SetPattern(request.pattern);
+  }
+}
 
 void ChooserModel::Load() {
   m_drives = m_lister.Drives();
@@ -51,8 +56,8 @@ void ChooserModel::SetPattern(std::string pattern) {
   Filter();
 }
 
-bool ChooserModel::IsSaveMode() const {
-  return m_open_caption != kOpenCaption;
+const char* ChooserModel::OpenCaption() const {
+  return m_mode == ChooserMode::kSave ? kSaveCaption : kOpenCaption;
 }
 
 // Takes its own copy: callers may pass a path held by the entries that this rebuilds.
@@ -114,14 +119,22 @@ void ChooserModel::ClickFile(int index) {
 }
 
 OpenOutcome ChooserModel::Open() {
+  m_chosen = io::FileLease();
+  if (m_folder.empty()) {
+    // Joined to nothing, the name would land in the root folder.
+    return Report(io::kPathNotFound);
+  }
   strFileName = JoinPath(m_folder, m_name_text);
-  return IsSaveMode() ? OpenForSaving() : OpenExisting();
+  return m_mode == ChooserMode::kSave ? OpenForSaving() : OpenExisting();
 }
 
 OpenOutcome ChooserModel::OpenExisting() {
   // Opening for reading first keeps open mode from ever creating a file.
   if (const int error = m_channels.OpenForReading(FileNumber, strFileName); error != 0) {
     return Report(error);
+  }
+  if (m_access == ChooserAccess::kReadOnly) {
+    return Hide();
   }
   if (const int error = m_channels.Close(FileNumber); error != 0) {
     return Report(error);
@@ -130,8 +143,8 @@ OpenOutcome ChooserModel::OpenExisting() {
 }
 
 OpenOutcome ChooserModel::OpenForSaving() {
-  if (!EndsWithPat(strFileName)) {
-    strFileName += ".pat";
+  if (!EndsWithInAnyCase(strFileName, m_default_extension)) {
+    strFileName += m_default_extension;
   }
   if (m_channels.OpenForReading(FileNumber, strFileName) != 0) {
     return OpenReadWrite();
@@ -154,6 +167,11 @@ OpenOutcome ChooserModel::OpenReadWrite() {
   if (const int error = m_channels.Open(FileNumber, strFileName); error != 0) {
     return Report(error);
   }
+  return Hide();
+}
+
+OpenOutcome ChooserModel::Hide() {
+  m_chosen = io::FileLease(m_channels, FileNumber, strFileName);
   return OpenOutcome::kHide;
 }
 

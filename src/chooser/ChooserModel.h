@@ -4,16 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "chooser/FileChooser.h"
 #include "chooser/FolderLister.h"
 #include "common/Prompts.h"
 #include "io/FileChannels.h"
+#include "io/FileLease.h"
 
 namespace padloom::chooser {
 
 // What the dialog does after Open.
 enum class OpenOutcome {
   kStay,  // nothing is open; the dialog stays for another choice or Cancel
-  kHide,  // strFileName is open on FileNumber; the dialog hides itself
+  kHide,  // strFileName is open on FileNumber, held by TakeFile(); the dialog hides itself
 };
 
 // One line of the directory list.
@@ -36,6 +38,10 @@ class ChooserModel {
   // The full path of the file opened, or empty until one has been opened.
   std::string strFileName;
 
+  // Takes the caller's request: FileNumber (a number that no channel has becomes 0, which every
+  // open refuses), the mode, the default extension, the access and, unless empty, the pattern.
+  void Configure(const ChooserRequest& request);
+
   // Fills the lists from the process's current directory; a folder that cannot be read shows
   // "Error accessing path" and leaves the lists empty.
   void Load();
@@ -43,11 +49,11 @@ class ChooserModel {
   // The file list's pattern; the list is filtered again at once.
   void SetPattern(std::string pattern);
   const std::string& Pattern() const { return m_pattern; }
-  // The caption of the Open button: exactly "&Open" is open mode, anything else save mode.
-  void SetOpenCaption(std::string caption) { m_open_caption = std::move(caption); }
-  const std::string& OpenCaption() const { return m_open_caption; }
-  bool IsSaveMode() const;
-  // The text of the name box, as typed.
+  // Open mode (the file must exist) or save mode; open mode until Configure says otherwise.
+  ChooserMode Mode() const { return m_mode; }
+  // The caption of the Open button, which the mode decides: "&Open" or "&Save".
+  const char* OpenCaption() const;
+  // The name that Open uses: a listed file's name byte for byte, or the text typed into the box.
   void SetNameText(std::string text) { m_name_text = std::move(text); }
   const std::string& NameText() const { return m_name_text; }
 
@@ -71,10 +77,15 @@ class ChooserModel {
   void ChangeDirectory(std::string folder);
   // Click of the file list: the name box receives file `index`'s name.
   void ClickFile(int index);
-  // Click of the Open button: builds strFileName from the listed folder and the name box, opens
-  // it in open or save mode, and reports a failure; after kStay strFileName is empty and no file
-  // is open on FileNumber.
+  // Click of the Open button: builds strFileName from the listed folder and the name, opens it
+  // in open or save mode (in open mode with the access asked for, in save mode for reading and
+  // writing), and reports a failure; after kStay strFileName is empty and no file is open on
+  // FileNumber. Without a listed folder (the current one could not be told) it reports "Path not
+  // found".
   OpenOutcome Open();
+  // The file that the last successful Open opened, handed over once; an empty lease otherwise.
+  // A file not taken is closed with the model.
+  io::FileLease TakeFile() { return std::move(m_chosen); }
 
  private:
   bool Show(std::string folder);
@@ -82,6 +93,7 @@ class ChooserModel {
   OpenOutcome OpenExisting();
   OpenOutcome OpenForSaving();
   OpenOutcome OpenReadWrite();
+  OpenOutcome Hide();
   OpenOutcome Report(int error);
 
   FolderLister& m_lister;
@@ -89,7 +101,9 @@ class ChooserModel {
   Prompts& m_prompts;
 
   std::string m_pattern;
-  std::string m_open_caption;
+  ChooserMode m_mode = ChooserMode::kOpen;
+  std::string m_default_extension;
+  ChooserAccess m_access = ChooserAccess::kReadWrite;
   std::string m_name_text;
   std::vector<std::string> m_drives;
   int m_drive_index = -1;
@@ -98,6 +112,7 @@ class ChooserModel {
   std::vector<DirectoryEntry> m_entries;
   int m_listed_entry = -1;
   std::vector<std::string> m_files;
+  io::FileLease m_chosen;
 };
 
 }  // namespace padloom::chooser

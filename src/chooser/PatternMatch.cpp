@@ -2,12 +2,10 @@
 
 #include <cstddef>
 
+#include "common/AsciiCase.h"
+
 namespace padloom::chooser {
 namespace {
-
-char Lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Greedy wildcard match that backtracks only to the last "*", so it stays linear per star.
 bool MatchesOne(std::string_view pattern, std::string_view name) {
@@ -19,7 +17,8 @@ bool MatchesOne(std::string_view pattern, std::string_view name) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       star_name = n;
-    } else if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || ascii::Lower(pattern[p]) == ascii::Lower(name[n]))) {
       ++p;
       ++n;
     } else if (star != std::string_view::npos) {

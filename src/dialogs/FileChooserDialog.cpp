@@ -31,8 +31,8 @@ constexpr std::array<ControlPlace, 7> kChooserControls{{
     {"cmdCancel", {5715, 3510, 1590, 510}},
 }};
 
-constexpr int kPathRole = Qt::UserRole;
-
+// Only for showing: a name that is not valid UTF-8 shows replacement characters, while the model
+// keeps its bytes.
 QString Text(const std::string& text) {
   return QString::fromStdString(text);
 }
@@ -66,7 +66,7 @@ void FileChooserDialog::CreateControls() {
   m_dir_dialog = Place(new QListWidget(this), "dirDialog");
   m_fil_dialog = Place(new QListWidget(this), "filDialog");
   m_drv_dialog = Place(new QComboBox(this), "drvDialog");
-  m_cmd_open = Place(new QPushButton(Text(chooser::kOpenCaption), this), "cmdOpen");
+  m_cmd_open = Place(new QPushButton(Text(m_model.OpenCaption()), this), "cmdOpen");
   m_cmd_cancel = Place(new QPushButton(Text(chooser::kCancelCaption), this), "cmdCancel");
 
   m_cmd_open->setDefault(true);
@@ -84,24 +84,25 @@ void FileChooserDialog::ConnectControls() {
     Render();
   });
   connect(m_dir_dialog, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem* item) { OpenDirectoryItem(item); });
+          [this](QListWidgetItem* item) { OpenDirectoryRow(m_dir_dialog->row(item)); });
   // A click and a move by the keyboard both choose a file, as the classic file list's Click does.
+  // Both select the row; the focus arriving by Tab only makes a row current, without selecting
+  // it, and must not put a name into the box. Neither does Enter's activation of the current row.
   connect(m_fil_dialog, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { ClickFile(m_fil_dialog->row(item)); });
-  connect(m_fil_dialog, &QListWidget::currentRowChanged, this, [this](int row) { ClickFile(row); });
+  connect(m_fil_dialog, &QListWidget::itemSelectionChanged, this, [this] { ChooseSelectedFile(); });
   connect(m_txt_file_open, &QLineEdit::textEdited, this,
           [this](const QString& text) { m_model.SetNameText(text.toStdString()); });
   connect(m_cmd_open, &QPushButton::clicked, this, [this] { ClickOpen(); });
   connect(m_cmd_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void FileChooserDialog::SetOpenCaption(const QString& caption) {
-  m_cmd_open->setText(caption);
-  m_model.SetOpenCaption(caption.toStdString());
-}
-
-void FileChooserDialog::SetPattern(const QString& pattern) {
-  m_model.SetPattern(pattern.toStdString());
+void FileChooserDialog::Configure(const ChooserRequest& request) {
+  if (!request.caption.empty()) {
+    setWindowTitle(Text(request.caption));
+  }
+  m_model.Configure(request);
+  m_cmd_open->setText(Text(m_model.OpenCaption()));
   Render();
 }
 
@@ -115,16 +116,18 @@ bool FileChooserDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_dir_dialog && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      OpenDirectoryItem(m_dir_dialog->currentItem());
+      OpenDirectoryRow(m_dir_dialog->currentRow());
       return true;
     }
   }
   return QDialog::eventFilter(watched, event);
 }
 
-void FileChooserDialog::OpenDirectoryItem(const QListWidgetItem* item) {
-  if (item != nullptr) {
-    ChangeDirectory(item->data(kPathRole).toString().toStdString());
+// By row, not by the shown text, so that a folder whose name is not valid UTF-8 keeps its bytes.
+void FileChooserDialog::OpenDirectoryRow(int row) {
+  const std::vector<chooser::DirectoryEntry>& entries = m_model.DirectoryEntries();
+  if (row >= 0 && static_cast<std::size_t>(row) < entries.size()) {
+    ChangeDirectory(entries[static_cast<std::size_t>(row)].path);
   }
 }
 
@@ -133,8 +136,20 @@ void FileChooserDialog::ClickFile(int row) {
   RenderName();
 }
 
+void FileChooserDialog::ChooseSelectedFile() {
+  const QList<QListWidgetItem*> selected = m_fil_dialog->selectedItems();
+  if (!selected.isEmpty()) {
+    ClickFile(m_fil_dialog->row(selected.front()));
+  }
+}
+
 void FileChooserDialog::ClickOpen() {
-  m_model.SetNameText(m_txt_file_open->text().toStdString());
+  // Edits reach the model as they are typed; a box that no longer shows the model's name was set
+  // by other means and counts as typed. A listed name shown unchanged keeps its own bytes.
+  const QString typed = m_txt_file_open->text();
+  if (typed != Text(m_model.NameText())) {
+    m_model.SetNameText(typed.toStdString());
+  }
   if (m_model.Open() == chooser::OpenOutcome::kHide) {
     accept();
   }
@@ -156,7 +171,6 @@ void FileChooserDialog::Render() {
     const QIcon closed_icon = style()->standardIcon(QStyle::SP_DirClosedIcon);
     for (const chooser::DirectoryEntry& entry : m_model.DirectoryEntries()) {
       auto* item = new QListWidgetItem(entry.open ? open_icon : closed_icon, Text(entry.label));
-      item->setData(kPathRole, Text(entry.path));
       item->setData(IndentedItemDelegate::kDepthRole, entry.depth);
       m_dir_dialog->addItem(item);
     }

@@ -8,7 +8,6 @@
 class QComboBox;
 class QLineEdit;
 class QListWidget;
-class QListWidgetItem;
 class QPushButton;
 
 namespace padloom {
@@ -26,10 +25,9 @@ class FileChooserDialog final : public QDialog {
 
   // The model behind the window; its FileNumber and strFileName are the caller's fields.
   chooser::ChooserModel& model() { return m_model; }
-  // Sets the caption of cmdOpen; any caption but "&Open" selects save mode.
-  void SetOpenCaption(const QString& caption);
-  // Sets the pattern of filDialog, such as "*.pat".
-  void SetPattern(const QString& pattern);
+  // Takes the caller's request: the window caption unless empty, and what the model takes; the
+  // caption of cmdOpen follows the mode.
+  void Configure(const ChooserRequest& request);
   // Opens `folder` in the directory list, as a double-click on it would.
   void ChangeDirectory(const std::string& folder);
 
@@ -41,8 +39,9 @@ class FileChooserDialog final : public QDialog {
   void ConnectControls();
   void Render();
   void RenderName();
-  void OpenDirectoryItem(const QListWidgetItem* item);
+  void OpenDirectoryRow(int row);
   void ClickFile(int row);
+  void ChooseSelectedFile();
   void ClickOpen();
 
   chooser::ChooserModel m_model;

@@ -122,23 +122,4 @@ class FileChannels {
   std::array<std::unique_ptr<Channel>, kMaxChannel + 1> m_channels;
 };
 
-// Closes a channel when it goes out of scope, unless released first.
-class ChannelGuard {
- public:
-  ChannelGuard(FileChannels& channels, int channel) : m_channels(&channels), m_channel(channel) {}
-  ~ChannelGuard() {
-    if (m_channels != nullptr) {
-      m_channels->Close(m_channel);
-    }
-  }
-  ChannelGuard(const ChannelGuard&) = delete;
-  ChannelGuard& operator=(const ChannelGuard&) = delete;
-  // Leaves the channel open when the guard ends.
-  void Release() { m_channels = nullptr; }
-
- private:
-  FileChannels* m_channels;
-  int m_channel;
-};
-
 }  // namespace padloom::io

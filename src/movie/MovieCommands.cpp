@@ -38,11 +38,11 @@ void MovieCommands::ClickOpen(FileChooser& chooser) {
   request.file_number = kMovieChannel;
   request.caption = texts::kChooserCaption;
   request.pattern = texts::kChooserPattern;
-  const std::string path = chooser.Choose(request);
-  if (path.empty()) {
+  io::FileLease movie = chooser.Choose(request);
+  if (!movie) {
     return;
   }
-  OpenChosen(io::FileLease(m_channels, kMovieChannel, path));
+  OpenChosen(std::move(movie));
 }
 
 bool MovieCommands::OpenPath(const std::string& path, OpenFailure failure) {

@@ -18,7 +18,6 @@ namespace padloom::glyphs {
 inline constexpr int kRows = PatternGrid::kPlayers;
 inline constexpr int kColumns = 3;
 inline constexpr char kOn = '#';
-inline constexpr char kOff = '.';
 inline constexpr char kComment = ';';
 
 // Every glyph is drawn for all five players, so composing one never unchecks a player and so

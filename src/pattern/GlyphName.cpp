@@ -1,5 +1,7 @@
 #include "pattern/GlyphName.h"
 
+#include "common/AsciiCase.h"
+
 namespace padloom {
 namespace {
 
@@ -51,11 +53,9 @@ constexpr NamedCode kNames[] = {
 }  // namespace
 
 std::string GlyphName(unsigned char code) {
-  if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z')) {
-    return std::string(1, static_cast<char>(code));
-  }
-  if (code >= 'a' && code <= 'z') {
-    return std::string(1, static_cast<char>(code - 'a' + 'A'));
+  const char upper = ascii::Upper(static_cast<char>(code));
+  if ((code >= '0' && code <= '9') || (upper >= 'A' && upper <= 'Z')) {
+    return std::string(1, upper);
   }
   for (const NamedCode& named : kNames) {
     if (named.code == code) {

@@ -9,6 +9,9 @@
 // drawn for. Offsets are 0-based; the program addresses files by 1-based position (offset + 1).
 namespace padloom::pat {
 
+// The extension of a pattern file's name.
+inline constexpr const char* kExtension = ".pat";
+
 // The four bytes "VOP!" that open every pattern file, compared byte for byte.
 inline constexpr std::array<std::uint8_t, 4> kMagic{0x56, 0x4F, 0x50, 0x21};
 

@@ -1,33 +1,39 @@
 #include "pattern/TextComposer.h"
 
+#include <filesystem>
+#include <utility>
+
+#include "common/AsciiCase.h"
+#include "io/ChannelNumbers.h"
 #include "io/FileError.h"
 #include "pattern/GlyphName.h"
+#include "pattern/PatFormat.h"
+#include "pattern/PatternReader.h"
 
 namespace padloom {
 namespace {
 
-constexpr const char* kGlyphExtension = ".pat";
-
-std::string UpperAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
-  }
-  return text;
+// Only these mean that there is no such file; any other failure is a file that is there but
+// cannot be read, which no other copy replaces.
+bool IsMissing(int error) {
+  return error == io::kFileNotFound || error == io::kPathNotFound;
 }
 
 }  // namespace
 
-TextComposer::TextComposer(PatternGrid& grid, PatternCommands& commands, io::FileChannels& channels)
-    : m_grid(grid), m_commands(commands), m_channels(channels) {}
+TextComposer::TextComposer(PatternGrid& grid, io::FileChannels& channels, Prompts& prompts,
+                           std::string installed_glyphs)
+    : m_grid(grid),
+      m_channels(channels),
+      m_prompts(prompts),
+      m_installed_glyphs(std::move(installed_glyphs)) {}
 
 void TextComposer::ClickText(TextInput& input) {
   Compose(input.AskText());
 }
 
 void TextComposer::Compose(const std::string& text) {
-  const std::string upper = UpperAscii(text);
+  const std::string upper = ascii::Upper(text);
   if (upper.empty()) {
     return;
   }
@@ -44,18 +50,44 @@ void TextComposer::Compose(const std::string& text) {
 }
 
 void TextComposer::DrawGlyph(unsigned char code) {
-  constexpr int channel = PatternCommands::kLoadChannel;
-  // Opening for reading and writing creates the file of a missing glyph, and leaves it there.
-  if (m_channels.Open(channel, GlyphName(code) + kGlyphExtension) != io::kNoError) {
+  const io::FileLease glyph = OpenGlyph(GlyphName(code) + pat::kExtension);
+  if (!glyph) {
     return;
   }
-  io::ChannelGuard guard(m_channels, channel);
+  PatternReader reader(m_channels, glyph.channel(), m_prompts);
   std::uint8_t mask = 0;
-  if (m_commands.ReadHeader(&mask) != PatternCommands::Header::kValid) {
+  if (reader.ReadHeader(&mask) != PatternReader::Header::kValid) {
     return;
   }
-  m_commands.ApplyMask(mask);
-  m_commands.LoadPatternColumns(kGlyphColumns);
+  ApplyMask(m_grid, mask);
+  reader.LoadPatternColumns(m_grid, kGlyphColumns);
+}
+
+io::FileLease TextComposer::OpenGlyph(const std::string& file) {
+  int error = 0;
+  if (io::FileLease here = OpenForReading(file, &error); here || !IsMissing(error)) {
+    return here;
+  }
+  if (!m_installed_glyphs.empty()) {
+    const std::string installed = (std::filesystem::path(m_installed_glyphs) / file).string();
+    if (io::FileLease shipped = OpenForReading(installed, &error); shipped || !IsMissing(error)) {
+      return shipped;
+    }
+  }
+  // The empty file stands for the missing glyph in the current directory, where the user can
+  // draw it; it draws nothing now. Where it cannot be created the character draws nothing either.
+  if (m_channels.CreateNew(io::kLoadChannel, file) == io::kNoError) {
+    m_channels.Close(io::kLoadChannel);
+  }
+  return {};
+}
+
+io::FileLease TextComposer::OpenForReading(const std::string& path, int* error) {
+  *error = m_channels.OpenForReading(io::kLoadChannel, path);
+  if (*error != io::kNoError) {
+    return {};
+  }
+  return io::FileLease(m_channels, io::kLoadChannel, path);
 }
 
 }  // namespace padloom

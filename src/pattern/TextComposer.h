@@ -2,15 +2,17 @@
 
 #include <string>
 
+#include "common/Prompts.h"
 #include "grid/PatternGrid.h"
 #include "io/FileChannels.h"
-#include "pattern/PatternCommands.h"
+#include "io/FileLease.h"
 #include "pattern/TextInput.h"
 
 namespace padloom {
 
-// The Text command: draws up to four characters side by side from the glyph files of the current
-// directory, each a pattern file of which columns 1 to 3 count.
+// The Text command: draws up to four characters side by side from glyph files, each a pattern
+// file of which columns 1 to 3 count. A glyph file is looked for in the current directory, then
+// in the installed glyph set.
 class TextComposer {
  public:
   // The most characters the user may type.
@@ -19,22 +21,30 @@ class TextComposer {
   static constexpr int kGlyphColumns = 3;
   static constexpr int kAdvance = 4;
 
-  // All three must outlive the composer; `commands` shows the composer's read errors.
-  TextComposer(PatternGrid& grid, PatternCommands& commands, io::FileChannels& channels);
+  // The grid, channels and prompts must outlive the composer; `prompts` shows its read errors.
+  // `installed_glyphs` is the folder of the installed glyph set; empty means there is none.
+  TextComposer(PatternGrid& grid, io::FileChannels& channels, Prompts& prompts,
+               std::string installed_glyphs);
 
   // Asks for the text and composes it; an empty answer changes nothing.
   void ClickText(TextInput& input);
   // Upper-cases `text` (ASCII letters only) and, unless it is empty, resets the grid and draws it
-  // from the last character to the first. A glyph file that is missing is created empty; one that
-  // cannot be opened or is not a pattern file is skipped without a message.
+  // from the last character to the first. Glyph files are only read. One that is neither in the
+  // current directory nor in the installed set is created there empty, which draws nothing; one
+  // that cannot be opened or is not a pattern file is skipped without a message.
   void Compose(const std::string& text);
 
  private:
   void DrawGlyph(unsigned char code);
+  // The glyph file `file` open for reading, from the current directory or the installed set; an
+  // empty lease when it cannot be read or is missing, in which case an empty file was created.
+  io::FileLease OpenGlyph(const std::string& file);
+  io::FileLease OpenForReading(const std::string& path, int* error);
 
   PatternGrid& m_grid;
-  PatternCommands& m_commands;
   io::FileChannels& m_channels;
+  Prompts& m_prompts;
+  std::string m_installed_glyphs;
 };
 
 }  // namespace padloom

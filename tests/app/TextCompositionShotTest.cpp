@@ -14,7 +14,6 @@
 #include "app/MainWindowLayout.h"
 #include "dialogs/TextInputDialog.h"
 #include "io/OsFileSystem.h"
-#include "pattern/PatternCommands.h"
 #include "pattern/TextComposer.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
@@ -48,8 +47,7 @@ TEST_F(TextCompositionShot, ShippedFontDrawsAFourCharacterText) {
   io::FileChannels channels(files);
   PatternGrid grid;
   testing::ScriptedPrompts prompts;
-  PatternCommands commands(grid, channels, prompts);
-  TextComposer composer(grid, commands, channels);
+  TextComposer composer(grid, channels, prompts, std::string());
   composer.Compose("TAS!");
 
   // T, A, S and ! of font.txt, in columns 1-3, 5-7, 9-11 and 13-15; player 5 is the top line.

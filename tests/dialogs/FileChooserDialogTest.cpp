@@ -24,6 +24,7 @@ namespace {
 
 using testing::Designed;
 using testing::Find;
+using testing::ReadFileBytes;
 using testing::ScriptedModalRunner;
 using testing::ScriptedPrompts;
 using testing::TempDir;
@@ -45,6 +46,19 @@ QListWidgetItem* ItemNamed(QListWidget& list, const QString& text) {
 
 void ClickItem(QListWidget& list, QListWidgetItem* item) {
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(item).center());
+}
+
+// A request as the commands make them; save mode appends ".pat".
+ChooserRequest Request(int channel, const char* caption, const char* pattern, ChooserMode mode) {
+  ChooserRequest request;
+  request.file_number = channel;
+  request.caption = caption;
+  request.pattern = pattern;
+  request.mode = mode;
+  if (mode == ChooserMode::kSave) {
+    request.default_extension = ".pat";
+  }
+  return request;
 }
 
 // The designed places in twips, as the window's table gives them.
@@ -127,9 +141,11 @@ TEST_F(FileChooserDialogTest, AClickedFileGoesIntoTheNameBoxAndEnterOpensIt) {
   });
 
   QtFileChooser chooser(main, runner, channels, prompts);
-  const std::string chosen = chooser.Choose({1, "Open SMV file", "*.smv", false});
+  const io::FileLease chosen =
+      chooser.Choose(Request(1, "Open SMV file", "*.smv", ChooserMode::kOpen));
   EXPECT_EQ(runner.runs(), 1);
-  EXPECT_EQ(chosen, dir.File("movies/b.smv"));
+  EXPECT_EQ(chosen.path(), dir.File("movies/b.smv"));
+  EXPECT_EQ(chosen.channel(), 1);
   ASSERT_TRUE(channels.IsOpen(1)) << "the chosen file is handed over open";
   EXPECT_EQ(channels.Read8(1, 1).value, 0x22u);
   EXPECT_TRUE(main.findChildren<FileChooserDialog*>().isEmpty()) << "the dialog is discarded";
@@ -137,21 +153,21 @@ TEST_F(FileChooserDialogTest, AClickedFileGoesIntoTheNameBoxAndEnterOpensIt) {
 
 struct CancelRow {
   const char* label;
-  bool save_mode;
+  ChooserMode mode;
   std::function<void(ScriptedPrompts&, const std::string& path)> expect_boxes;
   std::function<void(QDialog&)> cancel;
 };
 
 TEST_F(FileChooserDialogTest, CancelAfterAFailedOrRefusedAttemptHandsBackNothing) {
   const CancelRow rows[] = {
-      {"missing file, then Cancel", false,
+      {"missing file, then Cancel", ChooserMode::kOpen,
        [](ScriptedPrompts& boxes, const std::string&) {
          boxes.ExpectTell("File I/O Error", "File not found");
        },
        [](QDialog& dialog) {
          QTest::mouseClick(Find<QPushButton>(dialog, "cmdCancel"), Qt::LeftButton);
        }},
-      {"overwrite refused, then Esc", true,
+      {"overwrite refused, then Esc", ChooserMode::kSave,
        [](ScriptedPrompts& boxes, const std::string& path) {
          boxes.ExpectAsk(
              "Overwrite file?",
@@ -163,7 +179,7 @@ TEST_F(FileChooserDialogTest, CancelAfterAFailedOrRefusedAttemptHandsBackNothing
     SCOPED_TRACE(row.label);
     TempDir dir;
     const std::string target = dir.File("taken.pat");
-    if (row.save_mode) {
+    if (row.mode == ChooserMode::kSave) {
       WriteFileBytes(target, {1, 2, 3});
     }
     ScriptedPrompts boxes;
@@ -180,10 +196,150 @@ TEST_F(FileChooserDialogTest, CancelAfterAFailedOrRefusedAttemptHandsBackNothing
     });
 
     QtFileChooser chooser(main, runner, channels, boxes);
-    EXPECT_EQ(chooser.Choose({2, "Open PAT file", "*.pat", row.save_mode}), "");
+    const io::FileLease chosen = chooser.Choose(Request(2, "Open PAT file", "*.pat", row.mode));
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(chosen.path(), "");
     EXPECT_FALSE(channels.IsOpen(2));
     EXPECT_TRUE(boxes.AllShown());
   }
+}
+
+// Tab into the file list makes its first row current; only a click or a key that moves in the
+// list chooses a file.
+TEST_F(FileChooserDialogTest, TabbingIntoTheFileListKeepsTheTypedName) {
+  struct Row {
+    const char* label;
+    ChooserMode mode;
+    bool press_enter;  // Enter in the file list, or a click on Open
+    const char* typed;
+    const char* opened;
+  };
+  const Row rows[] = {
+      {"Save Pattern, Tab, Tab, Enter", ChooserMode::kSave, true, "mine", "mine.pat"},
+      {"Save Pattern, Tab, Tab, Open", ChooserMode::kSave, false, "mine", "mine.pat"},
+      {"Open, Tab, Tab, Enter", ChooserMode::kOpen, true, "c.pat", "c.pat"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    TempDir dir;
+    WriteFileBytes(dir.File("a.pat"), {0x11});  // the first row, which the focus makes current
+    WriteFileBytes(dir.File("b.pat"), {0x22});
+    WriteFileBytes(dir.File("c.pat"), {0x33});
+    QWidget main;
+    main.show();
+    ScriptedModalRunner runner;
+    runner.Then([&](QDialog& shown) {
+      qobject_cast<FileChooserDialog*>(&shown)->ChangeDirectory(dir.path().string());
+      EXPECT_EQ(Find<QPushButton>(shown, "cmdOpen")->text(),
+                row.mode == ChooserMode::kSave ? "&Save" : "&Open")
+          << "the request's mode gives the button its caption";
+      shown.activateWindow();
+      auto* name = Find<QLineEdit>(shown, "txtFileOpen");
+      auto* list = Find<QListWidget>(shown, "filDialog");
+      name->setFocus();
+      QTest::keyClicks(name, row.typed);
+      QTest::keyClick(name, Qt::Key_Tab);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      ASSERT_EQ(QApplication::focusWidget(), list) << "two Tabs lead to the file list";
+      EXPECT_EQ(list->currentRow(), 0) << "the focus makes the first file current";
+      EXPECT_EQ(name->text().toStdString(), row.typed) << "but it puts no name into the box";
+      if (row.press_enter) {
+        QTest::keyClick(list, Qt::Key_Return);
+      } else {
+        QTest::mouseClick(Find<QPushButton>(shown, "cmdOpen"), Qt::LeftButton);
+      }
+    });
+    QtFileChooser chooser(main, runner, channels, prompts);
+    const char* caption = row.mode == ChooserMode::kSave ? "Save PAT file" : "Open PAT file";
+    const io::FileLease chosen = chooser.Choose(Request(2, caption, "*.pat", row.mode));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen.path(), dir.File(row.opened));
+    EXPECT_EQ(ReadFileBytes(dir.File("a.pat")), (testing::Bytes{0x11})) << "a.pat is untouched";
+  }
+}
+
+TEST_F(FileChooserDialogTest, AnArrowKeyInTheFileListChoosesAFile) {
+  TempDir dir;
+  WriteFileBytes(dir.File("a.smv"), {0x11});
+  WriteFileBytes(dir.File("b.smv"), {0x22});
+  FileChooserDialog dialog(lister, channels, prompts);
+  dialog.ChangeDirectory(dir.path().string());
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  auto* list = Find<QListWidget>(dialog, "filDialog");
+  list->setFocus();
+  ASSERT_EQ(list->currentRow(), 0) << "the focus makes the first file current";
+  EXPECT_EQ(Find<QLineEdit>(dialog, "txtFileOpen")->text().toStdString(), "");
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(Find<QLineEdit>(dialog, "txtFileOpen")->text().toStdString(), "b.smv");
+  QTest::keyClick(list, Qt::Key_Up);
+  EXPECT_EQ(Find<QLineEdit>(dialog, "txtFileOpen")->text().toStdString(), "a.smv");
+}
+
+// Linux keeps a name's bytes whatever they are; the lists show them with replacement characters.
+TEST_F(FileChooserDialogTest, NamesThatAreNotUtf8AreOpenedAsListed) {
+  TempDir dir;
+  const std::string folder = "d\xFF";
+  std::filesystem::create_directory(dir.path() / folder);
+  WriteFileBytes(dir.File(folder + "/a\xFF.smv"), {0x11});
+  WriteFileBytes(dir.File(folder + "/a\xEF\xBF\xBD.smv"), {0x22});  // how a\xFF.smv is shown
+  WriteFileBytes(dir.File(folder + "/p\xE9.pat"), {0x33});
+  const QString shown_folder = QString::fromUtf8("d\xEF\xBF\xBD");
+  const QString shown_movie = QString::fromUtf8("a\xEF\xBF\xBD.smv");
+
+  QWidget main;
+  main.show();
+  ScriptedModalRunner runner;
+  runner.Then([&](QDialog& shown) {
+    qobject_cast<FileChooserDialog*>(&shown)->ChangeDirectory(dir.path().string());
+    auto* dirs = Find<QListWidget>(shown, "dirDialog");
+    QListWidgetItem* item = ItemNamed(*dirs, shown_folder);
+    ASSERT_NE(item, nullptr);
+    // Through the window, so that the press, release, press and double-click reach the list
+    // as the platform sends them.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    QTest::mouseDClick(shown.windowHandle(), Qt::LeftButton, {},
+                       dirs->viewport()->mapTo(&shown, dirs->visualItemRect(item).center()));
+    auto* list = Find<QListWidget>(shown, "filDialog");
+    ASSERT_EQ(list->count(), 2) << "the folder's movies are listed";
+    // Both names look the same; the first one sorts first by its bytes (0xEF before 0xFF).
+    EXPECT_EQ(list->item(0)->text(), shown_movie);
+    ClickItem(*list, list->item(1));
+    QTest::mouseClick(Find<QPushButton>(shown, "cmdOpen"), Qt::LeftButton);
+  });
+  prompts.ExpectAsk("Overwrite file?",
+                    "Warning - the file " + dir.File(folder + "/p\xE9.pat") +
+                        " already exists.\r\nDo you want to overwrite?",
+                    true);
+  runner.Then([&](QDialog& shown) {
+    qobject_cast<FileChooserDialog*>(&shown)->ChangeDirectory(dir.File(folder));
+    auto* list = Find<QListWidget>(shown, "filDialog");
+    ASSERT_EQ(list->count(), 1);
+    ClickItem(*list, list->item(0));
+    QTest::keyClick(Find<QLineEdit>(shown, "txtFileOpen"), Qt::Key_Return);
+  });
+
+  QtFileChooser chooser(main, runner, channels, prompts);
+  {
+    const io::FileLease movie =
+        chooser.Choose(Request(1, "Open SMV file", "*.smv", ChooserMode::kOpen));
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(movie.path(), dir.File(folder + "/a\xFF.smv"));
+    EXPECT_EQ(channels.Read8(1, 1).value, 0x11u) << "the listed file, not its look-alike";
+  }
+  {
+    const io::FileLease pattern =
+        chooser.Choose(Request(3, "Save PAT file", "*.pat", ChooserMode::kSave));
+    ASSERT_TRUE(pattern);
+    EXPECT_EQ(pattern.path(), dir.File(folder + "/p\xE9.pat"));
+  }
+  EXPECT_TRUE(prompts.AllShown()) << "saving over the listed pattern asks first";
+  EXPECT_TRUE(ReadFileBytes(dir.File(folder + "/p\xE9.pat")).empty()) << "and replaces it";
+  int patterns = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path() / folder)) {
+    patterns += entry.path().extension() == ".pat" ? 1 : 0;
+  }
+  EXPECT_EQ(patterns, 1) << "no second pattern file beside it";
 }
 
 TEST_F(FileChooserDialogTest, Screenshot) {

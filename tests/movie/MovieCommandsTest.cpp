@@ -21,7 +21,8 @@ TEST_F(MovieCommandsTest, AsksTheChooserForAMovieOnChannelOne) {
   EXPECT_EQ(request.file_number, 1);
   EXPECT_EQ(request.caption, "Open SMV file");
   EXPECT_EQ(request.pattern, "*.smv");
-  EXPECT_FALSE(request.save_mode);
+  EXPECT_EQ(request.mode, ChooserMode::kOpen);
+  EXPECT_EQ(request.access, ChooserAccess::kReadWrite) << "the movie is edited in place";
   EXPECT_EQ(movie_texts::LengthLabel(session), "Movie Length:") << "Cancel changes nothing";
   EXPECT_FALSE(session.open);
 }
@@ -70,7 +71,8 @@ TEST_F(MovieCommandsTest, OpensAMovieAndShowsItsHeader) {
   EXPECT_EQ(session.header.FrameCount, 500);
   EXPECT_EQ(session.header.ControllerCount, 2);
   EXPECT_EQ(session.header.ControllerOffset, 65);
-  EXPECT_EQ(movie_texts::LengthLabel(session), "Movie Length:  500 frames") << "two blanks before the number";
+  EXPECT_EQ(movie_texts::LengthLabel(session), "Movie Length:  500 frames")
+      << "two blanks before the number";
   EXPECT_TRUE(session.header.AllowUDLR);
   EXPECT_TRUE(SameImage(movie, ReadFileBytes(path)));
 }
@@ -95,10 +97,10 @@ TEST_F(MovieCommandsTest, ReadsHeaderValuesBeyondTheUsualRange) {
     if (*row.caption == '\0') {
       // The sums are taken in 64 bits: the end named is past 2^32, not a wrapped small number.
       const std::int64_t frames = std::int64_t{row.frame_count} + 1;
-      prompts.ExpectTell(texts::kInvalidFileTitle,
-                         texts::DataPastEndText(row.frame_count, 1, row.data_offset,
-                                                row.controller_offset - 1 + 2 * frames,
-                                                movie.size()));
+      prompts.ExpectTell(
+          texts::kInvalidFileTitle,
+          texts::DataPastEndText(row.frame_count, 1, row.data_offset,
+                                 row.controller_offset - 1 + 2 * frames, movie.size()));
       Open(path);
       ExpectNoMovie();
       continue;

@@ -2,16 +2,22 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "chooser/ChooserModel.h"
+#include "chooser/TestLister.h"
 #include "io/OsFileSystem.h"
 #include "pattern/GridPicture.h"
 #include "pattern/PatFormat.h"
 #include "pattern/PatternCommands.h"
+#include "pattern/PatternReader.h"
 #include "pattern/PatternTexts.h"
 #include "support/FakeChooser.h"
 #include "support/FaultyFileSystem.h"
+#include "support/ReadOnlyPath.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 
@@ -86,7 +92,8 @@ TEST(PatternCommands, WorkedExampleSavesItsFifteenBytesAndLoadsBack) {
   EXPECT_EQ(save.file_number, 3);
   EXPECT_EQ(save.caption, "Save PAT file");
   EXPECT_EQ(save.pattern, "*.pat");
-  EXPECT_TRUE(save.save_mode);
+  EXPECT_EQ(save.mode, ChooserMode::kSave);
+  EXPECT_EQ(save.default_extension, ".pat");
   rig.ExpectNothingOpen();
 
   SetBoxes(rig.grid, "11111");
@@ -99,7 +106,8 @@ TEST(PatternCommands, WorkedExampleSavesItsFifteenBytesAndLoadsBack) {
   EXPECT_EQ(load.file_number, 2);
   EXPECT_EQ(load.caption, "Open PAT file");
   EXPECT_EQ(load.pattern, "*.pat");
-  EXPECT_FALSE(load.save_mode);
+  EXPECT_EQ(load.mode, ChooserMode::kOpen);
+  EXPECT_EQ(load.access, ChooserAccess::kReadOnly) << "loading never needs write access";
   EXPECT_EQ(ReadFileBytes(rig.path), expected) << "loading must not change the file";
   rig.ExpectNothingOpen();
 }
@@ -288,7 +296,8 @@ TEST(PatternCommands, LoadPatternColumnsThreeRewritesOnlyColumnsOneToThree) {
 
   Draw(rig.grid, kBefore);
   SetBoxes(rig.grid, "11101");  // unchecking player 4 clears its row
-  rig.commands.LoadPatternColumns(3);
+  PatternReader(rig.channels, PatternCommands::kLoadChannel, rig.prompts)
+      .LoadPatternColumns(rig.grid, 3);
 
   EXPECT_EQ(PictureOf(rig.grid), (Picture{"##..#.#.#.#.#.#",    // player 5
                                           "...............",    // player 4, unchecked
@@ -309,7 +318,8 @@ TEST(PatternCommands, LoadPatternColumnsStopsAtAFailedRead) {
   // The grid bytes come in one read of the system: when it fails, no cell has been set yet.
   rig.files.FailNth(FsOp::kRead, 1, EIO);
   rig.prompts.ExpectTell("File I/O Error", "Error reading from file");
-  rig.commands.LoadPatternColumns(15);
+  PatternReader(rig.channels, PatternCommands::kLoadChannel, rig.prompts)
+      .LoadPatternColumns(rig.grid, 15);
   EXPECT_EQ(PictureOf(rig.grid), before) << "the cells are untouched";
   rig.channels.Close(PatternCommands::kLoadChannel);
 }
@@ -379,6 +389,61 @@ TEST(PatternCommands, SaveReportsAFailedWriteAndKeepsWhatWasWritten) {
     rig.ExpectNothingOpen();
   }
 }
+
+// The chooser's own Open algorithm without its window: the user types `name` and presses Open.
+class ModelChooser final : public FileChooser {
+ public:
+  ModelChooser(io::FileChannels& channels, Prompts& prompts, std::string folder, std::string name)
+      : m_channels(channels), m_prompts(prompts), m_name(std::move(name)) {
+    m_lister.current = std::move(folder);
+  }
+  io::FileLease Choose(const ChooserRequest& request) override {
+    chooser::ChooserModel model(m_lister, m_channels, m_prompts);
+    model.Load();
+    model.Configure(request);
+    model.SetNameText(m_name);
+    model.Open();
+    return model.TakeFile();
+  }
+
+ private:
+  io::FileChannels& m_channels;
+  Prompts& m_prompts;
+  testing::TestLister m_lister;
+  std::string m_name;
+};
+
+class LoadReadOnlyTest : public ::testing::TestWithParam<testing::NoWrite> {};
+
+TEST_P(LoadReadOnlyTest, APatternThatCannotBeWrittenLoads) {
+  Rig rig;
+  const Bytes file = Pat({0x03, 0x01, 0xC0, 0, 0, 0, 0, 0, 0, 0, 0});  // the worked example
+  WriteFileBytes(rig.path, file);
+  std::optional<testing::ReadOnlyPath> read_only;
+  if (GetParam() == testing::NoWrite::kRefusedBelow) {
+    rig.files.RefuseOpensForWriting(EACCES);
+  } else {
+    read_only.emplace(rig.path);
+    if (!read_only->Denied()) {
+      GTEST_SKIP() << testing::kPermissionsDoNotBind;
+    }
+  }
+  ModelChooser chooser(rig.channels, rig.prompts, rig.dir.path().string(), "picture.pat");
+  Draw(rig.grid, kFull);
+  rig.commands.ClickLoad(chooser);
+  EXPECT_TRUE(rig.prompts.shown().empty()) << "no access error";
+  EXPECT_EQ(BoxesOf(rig.grid), "11000");
+  EXPECT_EQ(PictureOf(rig.grid), (Picture{"...............", "...............", "...............",
+                                          "#..............", "#.............#"}));
+  rig.ExpectNothingOpen();
+  read_only.reset();
+  EXPECT_EQ(ReadFileBytes(rig.path), file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LoadReadOnlyTest,
+                         ::testing::Values(testing::NoWrite::kRefusedBelow,
+                                           testing::NoWrite::kPermissions),
+                         testing::NoWriteName);
 
 }  // namespace
 }  // namespace padloom

@@ -4,16 +4,19 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "io/ChannelNumbers.h"
 #include "io/OsFileSystem.h"
 #include "pattern/GridPicture.h"
 #include "pattern/PatFormat.h"
 #include "pattern/TextComposer.h"
 #include "support/FaultyFileSystem.h"
+#include "support/ReadOnlyPath.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 
@@ -61,6 +64,11 @@ class TextComposerTest : public ::testing::Test {
   // Writes the glyph file `name`.pat. Columns 4 to 15 are on in every row, so a glyph that leaks
   // beyond its three columns shows.
   void WriteGlyph(const std::string& name, const GlyphRows& rows, std::uint8_t mask = 0x1F) {
+    WriteGlyphIn(std::filesystem::path(), name, rows, mask);
+  }
+  // The same in `folder`; an empty folder is the current directory.
+  static void WriteGlyphIn(const std::filesystem::path& folder, const std::string& name,
+                           const GlyphRows& rows, std::uint8_t mask = 0x1F) {
     pat::Cells cells{};
     for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
       for (int column = 1; column <= PatternGrid::kColumns; ++column) {
@@ -69,7 +77,8 @@ class TextComposerTest : public ::testing::Test {
       }
     }
     const pat::Bytes bytes = pat::Encode(mask, cells);
-    testing::WriteFileBytes(name + ".pat", testing::Bytes(bytes.begin(), bytes.end()));
+    testing::WriteFileBytes((folder / (name + ".pat")).string(),
+                            testing::Bytes(bytes.begin(), bytes.end()));
   }
   void WriteAbcd() {
     WriteGlyph("A", kA);
@@ -77,9 +86,10 @@ class TextComposerTest : public ::testing::Test {
     WriteGlyph("C", kC);
     WriteGlyph("D", kD);
   }
-  std::set<std::string> FilesHere() const {
+  std::set<std::string> FilesHere() const { return FilesIn(m_dir.path()); }
+  static std::set<std::string> FilesIn(const std::filesystem::path& folder) {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(m_dir.path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
       names.insert(entry.path().filename().string());
     }
     return names;
@@ -92,14 +102,16 @@ class TextComposerTest : public ::testing::Test {
   io::FileChannels m_channels{m_files};
   PatternGrid m_grid;
   testing::ScriptedPrompts m_prompts;
-  PatternCommands m_commands{m_grid, m_channels, m_prompts};
-  TextComposer m_composer{m_grid, m_commands, m_channels};
+  TextComposer m_composer{m_grid, m_channels, m_prompts, std::string()};
 };
 
 const Picture kPictureA{"#..............", "##.............", "###............", ".##............",
                         "..#............"};
 const Picture kPictureAB{"#.....#........", "##...#.........", "###.#..........", ".##..#.........",
                          "..#...#........"};
+// "A B" with no Space glyph: the blank's columns 5 to 7 stay blank.
+const Picture kPictureASpaceB{"#.........#....", "##.......#.....", "###.....#......",
+                              ".##......#.....", "..#.......#...."};
 const Picture kPictureABCD{"#.....#.###..#.", "##...#......#.#", "###.#...#.#..##",
                            ".##..#......#..", "..#...#.##..###"};
 
@@ -119,7 +131,7 @@ TEST_F(TextComposerTest, CharactersLandInTheirColumnsFromTheLeft) {
   EXPECT_EQ(PictureOf(m_grid), kPictureAB);
   m_composer.Compose("abcd");
   EXPECT_EQ(PictureOf(m_grid), kPictureABCD);
-  EXPECT_FALSE(m_channels.IsOpen(PatternCommands::kLoadChannel));
+  EXPECT_FALSE(m_channels.IsOpen(io::kLoadChannel));
 }
 
 TEST_F(TextComposerTest, RollGivesTheSamePicture) {
@@ -133,9 +145,7 @@ TEST_F(TextComposerTest, AMissingGlyphIsCreatedEmptyAndSkipped) {
   WriteGlyph("A", kA);
   WriteGlyph("B", kB);
   m_composer.Compose("A B");
-  EXPECT_EQ(PictureOf(m_grid), (Picture{"#.........#....", "##.......#.....", "###.....#......",
-                                        ".##......#.....", "..#.......#...."}))
-      << "columns 5 to 7, the blank's, stay blank";
+  EXPECT_EQ(PictureOf(m_grid), kPictureASpaceB) << "columns 5 to 7, the blank's, stay blank";
   ASSERT_TRUE(std::filesystem::exists("Space.pat"));
   EXPECT_EQ(std::filesystem::file_size("Space.pat"), 0u);
 }
@@ -169,7 +179,7 @@ TEST_F(TextComposerTest, AGlyphThatCannotBeUsedIsSkippedWithoutAMessage) {
                                           ".##............", "..#.....##....."}))
         << "A and C drawn, B's columns blank";
     EXPECT_EQ(BoxesOf(m_grid), "11111") << "A's mask checks every enabled box";
-    EXPECT_FALSE(m_channels.IsOpen(PatternCommands::kLoadChannel));
+    EXPECT_FALSE(m_channels.IsOpen(io::kLoadChannel));
   }
 }
 
@@ -225,7 +235,7 @@ TEST_F(TextComposerTest, AReadFailureInAGlyphSkipsItAndTheTextGoesOn) {
   m_files.FailNth(FsOp::kRead, 1, EIO);
   m_composer.Compose("AB");
   EXPECT_EQ(PictureOf(m_grid), kPictureA);
-  EXPECT_FALSE(m_channels.IsOpen(PatternCommands::kLoadChannel));
+  EXPECT_FALSE(m_channels.IsOpen(io::kLoadChannel));
 }
 
 TEST_F(TextComposerTest, ClickTextComposesTheAnswerAndCancelKeepsThePicture) {
@@ -250,6 +260,92 @@ TEST_F(TextComposerTest, CharactersOutsideAsciiDrawTheSpaceGlyph) {
   EXPECT_EQ(PictureOf(m_grid), (Picture{".#..#..........", "#.#.##.........", ".##.###........",
                                         "#....##........", "###...#........"}));
 }
+
+TEST_F(TextComposerTest, AFolderWithoutGlyphFilesDrawsFromTheInstalledSetAndCreatesNothing) {
+  testing::TempDir installed;
+  WriteGlyphIn(installed.path(), "A", kA);
+  WriteGlyphIn(installed.path(), "B", kB);
+  TextComposer composer(m_grid, m_channels, m_prompts, installed.path().string());
+  Draw(m_grid, kFull);
+  composer.Compose("ab");
+  EXPECT_EQ(PictureOf(m_grid), kPictureAB);
+  EXPECT_TRUE(FilesHere().empty()) << "the current directory gets no file";
+  EXPECT_EQ(FilesIn(installed.path()), (std::set<std::string>{"A.pat", "B.pat"}));
+  EXPECT_FALSE(m_channels.IsOpen(io::kLoadChannel));
+}
+
+TEST_F(TextComposerTest, AFoldersOwnGlyphFileWinsOverTheInstalledOne) {
+  testing::TempDir installed;
+  WriteGlyphIn(installed.path(), "A", kC);  // a different picture, to see which one is drawn
+  WriteGlyphIn(installed.path(), "B", kB);
+  WriteGlyph("A", kA);
+  TextComposer composer(m_grid, m_channels, m_prompts, installed.path().string());
+  composer.Compose("AB");
+  EXPECT_EQ(PictureOf(m_grid), kPictureAB) << "A from the current directory, B installed";
+  EXPECT_EQ(FilesHere(), (std::set<std::string>{"A.pat"}));
+}
+
+TEST_F(TextComposerTest, AGlyphInNeitherPlaceIsCreatedEmptyInTheCurrentDirectoryOnly) {
+  struct Row {
+    const char* what;
+    bool installed_exists;
+  };
+  for (const Row row : {Row{"the installed set lacks the glyph", true},
+                        Row{"the installed folder is gone", false}}) {
+    SCOPED_TRACE(row.what);
+    testing::TempDir installed;
+    WriteGlyphIn(installed.path(), "A", kA);
+    WriteGlyphIn(installed.path(), "B", kB);
+    const std::filesystem::path folder =
+        row.installed_exists ? installed.path() : installed.path() / "missing";
+    TextComposer composer(m_grid, m_channels, m_prompts, folder.string());
+    composer.Compose(row.installed_exists ? "A B" : " ");
+    if (row.installed_exists) {
+      EXPECT_EQ(PictureOf(m_grid), kPictureASpaceB);
+    } else {
+      EXPECT_EQ(PictureOf(m_grid), kBlank);
+    }
+    EXPECT_EQ(FilesHere(), (std::set<std::string>{"Space.pat"}));
+    EXPECT_EQ(std::filesystem::file_size("Space.pat"), 0u);
+    EXPECT_EQ(FilesIn(installed.path()), (std::set<std::string>{"A.pat", "B.pat"}))
+        << "the installed set is never written";
+    std::filesystem::remove("Space.pat");
+  }
+}
+
+class TextReadOnlyTest : public TextComposerTest,
+                         public ::testing::WithParamInterface<testing::NoWrite> {};
+
+TEST_P(TextReadOnlyTest, GlyphsThatCannotBeWrittenAreDrawnAndAMissingOneDrawsNothing) {
+  testing::TempDir installed;
+  WriteGlyph("A", kA);
+  WriteGlyphIn(installed.path(), "B", kB);
+  std::vector<std::unique_ptr<testing::ReadOnlyPath>> read_only;
+  if (GetParam() == testing::NoWrite::kRefusedBelow) {
+    m_files.RefuseOpensForWriting(EACCES);
+  } else {
+    for (const std::filesystem::path& path :
+         {m_dir.path() / "A.pat", installed.path() / "B.pat", m_dir.path(), installed.path()}) {
+      read_only.push_back(std::make_unique<testing::ReadOnlyPath>(path.string()));
+      if (!read_only.back()->Denied()) {
+        GTEST_SKIP() << testing::kPermissionsDoNotBind;
+      }
+    }
+  }
+  TextComposer composer(m_grid, m_channels, m_prompts, installed.path().string());
+  composer.Compose("A B");
+  EXPECT_EQ(PictureOf(m_grid), kPictureASpaceB)
+      << "A and B are read; the blank's glyph cannot be created, so it draws nothing";
+  EXPECT_TRUE(m_prompts.shown().empty());
+  read_only.clear();
+  m_files.Heal();
+  EXPECT_EQ(FilesHere(), (std::set<std::string>{"A.pat"})) << "nothing could be created";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TextReadOnlyTest,
+                         ::testing::Values(testing::NoWrite::kRefusedBelow,
+                                           testing::NoWrite::kPermissions),
+                         testing::NoWriteName);
 
 }  // namespace
 }  // namespace padloom

@@ -12,8 +12,9 @@
 namespace padloom::testing {
 
 // A file chooser that answers from a script: each request opens the next scripted path on the
-// requested channel (for reading and writing, as the real chooser hands files over), or answers
-// Cancel for an empty path. Requests are recorded for the test to check.
+// requested channel (for reading only when the request asks so, else for reading and writing, as
+// the real chooser hands files over), or answers Cancel for an empty path. Requests are recorded
+// for the test to check.
 class FakeChooser final : public FileChooser {
  public:
   explicit FakeChooser(io::FileChannels& channels) : m_channels(channels) {}
@@ -28,7 +29,7 @@ class FakeChooser final : public FileChooser {
   }
   const std::vector<ChooserRequest>& requests() const { return m_requests; }
 
-  std::string Choose(const ChooserRequest& request) override {
+  io::FileLease Choose(const ChooserRequest& request) override {
     m_requests.push_back(request);
     if (m_answers.empty()) {
       ADD_FAILURE() << "unexpected file chooser: " << request.caption;
@@ -39,11 +40,15 @@ class FakeChooser final : public FileChooser {
     if (path.empty()) {
       return {};
     }
-    if (const int error = m_channels.Open(request.file_number, path); error != 0) {
+    const bool read_only =
+        request.mode == ChooserMode::kOpen && request.access == ChooserAccess::kReadOnly;
+    const int error = read_only ? m_channels.OpenForReading(request.file_number, path)
+                                : m_channels.Open(request.file_number, path);
+    if (error != 0) {
       ADD_FAILURE() << "the fake chooser could not open " << path << ": error " << error;
       return {};
     }
-    return path;
+    return io::FileLease(m_channels, request.file_number, std::move(path));
   }
 
  private:

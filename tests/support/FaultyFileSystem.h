@@ -50,10 +50,14 @@ class FaultyFileSystem final : public io::FileSystem {
     m_short = Short{nth, bytes, os_error};
     m_writes_seen = 0;
   }
+  // From now on every open that may write (or create) fails with `os_error`: EACCES for a file or
+  // a folder without write permission, EROFS for a read-only medium. Opens for reading pass.
+  void RefuseOpensForWriting(int os_error) { m_refused_writing = os_error; }
   void Heal() {
     m_fault.reset();
     m_limit.reset();
     m_short.reset();
+    m_refused_writing = 0;
   }
   // How many calls of kind `op` have been asked of this system in all.
   int Count(FsOp op) const {
@@ -64,6 +68,9 @@ class FaultyFileSystem final : public io::FileSystem {
   int Open(const std::string& path, io::OpenMode mode, io::Handle* handle) override {
     if (const int error = Check(FsOp::kOpen); error != 0) {
       return error;
+    }
+    if (mode != io::OpenMode::kReadOnly && m_refused_writing != 0) {
+      return m_refused_writing;
     }
     return m_inner.Open(path, mode, handle);
   }
@@ -216,6 +223,7 @@ class FaultyFileSystem final : public io::FileSystem {
   std::optional<Short> m_short;
   int m_writes_seen = 0;
   int m_seen = 0;
+  int m_refused_writing = 0;
   std::map<FsOp, int> m_counts;
 };
 
