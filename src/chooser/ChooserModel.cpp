@@ -156,11 +156,11 @@ OpenOutcome ChooserModel::OpenForSaving() {
     strFileName.clear();
     return OpenOutcome::kStay;
   }
-  // Removing first makes the new file start empty, whatever the old one held.
-  if (const int error = m_channels.Remove(strFileName); error != 0) {
+  // The new file starts empty, whatever the old one held; a refused open leaves the old one.
+  if (const int error = m_channels.CreateEmpty(FileNumber, strFileName); error != 0) {
     return Report(error);
   }
-  return OpenReadWrite();
+  return Hide();
 }
 
 OpenOutcome ChooserModel::OpenReadWrite() {

@@ -13,7 +13,8 @@ class Prompts {
   virtual ~Prompts() = default;
   // Shows `text` with an OK button; an empty title means the program's title.
   virtual void Tell(const std::string& title, const std::string& text) = 0;
-  // Asks `text` with Yes and No buttons; true only for Yes. An empty title means the program's title.
+  // Asks `text` with Yes and No buttons; true only for Yes. An empty title means the program's
+  // title.
   virtual bool Ask(const std::string& title, const std::string& text) = 0;
 };
 

@@ -16,7 +16,9 @@ using PlayerSet = std::array<bool, kPlayers>;
 inline constexpr std::uint8_t kPlayerMaskBits = (1u << kPlayers) - 1;
 
 // True when bit `player` - 1 of `mask` is set (player 1..kPlayers); the other bits are ignored.
-constexpr bool HasPlayer(std::uint8_t mask, int player) { return ((mask >> (player - 1)) & 1) != 0; }
+constexpr bool HasPlayer(std::uint8_t mask, int player) {
+  return ((mask >> (player - 1)) & 1) != 0;
+}
 
 // The players of a mask, and the mask of a set of players (the bits that name no player clear).
 PlayerSet PlayersOf(std::uint8_t mask);

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/Prompts.h"
-#include "io/FileChannels.h"
 #include "grid/PlayerSet.h"
+#include "io/FileChannels.h"
 
 namespace padloom {
 

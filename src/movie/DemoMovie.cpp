@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "io/FileError.h"
 #include "grid/PlayerSet.h"
+#include "io/FileError.h"
 #include "movie/SmvFormat.h"
 
 namespace padloom {

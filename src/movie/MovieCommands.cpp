@@ -3,10 +3,10 @@
 #include <array>
 
 #include "chooser/ChooserTexts.h"
+#include "grid/PlayerSet.h"
 #include "io/FileError.h"
 #include "movie/ConversionTexts.h"
 #include "movie/MovieTexts.h"
-#include "grid/PlayerSet.h"
 #include "movie/SmvFormat.h"
 
 namespace padloom {

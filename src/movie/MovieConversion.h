@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "grid/PlayerSet.h"
 #include "io/ChannelNumbers.h"
 #include "io/FileChannels.h"
-#include "grid/PlayerSet.h"
 #include "movie/SmvFormat.h"
 
 namespace padloom {

@@ -2,9 +2,9 @@
 
 #include <span>
 
+#include "grid/PlayerSet.h"
 #include "io/FileError.h"
 #include "movie/MovieTexts.h"
-#include "grid/PlayerSet.h"
 #include "movie/SmvFormat.h"
 
 namespace padloom {

@@ -37,7 +37,7 @@ static_assert(kPortIdsOffset + 2 * kPortIdCount <= kExtendedHeaderSize);
 // Bit 0 of the start flags: the movie starts from a console reset, not from a savestate.
 inline constexpr std::uint8_t kStartsFromReset = 0x01;
 
-inline constexpr std::uint8_t kAllowUdlrBit = 0x04;    // in the option byte
+inline constexpr std::uint8_t kAllowUdlrBit = 0x04;  // in the option byte
 inline constexpr int kControllerWordSize = 2;
 // A sample whose every word is this is a console reset, not input.
 inline constexpr std::uint16_t kResetWord = 0xFFFF;

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "grid/PlayerSet.h"
 #include "io/FileChannels.h"
 #include "io/OsFileSystem.h"
-#include "grid/PlayerSet.h"
 #include "support/FaultyFileSystem.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SmvBuilder.h"

@@ -114,13 +114,13 @@ TEST(Conversion, TheSamePlayersCopyTheMovieVerbatim) {
     ConversionPlace place;
     const Bytes source = testing::ReadFileBytes(entry.path().string());
     const std::string path = place.OpenSource("movie.smv", source);
-    const Bytes copy =
-        testing::ReadFileBytes(Convert(place, path, source, PlayersOf(source[20])));
-    const std::size_t data_end = testing::GetLe(source, 28, 4) +
-                                 2 * CountOf(PlayersOf(source[20])) *
-                                     (testing::GetLe(source, 16, 4) + 1);
+    const Bytes copy = testing::ReadFileBytes(Convert(place, path, source, PlayersOf(source[20])));
+    const std::size_t data_end =
+        testing::GetLe(source, 28, 4) +
+        2 * CountOf(PlayersOf(source[20])) * (testing::GetLe(source, 16, 4) + 1);
     ASSERT_LE(data_end, source.size());
-    EXPECT_TRUE(copy == Bytes(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(data_end)));
+    EXPECT_TRUE(copy ==
+                Bytes(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(data_end)));
   }
 }
 

@@ -275,10 +275,10 @@ TEST(FrameInsertionFarTest, DataOffsetsBeyondTheFileAreRefusedAtOpen) {
         SmvBuilder().Mask(0x03).FrameCount(20).DataOffset(data_offset, false).Build();
     const std::string path = dir.File("far.smv");
     WriteFileBytes(path, movie);
-    prompts.ExpectTell(texts::kInvalidFileTitle,
-                       texts::DataPastEndText(20, 2, data_offset,
-                                              std::int64_t{data_offset} + 2 * 2 * 21,
-                                              movie.size()));
+    prompts.ExpectTell(
+        texts::kInvalidFileTitle,
+        texts::DataPastEndText(20, 2, data_offset, std::int64_t{data_offset} + 2 * 2 * 21,
+                               movie.size()));
     EXPECT_FALSE(commands.OpenPath(path));
     EXPECT_FALSE(session.open);
     EXPECT_FALSE(channels.IsOpen(kMovieChannel));

@@ -3,8 +3,8 @@
 #include <cerrno>
 
 #include "MovieFixture.h"
-#include "movie/MovieCommands.h"
 #include "grid/PlayerSet.h"
+#include "movie/MovieCommands.h"
 
 namespace padloom::testing {
 namespace {

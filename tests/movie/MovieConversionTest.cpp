@@ -102,7 +102,8 @@ TEST(ConvertedFileName, DropsTheMovieExtensionAndAddsTheList) {
       {"abc", Set({1}), "abc(1).smv"},
       {"/m/run.smv.bak", Set({1}), "/m/run.smv.bak(1).smv"},
       {"", Set({4}), "(4).smv"},
-      {"/m/x\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", Set({2}), "/m/x\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9(2).smv"},
+      {"/m/x\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", Set({2}),
+       "/m/x\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9(2).smv"},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(ConvertedFileName(row.file_text, row.kept), row.expected) << row.file_text;
@@ -198,7 +199,8 @@ TEST(ControllersTool, FileFailuresAreReportedAndTheDialogStays) {
   };
   for (const bool earlier_copy : {false, true}) {
     for (const auto& row : rows) {
-      SCOPED_TRACE(::testing::Message() << row.why << (earlier_copy ? ", over an earlier copy" : ""));
+      SCOPED_TRACE(::testing::Message()
+                   << row.why << (earlier_copy ? ", over an earlier copy" : ""));
       ConversionPlace place;
       // Long enough that the frames go out in a write of their own after the header's.
       const Bytes source = ConversionSource(20'000, 0x01).Build();

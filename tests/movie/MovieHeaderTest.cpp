@@ -62,9 +62,9 @@ TEST_F(MovieHeaderTest, AHeaderThatLiesAboutItsDataIsRefused) {
   struct Row {
     const char* name;
     SmvBuilder movie;
-    std::int64_t cut = 0;  // bytes cut off the end of the built file
-    std::int64_t grow = 0; // bytes added after the last frame
-    std::string refusal;   // empty: the movie opens
+    std::int64_t cut = 0;   // bytes cut off the end of the built file
+    std::int64_t grow = 0;  // bytes added after the last frame
+    std::string refusal;    // empty: the movie opens
   };
   // Two players and 21 frames: 84 bytes of data after the header and its metadata.
   const SmvBuilder v1 = SmvBuilder().Mask(0x03).FrameCount(20);
@@ -98,9 +98,9 @@ TEST_F(MovieHeaderTest, AHeaderThatLiesAboutItsDataIsRefused) {
       // The builder takes 0 for its own offset: the stored offset is zeroed after building.
       PutLe(movie, 28, 0, 4);
     }
-    movie.resize(static_cast<std::size_t>(static_cast<std::int64_t>(movie.size()) - row.cut +
-                                          row.grow),
-                 0x5A);
+    movie.resize(
+        static_cast<std::size_t>(static_cast<std::int64_t>(movie.size()) - row.cut + row.grow),
+        0x5A);
     const std::string path = Write(movie);
     if (row.refusal.empty()) {
       Open(path, true, false);
