@@ -42,8 +42,8 @@ int InputReader::Read(std::int64_t first, std::int64_t count, std::vector<InputR
     }
     const std::size_t at = sample * static_cast<std::size_t>(frame - begin);
     const std::size_t held = done > at ? std::min(done - at, sample) : 0;
-    rows->push_back(RowOfSample(frame, std::span(m_buffer).subspan(at, held),
-                                m_layout.controller_count));
+    rows->push_back(
+        RowOfSample(frame, std::span(m_buffer).subspan(at, held), m_layout.controller_count));
   }
   m_rows_read += end - begin;
   return error;

@@ -31,7 +31,6 @@ bool IsResetSample(std::span<const std::uint8_t> sample);
 
 // The row of `frame` from the bytes the file holds at its sample, which hold `controller_count`
 // little-endian words; fewer bytes than that (the end of the file) make the row missing.
-InputRow RowOfSample(std::int64_t frame, std::span<const std::uint8_t> bytes,
-                     int controller_count);
+InputRow RowOfSample(std::int64_t frame, std::span<const std::uint8_t> bytes, int controller_count);
 
 }  // namespace padloom
