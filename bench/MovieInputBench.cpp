@@ -11,7 +11,7 @@
 
 #include "SparseMovie.h"
 #include "io/FileChannels.h"
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 #include "movie/MovieCommands.h"
 #include "view/ChannelSpanRead.h"
 #include "view/InputLayout.h"
@@ -46,7 +46,7 @@ class OpenMovie {
 
  private:
   std::string m_path;
-  io::PosixFileSystem m_files;
+  io::OsFileSystem m_files;
   io::FileChannels m_channels{m_files};
   bool m_ok = false;
 };

@@ -18,7 +18,7 @@
 #include "app/MovieInputWindow.h"
 #include "common/Prompts.h"
 #include "io/FileChannels.h"
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 #include "movie/FrameFields.h"
 #include "movie/MovieCommands.h"
 
@@ -38,10 +38,10 @@ struct OpenMovie {
   OpenMovie(const testing::TempDir& dir, std::int32_t frame_count) {
     const std::string path = dir.File("movie" + std::to_string(frame_count) + ".smv");
     bench::WriteSparseMovie(path, frame_count);
-    ok = channels.Open(kMovieChannel, path) == 0 && commands.SetMovieOpen(true);
+    ok = commands.OpenPath(path);
     main.resize(480, 400);
   }
-  io::PosixFileSystem files;
+  io::OsFileSystem files;
   io::FileChannels channels{files};
   PatternGrid grid;
   FrameFields frames;

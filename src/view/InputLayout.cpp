@@ -30,7 +30,8 @@ InputLayout InputLayoutOf(const MovieSession& session, const PatternGrid& grid) 
   if (!session.open) {
     return InputLayout{};
   }
-  return MakeInputLayout(session.ControllerOffset, session.FrameCount, grid.EnabledPlayers());
+  return MakeInputLayout(session.header.ControllerOffset, session.header.FrameCount,
+                         grid.EnabledPlayers());
 }
 
 }  // namespace padloom

@@ -13,7 +13,7 @@
 #include "app/MovieInputWindow.h"
 #include "dialogs/FileChooserDialog.h"
 #include "grid/ControllerWord.h"
-#include "io/PosixFileSystem.h"
+#include "io/OsFileSystem.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
@@ -33,7 +33,7 @@ TEST(MovieInputShot, RecordedMovieBesideTheMainWindow) {
 
   testing::ScriptedModalRunner runner;
   testing::ScriptedPrompts prompts;
-  io::PosixFileSystem files;
+  io::OsFileSystem files;
   MainWindow window(runner, prompts, files);
   window.Start();
   runner.Then([&](QDialog& dialog) {

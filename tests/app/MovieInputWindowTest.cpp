@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <fstream>
 #include <string>
 
 #include "app/InputTableView.h"
@@ -17,8 +18,8 @@
 #include "app/MovieInputWindow.h"
 #include "dialogs/FileChooserDialog.h"
 #include "grid/ControllerWord.h"
-#include "io/PosixFileSystem.h"
-#include "movie/MovieBuilder.h"
+#include "io/OsFileSystem.h"
+#include "support/SmvBuilder.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
@@ -26,7 +27,7 @@
 namespace padloom {
 namespace {
 
-using testing::MovieBuilder;
+using testing::SmvBuilder;
 
 // The text of a word written out here from the button table: the twelve buttons, then the marked
 // bits that have none.
@@ -54,7 +55,7 @@ class MovieInputWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     window.Start();
-    OpenMovie(MovieBuilder()
+    OpenMovie(SmvBuilder()
                   .Mask(0x03)
                   .FrameCount(3000)
                   .Word(3, 0, 0x0280)  // Left + A
@@ -129,7 +130,7 @@ class MovieInputWindowTest : public ::testing::Test {
   std::string path;
   testing::ScriptedModalRunner runner;
   testing::ScriptedPrompts prompts;
-  io::PosixFileSystem files;
+  io::OsFileSystem files;
   MainWindow window{runner, prompts, files};
 };
 
@@ -182,7 +183,7 @@ TEST_F(MovieInputWindowTest, RowsShowTheFramesWords) {
       << "a bit without a button stands out";
   EXPECT_EQ(Shown(6, 1), "reset");
   EXPECT_EQ(Shown(6, 2), "");
-  EXPECT_EQ(Shown(0, 1), WordShown(MovieBuilder::FillerWord(0, 0)));
+  EXPECT_EQ(Shown(0, 1), WordShown(SmvBuilder::FillerWord(0, 0)));
 }
 
 TEST_F(MovieInputWindowTest, ScrollingMovesTheFramesAndReadsOnlyNewRows) {
@@ -204,7 +205,7 @@ TEST_F(MovieInputWindowTest, ScrollingMovesTheFramesAndReadsOnlyNewRows) {
   EXPECT_LE(read() - before, rows);
   View().scroll_bar().setValue(1500);
   EXPECT_EQ(Model().top(), 1500);
-  EXPECT_EQ(Shown(1500, 1), WordShown(MovieBuilder::FillerWord(1500, 0)));
+  EXPECT_EQ(Shown(1500, 1), WordShown(SmvBuilder::FillerWord(1500, 0)));
 }
 
 TEST_F(MovieInputWindowTest, HighlightedRowsFollowTheFields) {
@@ -288,9 +289,28 @@ TEST_F(MovieInputWindowTest, AfterAnInsertTheRowsShowWhatWasWritten) {
   for (std::int64_t frame = 10; frame <= 13; ++frame) {
     EXPECT_EQ(Shown(frame, 1), "      Y     ") << "frame " << frame;
   }
-  EXPECT_EQ(Shown(14, 1), WordShown(MovieBuilder::FillerWord(14, 0)));
+  EXPECT_EQ(Shown(14, 1), WordShown(SmvBuilder::FillerWord(14, 0)));
   EXPECT_TRUE(Model().IsHighlighted(14)) << "the start moved on and the highlight with it";
   EXPECT_FALSE(Model().IsHighlighted(13));
+}
+
+TEST_F(MovieInputWindowTest, AChangeByAnotherProgramShowsAfterTheNextCommand) {
+  OpenView();
+  const SmvBuilder layout = SmvBuilder().Mask(0x03).FrameCount(3000);
+  {
+    // Another program gives player 2 Start in frame 5.
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(layout.WordOffset(5, 1)));
+    file.write("\x00\x10", 2);
+  }
+  EXPECT_EQ(Shown(5, 2), WordShown(SmvBuilder::FillerWord(5, 1))) << "nothing read it yet";
+  Type("txtStart", "8");
+  Type("txtDuration", "1");
+  ASSERT_EQ(Model().top(), 0) << "frames 5 and 8 in view";
+  Click("cmdInsert");
+  EXPECT_EQ(Model().top(), 0);
+  EXPECT_EQ(Shown(5, 2), "          S ")
+      << "the Insert's check read the file afresh, and the view its rows";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,8 @@ class InputRowsTest : public MovieFixture {
   }
   std::vector<InputRow> ReadAll() {
     std::vector<InputRow> rows;
-    EXPECT_EQ(Reader().Read(0, session.FrameCount + 1, &rows), 0);
-    EXPECT_EQ(static_cast<std::int64_t>(rows.size()), std::int64_t{session.FrameCount} + 1);
+    EXPECT_EQ(Reader().Read(0, session.header.FrameCount + 1, &rows), 0);
+    EXPECT_EQ(static_cast<std::int64_t>(rows.size()), std::int64_t{session.header.FrameCount} + 1);
     return rows;
   }
   // Every row is input holding the builder's words, `players` of them.
@@ -35,7 +36,7 @@ class InputRowsTest : public MovieFixture {
       ASSERT_EQ(row.count, players);
       for (int slot = 0; slot < players; ++slot) {
         EXPECT_EQ(row.words[static_cast<std::size_t>(slot)],
-                  MovieBuilder::FillerWord(row.frame, slot))
+                  SmvBuilder::FillerWord(row.frame, slot))
             << "slot " << slot;
       }
     }
@@ -43,7 +44,7 @@ class InputRowsTest : public MovieFixture {
 };
 
 TEST_F(InputRowsTest, VersionOneWithTwoPadsHoldsBothWordsOfEveryFrame) {
-  OpenBuilt(MovieBuilder().Version(1).Mask(0x03).FrameCount(12));
+  OpenBuilt(SmvBuilder().Version(1).Mask(0x03).FrameCount(12));
   const InputLayout layout = InputLayoutOf(session, grid);
   EXPECT_EQ(layout.controller_count, 2);
   EXPECT_EQ(layout.slot_players[0], 1);
@@ -57,14 +58,14 @@ TEST_F(InputRowsTest, VersionOneWithTwoPadsHoldsBothWordsOfEveryFrame) {
 }
 
 TEST_F(InputRowsTest, VersionFiveWithOnePadAfterItsLongerHeader) {
-  OpenBuilt(MovieBuilder().Version(5).Mask(0x01).FrameCount(30));
+  OpenBuilt(SmvBuilder().Version(5).Mask(0x01).FrameCount(30));
   EXPECT_EQ(InputLayoutOf(session, grid).SamplePosition(0), 64 + 16 + 1)
       << "the data follows the 64-byte header and the metadata";
   ExpectBuiltWords(ReadAll(), 1);
 }
 
 TEST_F(InputRowsTest, PlayersTwoAndFourTakeSlotsZeroAndOne) {
-  OpenBuilt(MovieBuilder().Mask(0x0A).FrameCount(3).Word(2, 1, 0x8000));
+  OpenBuilt(SmvBuilder().Mask(0x0A).FrameCount(3).Word(2, 1, 0x8000));
   const InputLayout layout = InputLayoutOf(session, grid);
   EXPECT_EQ(layout.controller_count, 2);
   EXPECT_EQ(layout.slot_players[0], 2);
@@ -74,7 +75,7 @@ TEST_F(InputRowsTest, PlayersTwoAndFourTakeSlotsZeroAndOne) {
 }
 
 TEST_F(InputRowsTest, ResetsAndBitsWithoutButtons) {
-  OpenBuilt(MovieBuilder()
+  OpenBuilt(SmvBuilder()
                 .Mask(0x03)
                 .FrameCount(6)
                 .Reset(2)
@@ -94,13 +95,11 @@ TEST_F(InputRowsTest, ResetsAndBitsWithoutButtons) {
 }
 
 TEST_F(InputRowsTest, FileShorterThanItsHeaderSaysEndsInMissingRows) {
-  const MovieBuilder builder = MovieBuilder().Mask(0x03).FrameCount(10);
-  Bytes bytes = builder.Build();
-  // Frames 0 to 6 whole, and the first word of frame 7.
-  bytes.resize(builder.WordOffset(7, 1));
-  path = Write(bytes);
-  Open(path);
-  ASSERT_TRUE(session.open);
+  OpenBuilt(SmvBuilder().Mask(0x03).FrameCount(10));
+  // Another program cuts the file after frame 6 and the first word of frame 7; the next command
+  // forgets what was read before it, as every command does.
+  std::filesystem::resize_file(path, built.WordOffset(7, 1));
+  ASSERT_EQ(channels.Refresh(kMovieChannel), 0);
   std::vector<InputRow> rows;
   EXPECT_EQ(Reader().Read(0, 11, &rows), 0) << "the end of the file is not a failure";
   ASSERT_EQ(rows.size(), 11u);
@@ -108,12 +107,13 @@ TEST_F(InputRowsTest, FileShorterThanItsHeaderSaysEndsInMissingRows) {
     EXPECT_EQ(row.kind, row.frame <= 6 ? RowKind::kInput : RowKind::kMissing)
         << "frame " << row.frame;
   }
-  EXPECT_EQ(rows[6].words[1], MovieBuilder::FillerWord(6, 1));
+  EXPECT_EQ(rows[6].words[1], SmvBuilder::FillerWord(6, 1));
   EXPECT_EQ(RowLine(rows[7]), "         7  missing") << "a sample cut in its middle is missing";
+  EXPECT_EQ(RowLine(rows[10]), "        10  missing");
 }
 
 TEST_F(InputRowsTest, ReadsAreClippedToTheMovie) {
-  OpenBuilt(MovieBuilder().FrameCount(20));
+  OpenBuilt(SmvBuilder().FrameCount(20));
   InputReader reader = Reader();
   std::vector<InputRow> rows;
   const struct {
@@ -137,7 +137,9 @@ TEST_F(InputRowsTest, ReadsAreClippedToTheMovie) {
 }
 
 TEST_F(InputRowsTest, AFailedReadMakesTheRowsUnreadable) {
-  OpenBuilt(MovieBuilder().FrameCount(20));
+  OpenBuilt(SmvBuilder().FrameCount(20));
+  // Forgotten, as every command forgets what it read, so that the read reaches the file.
+  ASSERT_EQ(channels.Refresh(kMovieChannel), 0);
   files.FailNth(FsOp::kRead, 1, EIO, true);
   std::vector<InputRow> rows;
   EXPECT_EQ(Reader().Read(3, 4, &rows), io::kDeviceIo);
@@ -151,7 +153,7 @@ TEST_F(InputRowsTest, AFailedReadMakesTheRowsUnreadable) {
 }
 
 TEST_F(InputRowsTest, NoControllersGiveRowsOfFrameNumbersAlone) {
-  OpenBuilt(MovieBuilder().Mask(0x00).FrameCount(4));
+  OpenBuilt(SmvBuilder().Mask(0x00).FrameCount(4));
   const std::vector<InputRow> rows = ReadAll();
   EXPECT_EQ(rows[4].kind, RowKind::kInput);
   EXPECT_EQ(rows[4].count, 0);
