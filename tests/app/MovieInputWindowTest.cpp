@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 #include <string>
 
@@ -19,9 +21,9 @@
 #include "dialogs/FileChooserDialog.h"
 #include "grid/ControllerWord.h"
 #include "io/OsFileSystem.h"
-#include "support/SmvBuilder.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SmvBuilder.h"
 #include "support/TempDir.h"
 
 namespace padloom {
@@ -275,6 +277,37 @@ TEST_F(MovieInputWindowTest, GridFromFrameTakesTheStartingFramesWords) {
   Type("txtStart", "6");
   EXPECT_FALSE(take->isEnabled()) << "a reset frame cannot be taken";
   EXPECT_FALSE(View().TakeFrame(6));
+  EXPECT_EQ(ControllerWordOf(window.grid(), 1), 0x0280) << "the grid is unchanged";
+}
+
+TEST_F(MovieInputWindowTest, ARowsContextMenuTakesThatFrame) {
+  OpenView();
+  // Opens the context menu over table row `row` and, once it is up, presses Down and Enter in it;
+  // hands back the text of its item and whether that item could be chosen.
+  const auto take_by_menu = [this](int row) {
+    QString text;
+    bool enabled = false;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(menu, nullptr) << "the context menu is shown";
+      text = menu->actions().front()->text();
+      enabled = menu->actions().front()->isEnabled();
+      QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Return);
+      menu->close();
+    });
+    QWidget* viewport = View().table().viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, RowPoint(row),
+                            viewport->mapToGlobal(RowPoint(row)));
+    QApplication::sendEvent(viewport, &event);
+    return std::pair(text.toStdString(), enabled);
+  };
+  EXPECT_EQ(take_by_menu(3), std::pair(std::string("Grid from frame 3"), true));
+  EXPECT_EQ(ControllerWordOf(window.grid(), 1), 0x0280);
+  EXPECT_EQ(ControllerWordOf(window.grid(), 2), 0x8000);
+  EXPECT_EQ(Field("txtStart"), "") << "the menu takes the frame, it does not pick it";
+  EXPECT_EQ(take_by_menu(6), std::pair(std::string("Grid from frame 6"), false))
+      << "a reset cannot be taken";
   EXPECT_EQ(ControllerWordOf(window.grid(), 1), 0x0280) << "the grid is unchanged";
 }
 
