@@ -1,4 +1,5 @@
-// The main window's commands that reach files: the movie, insertion, patterns, text, conversion.
+// The main window's commands that reach files: the movie, insertion, patterns, text, conversion,
+// and the input view that shows what they wrote.
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>

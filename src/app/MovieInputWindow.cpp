@@ -313,8 +313,7 @@ void MovieInputWindow::ShowMenu(int row, QPoint at) {
     return;
   }
   QMenu menu(this);
-  QAction* take = menu.addAction(
-      QString::fromLatin1(view_texts::kGridFromFrameItem).arg(static_cast<qlonglong>(frame)));
+  QAction* take = menu.addAction(QString::fromStdString(view_texts::GridFromFrameItem(frame)));
   const std::optional<InputRow> shown = RowOf(frame);
   take->setEnabled(shown && CanTakeIntoGrid(*shown));
   if (menu.exec(at) == take) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 // The texts that views of the movie input show, letter for letter.
 namespace padloom::view_texts {
 
@@ -13,6 +16,9 @@ inline constexpr char kBitZeroMark = '*';
 inline constexpr const char* kWindowTitle = "Movie Input";
 inline constexpr const char* kFrameHeader = "Frame";
 inline constexpr const char* kGridFromFrame = "&Grid from frame";
-inline constexpr const char* kGridFromFrameItem = "Grid from frame %1";
+// The context menu item of the row of `frame`.
+inline std::string GridFromFrameItem(std::int64_t frame) {
+  return "Grid from frame " + std::to_string(frame);
+}
 
 }  // namespace padloom::view_texts
