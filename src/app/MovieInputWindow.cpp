@@ -72,28 +72,28 @@ void MovieInputWindow::BuildControls() {
   const QFont font = TableFont();
   m_model = new MovieInputModel(TableColours(palette()), font, this);
 
-  m_table = new InputTableView(this);
-  m_table->setObjectName(QStringLiteral("tblInput"));
-  m_table->setFont(font);
-  m_table->setModel(m_model);
+  m_tbl_input = new InputTableView(this);
+  m_tbl_input->setObjectName(QStringLiteral("tblInput"));
+  m_tbl_input->setFont(font);
+  m_tbl_input->setModel(m_model);
   const QFontMetrics metrics(font);
-  m_table->verticalHeader()->setMinimumSectionSize(1);
-  m_table->verticalHeader()->setDefaultSectionSize(metrics.height() + kGeometry.row_padding);
-  m_scroll = new QScrollBar(Qt::Vertical, this);
-  m_scroll->setObjectName(QStringLiteral("scrFrames"));
-  m_take = new QPushButton(QString::fromLatin1(view_texts::kGridFromFrame), this);
-  m_take->setObjectName(QStringLiteral("cmdGridFromFrame"));
-  m_take->setAutoDefault(false);
-  m_status = new QLabel(this);
-  m_status->setObjectName(QStringLiteral("lblStatus"));
+  m_tbl_input->verticalHeader()->setMinimumSectionSize(1);
+  m_tbl_input->verticalHeader()->setDefaultSectionSize(metrics.height() + kGeometry.row_padding);
+  m_scr_frames = new QScrollBar(Qt::Vertical, this);
+  m_scr_frames->setObjectName(QStringLiteral("scrFrames"));
+  m_cmd_grid_from_frame = new QPushButton(QString::fromLatin1(view_texts::kGridFromFrame), this);
+  m_cmd_grid_from_frame->setObjectName(QStringLiteral("cmdGridFromFrame"));
+  m_cmd_grid_from_frame->setAutoDefault(false);
+  m_lbl_status = new QLabel(this);
+  m_lbl_status->setObjectName(QStringLiteral("lblStatus"));
 
   auto* rows = new QHBoxLayout;
   rows->setSpacing(0);
-  rows->addWidget(m_table);
-  rows->addWidget(m_scroll);
+  rows->addWidget(m_tbl_input);
+  rows->addWidget(m_scr_frames);
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(m_take);
-  buttons->addWidget(m_status, 1);
+  buttons->addWidget(m_cmd_grid_from_frame);
+  buttons->addWidget(m_lbl_status, 1);
   auto* all = new QVBoxLayout(this);
   all->setContentsMargins(kGeometry.margin, kGeometry.margin, kGeometry.margin, kGeometry.margin);
   all->addLayout(rows, 1);
@@ -105,16 +105,16 @@ void MovieInputWindow::BuildControls() {
 }
 
 void MovieInputWindow::ConnectTable() {
-  connect(m_scroll, &QScrollBar::valueChanged, this, [this](int value) { ShowFrom(value); });
-  connect(m_table, &InputTableView::Scrolled, this, [this](int rows) { ScrollBy(rows); });
-  connect(m_table, &InputTableView::ScrolledToEnd, this,
+  connect(m_scr_frames, &QScrollBar::valueChanged, this, [this](int value) { ShowFrom(value); });
+  connect(m_tbl_input, &InputTableView::Scrolled, this, [this](int rows) { ScrollBy(rows); });
+  connect(m_tbl_input, &InputTableView::ScrolledToEnd, this,
           [this](bool last) { ShowFrom(last ? LastTop() : 0); });
-  connect(m_table, &InputTableView::Pressed, this, &MovieInputWindow::PickRow);
-  connect(m_table, &InputTableView::Dragged, this, &MovieInputWindow::DragTo);
-  connect(m_table, &InputTableView::Stepped, this, &MovieInputWindow::Step);
-  connect(m_table, &InputTableView::MenuAsked, this, &MovieInputWindow::ShowMenu);
-  connect(m_table, &InputTableView::Resized, this, [this] { ShowFrom(m_model->top()); });
-  connect(m_take, &QPushButton::clicked, this, [this] {
+  connect(m_tbl_input, &InputTableView::Pressed, this, &MovieInputWindow::PickRow);
+  connect(m_tbl_input, &InputTableView::Dragged, this, &MovieInputWindow::DragTo);
+  connect(m_tbl_input, &InputTableView::Stepped, this, &MovieInputWindow::Step);
+  connect(m_tbl_input, &InputTableView::MenuAsked, this, &MovieInputWindow::ShowMenu);
+  connect(m_tbl_input, &InputTableView::Resized, this, [this] { ShowFrom(m_model->top()); });
+  connect(m_cmd_grid_from_frame, &QPushButton::clicked, this, [this] {
     if (const std::optional<FrameRange> range = FieldsRange(m_frames)) {
       TakeFrame(range->first);
     }
@@ -138,9 +138,10 @@ void MovieInputWindow::Open() {
 void MovieInputWindow::FitWidth() {
   int columns = 0;
   for (int column = 0; column < m_model->columnCount(); ++column) {
-    columns += m_table->columnWidth(column);
+    columns += m_tbl_input->columnWidth(column);
   }
-  resize(columns + m_scroll->sizeHint().width() + 2 * m_table->frameWidth() + 2 * kGeometry.margin,
+  resize(columns + m_scr_frames->sizeHint().width() + 2 * m_tbl_input->frameWidth() +
+             2 * kGeometry.margin,
          isVisible() ? height() : m_main.height());
 }
 
@@ -189,13 +190,13 @@ bool MovieInputWindow::TakeLayout() {
   m_model->SetMovie(layout, ChannelSpanRead(m_channels, io::kMovieChannel));
   const QFontMetrics metrics(TableFont());
   const QString widest_frame = QString::fromStdString(FrameText(layout.frame_count));
-  m_table->setColumnWidth(
+  m_tbl_input->setColumnWidth(
       0, std::max(metrics.horizontalAdvance(widest_frame),
                   metrics.horizontalAdvance(QString::fromLatin1(view_texts::kFrameHeader))) +
              kGeometry.cell_padding);
   const int word = metrics.horizontalAdvance(QString(kWordTextWidth, QLatin1Char('M')));
   for (int slot = 0; slot < layout.controller_count; ++slot) {
-    m_table->setColumnWidth(slot + 1, word + kGeometry.cell_padding);
+    m_tbl_input->setColumnWidth(slot + 1, word + kGeometry.cell_padding);
   }
   m_followed.reset();
   m_anchor = m_cursor = -1;
@@ -207,28 +208,28 @@ void MovieInputWindow::FollowFields() {
   m_model->SetHighlight(range);
   if (range && range != m_followed && isVisible()) {
     m_followed = range;
-    ShowFrom(TopToShow(*range, m_model->top(), m_table->WholeRowsInView(),
+    ShowFrom(TopToShow(*range, m_model->top(), m_tbl_input->WholeRowsInView(),
                        m_model->layout().RowCount()));
   }
   UpdateTakeButton();
 }
 
 std::int64_t MovieInputWindow::LastTop() const {
-  return std::max<std::int64_t>(m_model->layout().RowCount() - m_table->WholeRowsInView(), 0);
+  return std::max<std::int64_t>(m_model->layout().RowCount() - m_tbl_input->WholeRowsInView(), 0);
 }
 
 void MovieInputWindow::ShowFrom(std::int64_t top) {
   top = std::clamp<std::int64_t>(top, 0, LastTop());
   {
-    const QSignalBlocker blocker(m_scroll);
-    m_scroll->setRange(0, static_cast<int>(std::min<std::int64_t>(LastTop(), INT32_MAX)));
-    m_scroll->setPageStep(m_table->WholeRowsInView());
-    m_scroll->setValue(static_cast<int>(top));
+    const QSignalBlocker blocker(m_scr_frames);
+    m_scr_frames->setRange(0, static_cast<int>(std::min<std::int64_t>(LastTop(), INT32_MAX)));
+    m_scr_frames->setPageStep(m_tbl_input->WholeRowsInView());
+    m_scr_frames->setValue(static_cast<int>(top));
   }
   if (!isVisible()) {
     return;
   }
-  ReportRead(m_model->Show(top, m_table->RowsInView()));
+  ReportRead(m_model->Show(top, m_tbl_input->RowsInView()));
 }
 
 void MovieInputWindow::ScrollBy(std::int64_t rows) {
@@ -273,9 +274,9 @@ void MovieInputWindow::DragTo(int row) {
   if (row < 0) {
     ScrollBy(row);
     row = 0;
-  } else if (row >= m_table->WholeRowsInView()) {
-    ScrollBy(row - m_table->WholeRowsInView() + 1);
-    row = std::min(m_table->WholeRowsInView(), rows) - 1;
+  } else if (row >= m_tbl_input->WholeRowsInView()) {
+    ScrollBy(row - m_tbl_input->WholeRowsInView() + 1);
+    row = std::min(m_tbl_input->WholeRowsInView(), rows) - 1;
   }
   std::int64_t frame = m_model->FrameAt(row);
   if (frame < 0) {
@@ -299,7 +300,7 @@ void MovieInputWindow::Step(int rows, bool extend) {
   const std::int64_t frame = std::clamp<std::int64_t>(cursor + rows, 0, last);
   const std::int64_t anchor = extend && m_anchor >= 0 ? m_anchor : frame;
   Pick(anchor, frame);
-  const std::int64_t whole = m_table->WholeRowsInView();
+  const std::int64_t whole = m_tbl_input->WholeRowsInView();
   if (frame < m_model->top()) {
     ShowFrom(frame);
   } else if (frame >= m_model->top() + whole) {
@@ -349,12 +350,12 @@ void MovieInputWindow::UpdateTakeButton() {
   if (range && isVisible()) {
     row = RowOf(range->first);
   }
-  m_take->setEnabled(row && CanTakeIntoGrid(*row));
+  m_cmd_grid_from_frame->setEnabled(row && CanTakeIntoGrid(*row));
 }
 
 void MovieInputWindow::ReportRead(int error) {
-  m_status->setText(error == 0 ? QString()
-                               : QString::fromStdString(movie_texts::ReadErrorText(error)));
+  m_lbl_status->setText(error == 0 ? QString()
+                                   : QString::fromStdString(movie_texts::ReadErrorText(error)));
 }
 
 }  // namespace padloom

@@ -36,8 +36,8 @@ class MovieInputWindow final : public QWidget {
   void Open();
   // The table model, for tests to look at.
   const MovieInputModel& model() const { return *m_model; }
-  InputTableView& table() { return *m_table; }
-  QScrollBar& scroll_bar() { return *m_scroll; }
+  InputTableView& table() { return *m_tbl_input; }
+  QScrollBar& scroll_bar() { return *m_scr_frames; }
 
  public slots:
   // Reads the rows on screen again, as the file holds them now, and follows the fields; the main
@@ -79,10 +79,10 @@ class MovieInputWindow final : public QWidget {
   QWidget& m_main;
 
   MovieInputModel* m_model = nullptr;
-  InputTableView* m_table = nullptr;
-  QScrollBar* m_scroll = nullptr;
-  QPushButton* m_take = nullptr;
-  QLabel* m_status = nullptr;
+  InputTableView* m_tbl_input = nullptr;
+  QScrollBar* m_scr_frames = nullptr;
+  QPushButton* m_cmd_grid_from_frame = nullptr;
+  QLabel* m_lbl_status = nullptr;
 
   std::optional<FrameRange> m_followed;  // the range the view last scrolled to or picked
   std::int64_t m_anchor = -1;            // the frame where the picked range started
