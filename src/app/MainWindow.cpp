@@ -14,6 +14,7 @@
 #include "app/MainWindowLayout.h"
 #include "app/QtControllersRunner.h"
 #include "app/QtFileChooser.h"
+#include "app/MovieInputWindow.h"
 #include "app/QtPrompts.h"
 #include "app/QtTextInput.h"
 #include "dialogs/AboutDialog.h"
@@ -162,10 +163,12 @@ void MainWindow::BuildControls() {
   connect(escape, &QShortcut::activated, m_cmd_exit, &QPushButton::click);
   connect(m_cmd_exit, &QPushButton::clicked, this, &QWidget::close);
 
+  m_movie_input = new MovieInputWindow(m_grid, m_frames, m_session, m_channels, this);
   BuildMenu();
   ConnectGrid();
   ConnectMovie();
   ConnectPatterns();
+  ConnectMovieInput();
   Render();
 }
 
@@ -177,6 +180,11 @@ void MainWindow::BuildMenu() {
   m_mnu_udlr->setCheckable(true);
   m_mnu_controllers = movie->addAction(QStringLiteral("Controllers"));
   m_mnu_controllers->setObjectName(QStringLiteral("mnuControllers"));
+  QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
+  view->setObjectName(QStringLiteral("mnuView"));
+  m_mnu_movie_input = view->addAction(QStringLiteral("Movie Input"));
+  m_mnu_movie_input->setObjectName(QStringLiteral("mnuMovieInput"));
+  m_mnu_movie_input->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
   QAction* about = menuBar()->addAction(QStringLiteral("About"));
   about->setObjectName(QStringLiteral("mnuAbout"));
   connect(about, &QAction::triggered, this, &MainWindow::ShowAbout);
@@ -209,6 +217,8 @@ void MainWindow::ConnectGrid() {
 void MainWindow::Render() {
   RenderGrid();
   RenderMovie();
+  // Every command ends here: what it wrote, or what it found changed, shows in the input view.
+  m_movie_input->Refresh();
 }
 
 void MainWindow::RenderGrid() {
@@ -243,7 +253,9 @@ void MainWindow::RenderMovie() {
   m_mnu_udlr->setEnabled(open);
   m_mnu_udlr->setChecked(m_session.header.AllowUDLR);
   m_mnu_controllers->setEnabled(open);
+  m_mnu_movie_input->setEnabled(open);
   m_lbl_frame3->setText(QString::fromStdString(movie_texts::LengthLabel(m_session)));
+  m_movie_input->FollowFields();
 }
 
 void MainWindow::Start() {

@@ -29,6 +29,7 @@ class CentredOnScreen;
 class QtControllersRunner;
 class QtFileChooser;
 class QtTextInput;
+class MovieInputWindow;
 
 // The main window frmInputEdit: owns the grid, the movie session and the file channels, turns the
 // controls' events into core calls and renders the core's state back into the controls.
@@ -51,6 +52,8 @@ class MainWindow final : public QMainWindow {
   io::FileChannels& channels() { return m_channels; }
   const MovieSession& session() const { return m_session; }
   GridView& grid_view() { return *m_grid_view; }
+  // View > Movie Input, shown or not.
+  MovieInputWindow& movie_input() { return *m_movie_input; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -70,6 +73,7 @@ class MainWindow final : public QMainWindow {
   void RenderGrid();
   void RenderMovie();
   void ShowAbout();
+  void ConnectMovieInput();
 
   std::unique_ptr<Owned> m_owned;
   ModalRunner& m_runner;
@@ -107,6 +111,8 @@ class MainWindow final : public QMainWindow {
   QPushButton* m_cmd_exit = nullptr;
   QAction* m_mnu_udlr = nullptr;
   QAction* m_mnu_controllers = nullptr;
+  QAction* m_mnu_movie_input = nullptr;
+  MovieInputWindow* m_movie_input = nullptr;
 };
 
 }  // namespace padloom

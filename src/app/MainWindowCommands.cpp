@@ -1,9 +1,11 @@
-// The main window's commands that reach files: the movie, insertion, patterns, text, conversion.
+// The main window's commands that reach files: the movie, insertion, patterns, text, conversion,
+// and the input view that shows what they wrote.
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "app/MainWindow.h"
+#include "app/MovieInputWindow.h"
 #include "app/QtControllersRunner.h"
 #include "app/QtFileChooser.h"
 #include "app/QtTextInput.h"
@@ -61,6 +63,12 @@ void MainWindow::ConnectPatterns() {
     m_composer.ClickText(*m_text_input);
     Render();
   });
+}
+
+void MainWindow::ConnectMovieInput() {
+  connect(m_mnu_movie_input, &QAction::triggered, m_movie_input, &MovieInputWindow::Open);
+  connect(m_movie_input, &MovieInputWindow::FieldsChanged, this, &MainWindow::RenderMovie);
+  connect(m_movie_input, &MovieInputWindow::GridChanged, this, &MainWindow::RenderGrid);
 }
 
 }  // namespace padloom

@@ -1,0 +1,361 @@
+#include "app/MovieInputWindow.h"
+
+#include <QBoxLayout>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+#include <algorithm>
+
+#include "app/InputTableView.h"
+#include "app/MovieInputModel.h"
+#include "io/ChannelNumbers.h"
+#include "movie/MovieTexts.h"
+#include "view/ChannelSpanRead.h"
+#include "view/GridFromFrame.h"
+#include "view/InputReader.h"
+#include "view/RowText.h"
+#include "view/ViewTexts.h"
+
+namespace padloom {
+namespace {
+
+// The window's designed geometry, in pixels.
+struct WindowGeometry {
+  int gap;           // between the main window's frame and this window's
+  int margin;        // around the window's contents
+  int cell_padding;  // beside the text of each column
+  int row_padding;   // above and below the text of each row
+  int font_points;   // the table's fixed-pitch font
+};
+constexpr WindowGeometry kGeometry{8, 6, 12, 4, 10};
+
+// A fixed-pitch font: Courier New, which fontconfig maps to Liberation Mono of the same metrics.
+QFont TableFont() {
+  QFont font(QStringLiteral("Courier New"));
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setPointSize(kGeometry.font_points);
+  return font;
+}
+
+MovieInputModel::Colours TableColours(const QPalette& palette) {
+  return {palette.color(QPalette::Active, QPalette::Highlight),
+          palette.color(QPalette::Active, QPalette::HighlightedText), QColor(255, 226, 160),
+          palette.color(QPalette::Disabled, QPalette::Text), QColor(192, 0, 0)};
+}
+
+}  // namespace
+
+MovieInputWindow::MovieInputWindow(PatternGrid& grid, FrameFields& frames,
+                                   const MovieSession& session, io::FileChannels& channels,
+                                   QWidget* main_window)
+    : QWidget(main_window, Qt::Window),
+      m_grid(grid),
+      m_frames(frames),
+      m_session(session),
+      m_channels(channels),
+      m_main(*main_window) {
+  BuildControls();
+  ConnectTable();
+}
+
+MovieInputWindow::~MovieInputWindow() = default;
+
+void MovieInputWindow::BuildControls() {
+  setObjectName(QStringLiteral("frmMovieInput"));
+  setWindowTitle(QString::fromLatin1(view_texts::kWindowTitle));
+  const QFont font = TableFont();
+  m_model = new MovieInputModel(TableColours(palette()), font, this);
+
+  m_tbl_input = new InputTableView(this);
+  m_tbl_input->setObjectName(QStringLiteral("tblInput"));
+  m_tbl_input->setFont(font);
+  m_tbl_input->setModel(m_model);
+  const QFontMetrics metrics(font);
+  m_tbl_input->verticalHeader()->setMinimumSectionSize(1);
+  m_tbl_input->verticalHeader()->setDefaultSectionSize(metrics.height() + kGeometry.row_padding);
+  m_scr_frames = new QScrollBar(Qt::Vertical, this);
+  m_scr_frames->setObjectName(QStringLiteral("scrFrames"));
+  m_cmd_grid_from_frame = new QPushButton(QString::fromLatin1(view_texts::kGridFromFrame), this);
+  m_cmd_grid_from_frame->setObjectName(QStringLiteral("cmdGridFromFrame"));
+  m_cmd_grid_from_frame->setAutoDefault(false);
+  m_lbl_status = new QLabel(this);
+  m_lbl_status->setObjectName(QStringLiteral("lblStatus"));
+
+  auto* rows = new QHBoxLayout;
+  rows->setSpacing(0);
+  rows->addWidget(m_tbl_input);
+  rows->addWidget(m_scr_frames);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(m_cmd_grid_from_frame);
+  buttons->addWidget(m_lbl_status, 1);
+  auto* all = new QVBoxLayout(this);
+  all->setContentsMargins(kGeometry.margin, kGeometry.margin, kGeometry.margin, kGeometry.margin);
+  all->addLayout(rows, 1);
+  all->addLayout(buttons);
+
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
+}
+
+void MovieInputWindow::ConnectTable() {
+  connect(m_scr_frames, &QScrollBar::valueChanged, this, [this](int value) { ShowFrom(value); });
+  connect(m_tbl_input, &InputTableView::Scrolled, this, [this](int rows) { ScrollBy(rows); });
+  connect(m_tbl_input, &InputTableView::ScrolledToEnd, this,
+          [this](bool last) { ShowFrom(last ? LastTop() : 0); });
+  connect(m_tbl_input, &InputTableView::Pressed, this, &MovieInputWindow::PickRow);
+  connect(m_tbl_input, &InputTableView::Dragged, this, &MovieInputWindow::DragTo);
+  connect(m_tbl_input, &InputTableView::Stepped, this, &MovieInputWindow::Step);
+  connect(m_tbl_input, &InputTableView::MenuAsked, this, &MovieInputWindow::ShowMenu);
+  connect(m_tbl_input, &InputTableView::Resized, this, [this] { ShowFrom(m_model->top()); });
+  connect(m_cmd_grid_from_frame, &QPushButton::clicked, this, [this] {
+    if (const std::optional<FrameRange> range = FieldsRange(m_frames)) {
+      TakeFrame(range->first);
+    }
+  });
+}
+
+void MovieInputWindow::Open() {
+  if (!m_session.open) {
+    return;
+  }
+  TakeLayout();
+  if (!m_placed) {
+    Place();
+  }
+  show();
+  raise();
+  activateWindow();
+  Refresh();
+}
+
+void MovieInputWindow::FitWidth() {
+  int columns = 0;
+  for (int column = 0; column < m_model->columnCount(); ++column) {
+    columns += m_tbl_input->columnWidth(column);
+  }
+  resize(columns + m_scr_frames->sizeHint().width() + 2 * m_tbl_input->frameWidth() +
+             2 * kGeometry.margin,
+         isVisible() ? height() : m_main.height());
+}
+
+void MovieInputWindow::Place() {
+  m_placed = true;
+  FitWidth();
+  // Beside the main window on the right, or on the left when the screen has no room there.
+  const QRect main = m_main.frameGeometry();
+  const QRect screen = m_main.screen() != nullptr ? m_main.screen()->availableGeometry() : QRect();
+  const int outer_width = width() + (frameGeometry().width() - geometry().width());
+  int left = main.right() + 1 + kGeometry.gap;
+  if (screen.isValid() && left + outer_width > screen.right() + 1 &&
+      main.left() - kGeometry.gap - outer_width >= screen.left()) {
+    left = main.left() - kGeometry.gap - outer_width;
+  }
+  move(left, main.top());
+}
+
+void MovieInputWindow::Refresh() {
+  if (!m_session.open) {
+    if (m_model->layout().RowCount() != 0) {
+      m_model->SetMovie(InputLayout{}, ChannelSpanRead(m_channels, io::kMovieChannel));
+    }
+    m_followed.reset();
+    m_anchor = m_cursor = -1;
+    close();
+    return;
+  }
+  if (TakeLayout() && m_placed) {
+    FitWidth();
+  }
+  if (!isVisible()) {
+    return;
+  }
+  ShowFrom(m_model->top());
+  ReportRead(m_model->Reload());
+  FollowFields();
+}
+
+bool MovieInputWindow::TakeLayout() {
+  const InputLayout layout = InputLayoutOf(m_session, m_grid);
+  if (layout == m_model->layout()) {
+    return false;
+  }
+  // Another movie, or the same one reopened by a conversion: nothing shown before holds.
+  m_model->SetMovie(layout, ChannelSpanRead(m_channels, io::kMovieChannel));
+  const QFontMetrics metrics(TableFont());
+  const QString widest_frame = QString::fromStdString(FrameText(layout.frame_count));
+  m_tbl_input->setColumnWidth(
+      0, std::max(metrics.horizontalAdvance(widest_frame),
+                  metrics.horizontalAdvance(QString::fromLatin1(view_texts::kFrameHeader))) +
+             kGeometry.cell_padding);
+  const int word = metrics.horizontalAdvance(QString(kWordTextWidth, QLatin1Char('M')));
+  for (int slot = 0; slot < layout.controller_count; ++slot) {
+    m_tbl_input->setColumnWidth(slot + 1, word + kGeometry.cell_padding);
+  }
+  m_followed.reset();
+  m_anchor = m_cursor = -1;
+  return true;
+}
+
+void MovieInputWindow::FollowFields() {
+  const std::optional<FrameRange> range = FieldsRange(m_frames);
+  m_model->SetHighlight(range);
+  if (range && range != m_followed && isVisible()) {
+    m_followed = range;
+    ShowFrom(TopToShow(*range, m_model->top(), m_tbl_input->WholeRowsInView(),
+                       m_model->layout().RowCount()));
+  }
+  UpdateTakeButton();
+}
+
+std::int64_t MovieInputWindow::LastTop() const {
+  return std::max<std::int64_t>(m_model->layout().RowCount() - m_tbl_input->WholeRowsInView(), 0);
+}
+
+void MovieInputWindow::ShowFrom(std::int64_t top) {
+  top = std::clamp<std::int64_t>(top, 0, LastTop());
+  {
+    const QSignalBlocker blocker(m_scr_frames);
+    m_scr_frames->setRange(0, static_cast<int>(std::min<std::int64_t>(LastTop(), INT32_MAX)));
+    m_scr_frames->setPageStep(m_tbl_input->WholeRowsInView());
+    m_scr_frames->setValue(static_cast<int>(top));
+  }
+  if (!isVisible()) {
+    return;
+  }
+  ReportRead(m_model->Show(top, m_tbl_input->RowsInView()));
+}
+
+void MovieInputWindow::ScrollBy(std::int64_t rows) {
+  ShowFrom(m_model->top() + rows);
+}
+
+void MovieInputWindow::Pick(std::int64_t anchor, std::int64_t frame) {
+  m_anchor = anchor;
+  m_cursor = frame;
+  const FrameRange range{std::min(anchor, frame), std::max(anchor, frame)};
+  // The user sees this range already: following the fields must not move the view away.
+  m_followed = range;
+  SelectFrames(m_frames, range);
+  emit FieldsChanged();
+  FollowFields();
+}
+
+void MovieInputWindow::PickRow(int row, bool extend) {
+  const std::int64_t frame = m_model->FrameAt(row);
+  if (frame < 0) {
+    return;
+  }
+  if (!extend) {
+    Pick(frame, frame);
+    return;
+  }
+  const std::optional<FrameRange> range = FieldsRange(m_frames);
+  std::int64_t anchor = frame;
+  if (range) {
+    const bool kept = m_anchor >= range->first && m_anchor <= range->last;
+    anchor = kept ? m_anchor : range->first;
+  }
+  Pick(anchor, frame);
+}
+
+void MovieInputWindow::DragTo(int row) {
+  if (m_anchor < 0) {
+    return;
+  }
+  // Past the edges the view follows the pointer, a row for each row it is beyond.
+  const int rows = m_model->rowCount();
+  if (row < 0) {
+    ScrollBy(row);
+    row = 0;
+  } else if (row >= m_tbl_input->WholeRowsInView()) {
+    ScrollBy(row - m_tbl_input->WholeRowsInView() + 1);
+    row = std::min(m_tbl_input->WholeRowsInView(), rows) - 1;
+  }
+  std::int64_t frame = m_model->FrameAt(row);
+  if (frame < 0) {
+    frame = m_model->layout().RowCount() - 1;
+  }
+  if (frame >= 0 && frame != m_cursor) {
+    Pick(m_anchor, frame);
+  }
+}
+
+void MovieInputWindow::Step(int rows, bool extend) {
+  const std::int64_t last = m_model->layout().RowCount() - 1;
+  if (last < 0) {
+    return;
+  }
+  const std::optional<FrameRange> range = FieldsRange(m_frames);
+  std::int64_t cursor = m_cursor;
+  if (!range || cursor < range->first || cursor > range->last) {
+    cursor = range ? range->first : m_model->top();
+  }
+  const std::int64_t frame = std::clamp<std::int64_t>(cursor + rows, 0, last);
+  const std::int64_t anchor = extend && m_anchor >= 0 ? m_anchor : frame;
+  Pick(anchor, frame);
+  const std::int64_t whole = m_tbl_input->WholeRowsInView();
+  if (frame < m_model->top()) {
+    ShowFrom(frame);
+  } else if (frame >= m_model->top() + whole) {
+    ShowFrom(frame - whole + 1);
+  }
+}
+
+void MovieInputWindow::ShowMenu(int row, QPoint at) {
+  const std::int64_t frame = m_model->FrameAt(row);
+  if (frame < 0) {
+    return;
+  }
+  QMenu menu(this);
+  QAction* take = menu.addAction(QString::fromStdString(view_texts::GridFromFrameItem(frame)));
+  const std::optional<InputRow> shown = RowOf(frame);
+  take->setEnabled(shown && CanTakeIntoGrid(*shown));
+  if (menu.exec(at) == take) {
+    TakeFrame(frame);
+  }
+}
+
+bool MovieInputWindow::TakeFrame(std::int64_t frame) {
+  const std::optional<InputRow> row = RowOf(frame);
+  if (!row || !GridFromFrame(*row, m_model->layout(), m_grid)) {
+    return false;
+  }
+  emit GridChanged();
+  return true;
+}
+
+std::optional<InputRow> MovieInputWindow::RowOf(std::int64_t frame) {
+  if (const InputRow* shown = m_model->rows().Find(frame)) {
+    return *shown;
+  }
+  InputReader reader(m_model->layout(), ChannelSpanRead(m_channels, io::kMovieChannel));
+  std::vector<InputRow> rows;
+  reader.Read(frame, 1, &rows);
+  if (rows.empty()) {
+    return std::nullopt;
+  }
+  return rows.front();
+}
+
+void MovieInputWindow::UpdateTakeButton() {
+  const std::optional<FrameRange> range = FieldsRange(m_frames);
+  std::optional<InputRow> row;
+  if (range && isVisible()) {
+    row = RowOf(range->first);
+  }
+  m_cmd_grid_from_frame->setEnabled(row && CanTakeIntoGrid(*row));
+}
+
+void MovieInputWindow::ReportRead(int error) {
+  m_lbl_status->setText(error == 0 ? QString()
+                                   : QString::fromStdString(movie_texts::ReadErrorText(error)));
+}
+
+}  // namespace padloom

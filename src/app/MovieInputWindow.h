@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+
+#include "grid/PatternGrid.h"
+#include "io/FileChannels.h"
+#include "movie/FrameFields.h"
+#include "movie/MovieSession.h"
+#include "view/FrameSelection.h"
+#include "view/InputRow.h"
+
+class QLabel;
+class QPushButton;
+class QScrollBar;
+
+namespace padloom {
+
+class InputTableView;
+class MovieInputModel;
+
+// View > Movie Input: a window beside the main window that shows the open movie's input frame by
+// frame. It reads only the rows on screen; it highlights the range of the frame fields and sets
+// them when the user picks rows; Grid from frame takes a frame's words into the grid.
+class MovieInputWindow final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // A hidden window over the main window's state; every reference must outlive it.
+  MovieInputWindow(PatternGrid& grid, FrameFields& frames, const MovieSession& session,
+                   io::FileChannels& channels, QWidget* main_window);
+  ~MovieInputWindow() override;
+
+  // Shows the window beside the main window, or raises it, with the rows read afresh.
+  void Open();
+  // The table model, for tests to look at.
+  const MovieInputModel& model() const { return *m_model; }
+  InputTableView& table() { return *m_tbl_input; }
+  QScrollBar& scroll_bar() { return *m_scr_frames; }
+
+ public slots:
+  // Reads the rows on screen again, as the file holds them now, and follows the fields; the main
+  // window calls it after every command. Closes the window when no movie is open.
+  void Refresh();
+  // Highlights the range of the frame fields and scrolls to it when it changed.
+  void FollowFields();
+  // Grid from frame for `frame`; false when that frame is a reset, missing or unreadable.
+  bool TakeFrame(std::int64_t frame);
+
+ signals:
+  // The window set the frame fields.
+  void FieldsChanged();
+  // The window changed the grid.
+  void GridChanged();
+
+ private:
+  void BuildControls();
+  void ConnectTable();
+  void Place();
+  void FitWidth();
+  bool TakeLayout();
+  void ShowFrom(std::int64_t top);
+  void ScrollBy(std::int64_t rows);
+  void Pick(std::int64_t anchor, std::int64_t frame);
+  void PickRow(int row, bool extend);
+  void DragTo(int row);
+  void Step(int rows, bool extend);
+  void ShowMenu(int row, QPoint at);
+  void ReportRead(int error);
+  void UpdateTakeButton();
+  std::optional<InputRow> RowOf(std::int64_t frame);
+  std::int64_t LastTop() const;
+
+  PatternGrid& m_grid;
+  FrameFields& m_frames;
+  const MovieSession& m_session;
+  io::FileChannels& m_channels;
+  QWidget& m_main;
+
+  MovieInputModel* m_model = nullptr;
+  InputTableView* m_tbl_input = nullptr;
+  QScrollBar* m_scr_frames = nullptr;
+  QPushButton* m_cmd_grid_from_frame = nullptr;
+  QLabel* m_lbl_status = nullptr;
+
+  std::optional<FrameRange> m_followed;  // the range the view last scrolled to or picked
+  std::int64_t m_anchor = -1;            // the frame where the picked range started
+  std::int64_t m_cursor = -1;            // the frame where it ends, moved by drag and keys
+  bool m_placed = false;
+};
+
+}  // namespace padloom

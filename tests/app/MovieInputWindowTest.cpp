@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <string>
+
+#include "app/InputTableView.h"
+#include "app/MainWindow.h"
+#include "app/MovieInputModel.h"
+#include "app/MovieInputWindow.h"
+#include "dialogs/FileChooserDialog.h"
+#include "grid/ControllerWord.h"
+#include "io/OsFileSystem.h"
+#include "support/ScriptedModalRunner.h"
+#include "support/ScriptedPrompts.h"
+#include "support/SmvBuilder.h"
+#include "support/TempDir.h"
+
+namespace padloom {
+namespace {
+
+using testing::SmvBuilder;
+
+// The text of a word written out here from the button table: the twelve buttons, then the marked
+// bits that have none.
+std::string WordShown(std::uint16_t word) {
+  const std::pair<std::uint16_t, char> buttons[] = {
+      {0x0200, '<'}, {0x0800, '^'}, {0x0100, '>'}, {0x0400, 'v'}, {0x0080, 'A'}, {0x8000, 'B'},
+      {0x4000, 'Y'}, {0x0040, 'X'}, {0x0020, 'L'}, {0x0010, 'R'}, {0x1000, 'S'}, {0x2000, 's'}};
+  const std::pair<std::uint16_t, char> others[] = {
+      {0x0002, '0'}, {0x0004, '1'}, {0x0008, '2'}, {0x0001, '*'}};
+  std::string text;
+  for (const auto& [bit, letter] : buttons) {
+    text += (word & bit) != 0 ? letter : ' ';
+  }
+  std::string marks;
+  for (const auto& [bit, letter] : others) {
+    if ((word & bit) != 0) {
+      marks += letter;
+    }
+  }
+  return marks.empty() ? text : text + " [" + marks + "]";
+}
+
+// The main window with a two-pad movie of 3000 frames open, and its input view.
+class MovieInputWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.Start();
+    OpenMovie(SmvBuilder()
+                  .Mask(0x03)
+                  .FrameCount(3000)
+                  .Word(3, 0, 0x0280)  // Left + A
+                  .Word(3, 1, 0x8000)  // B
+                  .Word(4, 0, 0x0002)  // a bit without a button
+                  .Reset(6)
+                  .Build());
+  }
+
+  void OpenMovie(const testing::Bytes& bytes) {
+    path = folder.File("movie.smv");
+    testing::WriteFileBytes(path, bytes);
+    runner.Then([this](QDialog& dialog) {
+      static_cast<FileChooserDialog&>(dialog).ChangeDirectory(folder.path().string());
+      auto* name = dialog.findChild<QLineEdit*>("txtFileOpen");
+      name->setText(QStringLiteral("movie.smv"));
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    Click("cmdOpen");
+    ASSERT_TRUE(window.session().open);
+  }
+  template <typename Widget = QWidget>
+  Widget* Find(const char* name) {
+    auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << "no control named " << name;
+    return widget;
+  }
+  void Click(const char* name) { QTest::mouseClick(Find<QPushButton>(name), Qt::LeftButton); }
+  QAction* Action(const char* name) {
+    return window.findChild<QAction*>(QString::fromLatin1(name));
+  }
+  MovieInputWindow& View() { return window.movie_input(); }
+  const MovieInputModel& Model() { return View().model(); }
+  // Opens the view by its shortcut, as a user would.
+  void OpenView() {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(View().isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return View().isActiveWindow(); }))
+        << "the view takes the keyboard";
+  }
+  // The text the table shows for `frame` in `column`, or "<not shown>".
+  std::string Shown(std::int64_t frame, int column) {
+    const int row = static_cast<int>(frame - Model().top());
+    if (row < 0 || row >= Model().rowCount() || Model().FrameAt(row) != frame) {
+      return "<not shown>";
+    }
+    return Model().index(row, column).data().toString().toStdString();
+  }
+  void Type(const char* field, const char* text) {
+    auto* edit = Find<QLineEdit>(field);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+  }
+  std::string Field(const char* field) { return Find<QLineEdit>(field)->text().toStdString(); }
+  // The point of the middle of table row `row` in the table's viewport.
+  QPoint RowPoint(int row) {
+    const int height = View().table().RowHeight();
+    return {20, row * height + height / 2};
+  }
+  void Mouse(QEvent::Type type, int row, Qt::MouseButtons buttons,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* viewport = View().table().viewport();
+    const QPoint at = RowPoint(row);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), button, buttons, modifiers);
+    QApplication::sendEvent(viewport, &event);
+  }
+
+  testing::TempDir folder;
+  std::string path;
+  testing::ScriptedModalRunner runner;
+  testing::ScriptedPrompts prompts;
+  io::OsFileSystem files;
+  MainWindow window{runner, prompts, files};
+};
+
+TEST_F(MovieInputWindowTest, ViewMenuOpensTheWindowBesideTheMainWindowWhileAMovieIsOpen) {
+  const QList<QAction*> bar = window.menuBar()->actions();
+  ASSERT_GE(bar.size(), 3);
+  EXPECT_EQ(bar[bar.size() - 2]->text(), "View") << "View stands just before About";
+  EXPECT_EQ(bar.back()->objectName(), "mnuAbout");
+  QAction* item = Action("mnuMovieInput");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text(), "Movie Input");
+  EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+  EXPECT_TRUE(item->isEnabled());
+
+  OpenView();
+  EXPECT_EQ(View().windowTitle(), "Movie Input");
+  EXPECT_FALSE(View().isModal());
+  EXPECT_GT(View().frameGeometry().left(), window.frameGeometry().right())
+      << "beside the main window, not over it";
+  EXPECT_EQ(View().frameGeometry().top(), window.frameGeometry().top());
+  EXPECT_EQ(Model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Frame");
+  EXPECT_EQ(Model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Player 1");
+  EXPECT_EQ(Model().headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "Player 2");
+  EXPECT_EQ(Model().columnCount(), 3);
+  EXPECT_TRUE(View().table().font().fixedPitch());
+  EXPECT_EQ(Model().flags(Model().index(0, 1)) & Qt::ItemIsEditable, Qt::NoItemFlags);
+
+  QTest::keyClick(&View().table(), Qt::Key_Escape);
+  EXPECT_FALSE(View().isVisible()) << "Esc closes the view";
+  OpenView();
+  Click("cmdOpen");  // Close
+  EXPECT_FALSE(window.session().open);
+  EXPECT_FALSE(View().isVisible()) << "closing the movie closes its view";
+  EXPECT_EQ(Model().rowCount(), 0);
+  EXPECT_FALSE(item->isEnabled());
+  item->trigger();
+  EXPECT_FALSE(View().isVisible()) << "no view without a movie";
+}
+
+TEST_F(MovieInputWindowTest, RowsShowTheFramesWords) {
+  OpenView();
+  EXPECT_EQ(Model().top(), 0);
+  EXPECT_GE(Model().rowCount(), 10);
+  EXPECT_LT(Model().rowCount(), 100) << "only the rows on screen";
+  EXPECT_EQ(Shown(3, 0), "3");
+  EXPECT_EQ(Shown(3, 1), "<   A       ");
+  EXPECT_EQ(Shown(3, 2), "     B      ");
+  EXPECT_EQ(Shown(4, 1), "             [0]");
+  EXPECT_TRUE(Model().index(4, 1).data(Qt::FontRole).value<QFont>().bold())
+      << "a bit without a button stands out";
+  EXPECT_EQ(Shown(6, 1), "reset");
+  EXPECT_EQ(Shown(6, 2), "");
+  EXPECT_EQ(Shown(0, 1), WordShown(SmvBuilder::FillerWord(0, 0)));
+}
+
+TEST_F(MovieInputWindowTest, ScrollingMovesTheFramesAndReadsOnlyNewRows) {
+  OpenView();
+  const std::int64_t rows = Model().rowCount();
+  auto read = [&] { return Model().rows().reader().rows_read(); };
+  std::int64_t before = read();
+  QWheelEvent wheel(RowPoint(1), View().table().viewport()->mapToGlobal(RowPoint(1)), QPoint(),
+                    QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(View().table().viewport(), &wheel);
+  EXPECT_EQ(Model().top(), 3) << "a notch of the wheel moves three rows";
+  EXPECT_EQ(read() - before, 3);
+  EXPECT_EQ(View().scroll_bar().value(), 3);
+
+  before = read();
+  QTest::keyClick(&View().table(), Qt::Key_End);
+  EXPECT_EQ(Shown(3000, 0), "3000") << "the last frame is in view";
+  EXPECT_EQ(View().scroll_bar().value(), View().scroll_bar().maximum());
+  EXPECT_LE(read() - before, rows);
+  View().scroll_bar().setValue(1500);
+  EXPECT_EQ(Model().top(), 1500);
+  EXPECT_EQ(Shown(1500, 1), WordShown(SmvBuilder::FillerWord(1500, 0)));
+}
+
+TEST_F(MovieInputWindowTest, HighlightedRowsFollowTheFields) {
+  OpenView();
+  Type("txtStart", "5");
+  Type("txtDuration", "3");
+  ASSERT_EQ(Field("txtEnd"), "7");
+  const QColor highlight = View().palette().color(QPalette::Active, QPalette::Highlight);
+  for (std::int64_t frame = 3; frame <= 9; ++frame) {
+    const bool inside = frame >= 5 && frame <= 7;
+    EXPECT_EQ(Model().IsHighlighted(frame), inside) << "frame " << frame;
+    EXPECT_EQ(
+        Model().index(static_cast<int>(frame), 0).data(Qt::BackgroundRole) == QVariant(highlight),
+        inside)
+        << "frame " << frame;
+  }
+  Type("txtStart", "2500");
+  EXPECT_NE(Shown(2500, 0), "<not shown>") << "the view scrolled to the range";
+  EXPECT_TRUE(Model().IsHighlighted(2502));
+  EXPECT_FALSE(Model().IsHighlighted(2503));
+  Type("txtDuration", "x");
+  EXPECT_FALSE(Model().IsHighlighted(2500)) << "no range, no highlight";
+}
+
+TEST_F(MovieInputWindowTest, SelectingRowsSetsStartAndDuration) {
+  OpenView();
+  View().scroll_bar().setValue(100);
+  Mouse(QEvent::MouseButtonPress, 2, Qt::LeftButton);
+  Mouse(QEvent::MouseMove, 4, Qt::LeftButton);
+  Mouse(QEvent::MouseMove, 6, Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, 6, Qt::NoButton);
+  EXPECT_EQ(Field("txtStart"), "102");
+  EXPECT_EQ(Field("txtDuration"), "5");
+  EXPECT_EQ(Field("txtEnd"), "106") << "the ending frame's cascade ran";
+  EXPECT_EQ(Model().top(), 100) << "picking rows does not move the view";
+  EXPECT_TRUE(Model().IsHighlighted(106));
+
+  Mouse(QEvent::MouseButtonPress, 9, Qt::LeftButton, Qt::ShiftModifier);
+  EXPECT_EQ(Field("txtStart"), "102");
+  EXPECT_EQ(Field("txtDuration"), "8") << "Shift extends the range";
+  Mouse(QEvent::MouseButtonPress, 1, Qt::LeftButton);
+  EXPECT_EQ(Field("txtStart"), "101");
+  EXPECT_EQ(Field("txtDuration"), "1");
+  QTest::keyClick(&View().table(), Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(&View().table(), Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(Field("txtDuration"), "3") << "Shift+Down extends by a frame";
+  QTest::keyClick(&View().table(), Qt::Key_Up);
+  EXPECT_EQ(Field("txtStart"), "102");
+  EXPECT_EQ(Field("txtDuration"), "1");
+}
+
+TEST_F(MovieInputWindowTest, GridFromFrameTakesTheStartingFramesWords) {
+  OpenView();
+  Type("txtStart", "3");
+  Type("txtDuration", "1");
+  auto* take = View().findChild<QPushButton*>("cmdGridFromFrame");
+  ASSERT_NE(take, nullptr);
+  ASSERT_TRUE(take->isEnabled());
+  QTest::mouseClick(take, Qt::LeftButton);
+  EXPECT_EQ(ControllerWordOf(window.grid(), 1), 0x0280);
+  EXPECT_EQ(ControllerWordOf(window.grid(), 2), 0x8000);
+  EXPECT_EQ(
+      window.grid_view().Cell(PatternGrid::CellOf(1, 6))->palette().color(QPalette::WindowText),
+      QColor(Qt::white))
+      << "the grid's labels show what it took";
+
+  Type("txtStart", "6");
+  EXPECT_FALSE(take->isEnabled()) << "a reset frame cannot be taken";
+  EXPECT_FALSE(View().TakeFrame(6));
+  EXPECT_EQ(ControllerWordOf(window.grid(), 1), 0x0280) << "the grid is unchanged";
+}
+
+TEST_F(MovieInputWindowTest, ARowsContextMenuTakesThatFrame) {
+  OpenView();
+  // Opens the context menu over table row `row` and, once it is up, presses Down and Enter in it;
+  // hands back the text of its item and whether that item could be chosen.
+  const auto take_by_menu = [this](int row) {
+    QString text;
+    bool enabled = false;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(menu, nullptr) << "the context menu is shown";
+      text = menu->actions().front()->text();
+      enabled = menu->actions().front()->isEnabled();
+      QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Return);
+      menu->close();
+    });
+    QWidget* viewport = View().table().viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, RowPoint(row),
+                            viewport->mapToGlobal(RowPoint(row)));
+    QApplication::sendEvent(viewport, &event);
+    return std::pair(text.toStdString(), enabled);
+  };
+  EXPECT_EQ(take_by_menu(3), std::pair(std::string("Grid from frame 3"), true));
+  EXPECT_EQ(ControllerWordOf(window.grid(), 1), 0x0280);
+  EXPECT_EQ(ControllerWordOf(window.grid(), 2), 0x8000);
+  EXPECT_EQ(Field("txtStart"), "") << "the menu takes the frame, it does not pick it";
+  EXPECT_EQ(take_by_menu(6), std::pair(std::string("Grid from frame 6"), false))
+      << "a reset cannot be taken";
+  EXPECT_EQ(ControllerWordOf(window.grid(), 1), 0x0280) << "the grid is unchanged";
+}
+
+TEST_F(MovieInputWindowTest, AfterAnInsertTheRowsShowWhatWasWritten) {
+  OpenView();
+  QTest::mousePress(window.grid_view().Cell(PatternGrid::CellOf(1, 8)), Qt::LeftButton);  // Y
+  Type("txtStart", "10");
+  Type("txtDuration", "4");
+  const std::string before = Shown(11, 1);
+  Click("cmdInsert");
+  EXPECT_NE(Shown(11, 1), before);
+  for (std::int64_t frame = 10; frame <= 13; ++frame) {
+    EXPECT_EQ(Shown(frame, 1), "      Y     ") << "frame " << frame;
+  }
+  EXPECT_EQ(Shown(14, 1), WordShown(SmvBuilder::FillerWord(14, 0)));
+  EXPECT_TRUE(Model().IsHighlighted(14)) << "the start moved on and the highlight with it";
+  EXPECT_FALSE(Model().IsHighlighted(13));
+}
+
+TEST_F(MovieInputWindowTest, AChangeByAnotherProgramShowsAfterTheNextCommand) {
+  OpenView();
+  const SmvBuilder layout = SmvBuilder().Mask(0x03).FrameCount(3000);
+  {
+    // Another program gives player 2 Start in frame 5.
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(layout.WordOffset(5, 1)));
+    file.write("\x00\x10", 2);
+  }
+  EXPECT_EQ(Shown(5, 2), WordShown(SmvBuilder::FillerWord(5, 1))) << "nothing read it yet";
+  Type("txtStart", "8");
+  Type("txtDuration", "1");
+  ASSERT_EQ(Model().top(), 0) << "frames 5 and 8 in view";
+  Click("cmdInsert");
+  EXPECT_EQ(Model().top(), 0);
+  EXPECT_EQ(Shown(5, 2), "          S ")
+      << "the Insert's check read the file afresh, and the view its rows";
+}
+
+}  // namespace
+}  // namespace padloom
