@@ -6,6 +6,9 @@ PADLOOM_PACKAGES=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
+  qt6-svg-dev
+  desktop-file-utils appstream shared-mime-info
+  dpkg-dev file
 )
 
 padloom_install_packages() {

@@ -8,10 +8,16 @@
 
 #include "widgets/Fonts.h"
 #include "widgets/PadPicture.h"
+#include "widgets/ProgramIdentity.h"
 #include "widgets/Twips.h"
 
 namespace padloom {
 namespace {
+
+constexpr char kCreditLine[] = "The Padloom developers \u00b7 MIT licence";
+constexpr char kCopyrightNotice[] =
+    "Copyright \u00a9 2026 The Padloom developers.\nFree software under the MIT licence: see the "
+    "file LICENSE.";
 
 constexpr int kClientWidth = 3630;
 constexpr int kClientHeight = 3000;
@@ -46,8 +52,12 @@ AboutDialog::AboutDialog(QWidget* parent)
   setFont(WindowFont());
   setFixedSize(Px(kClientWidth), Px(kClientHeight));
 
-  MakeLine(this, "lblAbout", QStringLiteral("SNES9x Padloom v1.0"), true);
-  MakeLine(this, "Label1", QStringLiteral("Drawn and written by the Padloom team"), false);
+  MakeLine(this, "lblAbout",
+           QStringLiteral("SNES9x Padloom v") + QString::fromLatin1(kProgramVersion), true);
+  // The credit line names the licence; the whole notice is one hover away, as the box has no
+  // room for another line.
+  QLabel* credit = MakeLine(this, "Label1", QString::fromUtf8(kCreditLine), false);
+  credit->setToolTip(QString::fromUtf8(kCopyrightNotice));
   auto* image = Place(new QLabel(this), "Image1");
   image->setPixmap(PadPicture(image->size()));
   MakeLine(this, "Label2", QStringLiteral("padloom.example.org"), false);

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -11,13 +12,22 @@ QPixmap PadPicture(QSize size) {
   QPixmap pixmap(size);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
+  PaintPadPicture(painter, QSizeF(size));
+  return pixmap;
+}
+
+void PaintPadPicture(QPainter& painter, QSizeF size) {
   painter.setRenderHint(QPainter::Antialiasing);
   const double w = size.width();
   const double h = size.height();
-  const QRectF body(2, h * 0.30, w - 4, h * 0.42);
+  // Strokes and corners keep their small-size widths up to the About box's size, then grow with
+  // the picture so that a large icon does not look hairline.
+  const double line = std::max(1.5, w / 64);
+  const double inset = std::max(2.0, w / 40);
+  const QRectF body(inset, h * 0.30, w - 2 * inset, h * 0.42);
   QPainterPath outline;
   outline.addRoundedRect(body, body.height() / 2, body.height() / 2);
-  painter.setPen(QPen(QColor(60, 60, 70), 1.5));
+  painter.setPen(QPen(QColor(60, 60, 70), line));
   painter.setBrush(QColor(200, 200, 210));
   painter.drawPath(outline);
 
@@ -44,9 +54,8 @@ QPixmap PadPicture(QSize size) {
 
   painter.setBrush(QColor(120, 120, 130));
   const double pill = w * 0.09;
-  painter.drawRoundedRect(QRectF(w * 0.42, h * 0.56, pill, pill / 3), 2, 2);
-  painter.drawRoundedRect(QRectF(w * 0.53, h * 0.56, pill, pill / 3), 2, 2);
-  return pixmap;
+  painter.drawRoundedRect(QRectF(w * 0.42, h * 0.56, pill, pill / 3), inset, inset);
+  painter.drawRoundedRect(QRectF(w * 0.53, h * 0.56, pill, pill / 3), inset, inset);
 }
 
 }  // namespace padloom
