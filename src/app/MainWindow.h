@@ -46,6 +46,9 @@ class MainWindow final : public QMainWindow {
   // Sizes the window to its designed outer size, centres it on the screen and shows it; places it
   // again once the window system tells it its frame.
   void Start();
+  // Opens the movie at `path` (relative to the current folder, or full) by Open's road as if it
+  // had been chosen in the chooser: a failure is reported and leaves the window with no movie.
+  void OpenAtStart(const std::string& path);
 
   // The core state behind the controls, for tests to look at.
   const PatternGrid& grid() const { return m_grid; }

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <filesystem>
+#include <system_error>
 
 #include "app/MainWindow.h"
 #include "app/MovieInputWindow.h"
@@ -32,6 +34,15 @@ void MainWindow::ConnectMovie() {
     RenderMovie();
   });
   connect(m_cmd_insert, &QPushButton::clicked, this, &MainWindow::ClickInsert);
+}
+
+void MainWindow::OpenAtStart(const std::string& path) {
+  // The chooser hands over full paths; a relative name would also change meaning if the current
+  // folder did.
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(path, error);
+  m_movie.OpenPath(error ? path : full.string());
+  Render();
 }
 
 void MainWindow::ClickInsert() {

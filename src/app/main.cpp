@@ -34,5 +34,8 @@ int main(int argc, char** argv) {
   padloom::SetApplicationIdentity();
   padloom::MainWindow window;
   window.Start();
+  if (!line.movie.empty()) {
+    window.OpenAtStart(line.movie);
+  }
   return app.exec();
 }
