@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 
 #include "app/InstalledGlyphFolder.h"
 #include "support/TempDir.h"
+#include "widgets/PadPicture.h"
 #include "widgets/ProgramIdentity.h"
 
 namespace padloom {
@@ -18,6 +20,16 @@ TEST(Startup, TheApplicationIsNamedAfterTheInstalledDesktopEntry) {
   EXPECT_EQ(QCoreApplication::applicationVersion(), "1.0");
   // The window system finds the icon through the desktop entry's file name, without ".desktop".
   EXPECT_EQ(QGuiApplication::desktopFileName(), "io.github.padloom.Padloom");
+}
+
+TEST(Startup, TheInstalledIconIsThePictureTheProgramDraws) {
+  const QImage icon(QStringLiteral(PADLOOM_ICON_PNG));
+  ASSERT_FALSE(icon.isNull()) << "the build draws " PADLOOM_ICON_PNG;
+  ASSERT_EQ(icon.size(), QSize(256, 256));
+  const QImage drawn = PadPicture(QSize(256, 256)).toImage();
+  EXPECT_EQ(icon.convertToFormat(QImage::Format_ARGB32),
+            drawn.convertToFormat(QImage::Format_ARGB32))
+      << "the icon and the About box's picture come from one drawing";
 }
 
 TEST(Startup, TheInstalledGlyphFolderIsTheFirstFolderThatExists) {

@@ -14,6 +14,8 @@ bool WriteSvg(const QString& path, int size) {
   QSvgGenerator svg;
   svg.setFileName(path);
   svg.setSize(QSize(size, size));
+  // At 96 dots per inch the drawing's pixels are CSS pixels: the file says it is size x size.
+  svg.setResolution(96);
   svg.setViewBox(QRect(0, 0, size, size));
   svg.setTitle(QStringLiteral("Padloom"));
   svg.setDescription(QStringLiteral("A pad seen from above"));
