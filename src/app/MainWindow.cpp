@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <initializer_list>
+#include <utility>
 
+#include "app/InstalledGlyphFolder.h"
 #include "app/MainWindowLayout.h"
 #include "app/QtControllersRunner.h"
 #include "app/QtFileChooser.h"
@@ -88,18 +90,19 @@ struct MainWindow::Owned {
 MainWindow::MainWindow() : MainWindow(std::make_unique<Owned>(this)) {}
 
 MainWindow::MainWindow(std::unique_ptr<Owned> owned)
-    : MainWindow(owned->runner, owned->prompts, owned->files) {
+    : MainWindow(owned->runner, owned->prompts, owned->files, InstalledGlyphFolder()) {
   m_owned = std::move(owned);
 }
 
-MainWindow::MainWindow(ModalRunner& runner, Prompts& prompts, io::FileSystem& files)
+MainWindow::MainWindow(ModalRunner& runner, Prompts& prompts, io::FileSystem& files,
+                       std::string installed_glyphs)
     : m_runner(runner),
       m_prompts(prompts, [this] { Render(); }),
       m_channels(files),
       m_movie(m_grid, m_frames, m_session, m_channels, m_prompts),
       m_insertion(m_grid, m_frames, m_session, m_movie, m_channels, m_prompts),
       m_patterns(m_grid, m_channels, m_prompts),
-      m_composer(m_grid, m_channels, m_prompts, std::string()),
+      m_composer(m_grid, m_channels, m_prompts, std::move(installed_glyphs)),
       m_chooser(std::make_unique<QtFileChooser>(*this, m_runner, m_channels, m_prompts)),
       m_text_input(std::make_unique<QtTextInput>(*this, m_runner)),
       m_controllers_runner(std::make_unique<QtControllersRunner>(*this, m_runner)) {

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <string>
 
 #include "app/GridView.h"
 #include "app/RenderFirstPrompts.h"
@@ -37,10 +38,13 @@ class MainWindow final : public QMainWindow {
   Q_OBJECT
 
  public:
-  // The program's window: real message boxes, modal dialogs and files.
+  // The program's window: real message boxes, modal dialogs and files; Text falls back on the
+  // installed glyph set.
   MainWindow();
-  // A window over the given seams, for tests; each must outlive the window.
-  MainWindow(ModalRunner& runner, Prompts& prompts, io::FileSystem& files);
+  // A window over the given seams, for tests; each must outlive the window. Text falls back on
+  // the glyph files of `installed_glyphs`; empty: on none.
+  MainWindow(ModalRunner& runner, Prompts& prompts, io::FileSystem& files,
+             std::string installed_glyphs = std::string());
   ~MainWindow() override;
 
   // Sizes the window to its designed outer size, centres it on the screen and shows it; places it
