@@ -101,6 +101,7 @@ MainWindow::MainWindow(ModalRunner& runner, Prompts& prompts, io::FileSystem& fi
       m_channels(files),
       m_movie(m_grid, m_frames, m_session, m_channels, m_prompts),
       m_insertion(m_grid, m_frames, m_session, m_movie, m_channels, m_prompts),
+      m_history(m_movie, m_frames, m_session, m_channels, m_prompts),
       m_patterns(m_grid, m_channels, m_prompts),
       m_composer(m_grid, m_channels, m_prompts, std::move(installed_glyphs)),
       m_chooser(std::make_unique<QtFileChooser>(*this, m_runner, m_channels, m_prompts)),
@@ -168,6 +169,7 @@ void MainWindow::BuildControls() {
 
   m_movie_input = new MovieInputWindow(m_grid, m_frames, m_session, m_channels, this);
   BuildMenu();
+  BuildEditMenu();
   ConnectGrid();
   ConnectMovie();
   ConnectPatterns();
@@ -220,6 +222,7 @@ void MainWindow::ConnectGrid() {
 void MainWindow::Render() {
   RenderGrid();
   RenderMovie();
+  RenderEdit();
   // Every command ends here: what it wrote, or what it found changed, shows in the input view.
   m_movie_input->Refresh();
 }

@@ -13,6 +13,7 @@
 #include "movie/FrameFields.h"
 #include "movie/FrameInsertion.h"
 #include "movie/MovieCommands.h"
+#include "movie/MovieHistory.h"
 #include "movie/MovieSession.h"
 #include "pattern/PatternCommands.h"
 #include "pattern/TextComposer.h"
@@ -61,6 +62,7 @@ class MainWindow final : public QMainWindow {
   GridView& grid_view() { return *m_grid_view; }
   // View > Movie Input, shown or not.
   MovieInputWindow& movie_input() { return *m_movie_input; }
+  const MovieHistory& history() const { return m_history; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -71,6 +73,8 @@ class MainWindow final : public QMainWindow {
 
   void BuildControls();
   void BuildMenu();
+  // The Edit menu, right after the Movie menu: Undo and Redo of the writes into the movie.
+  void BuildEditMenu();
   void ConnectGrid();
   void ConnectMovie();
   void ConnectPatterns();
@@ -79,6 +83,7 @@ class MainWindow final : public QMainWindow {
   void Render();
   void RenderGrid();
   void RenderMovie();
+  void RenderEdit();
   void ShowAbout();
   void ConnectMovieInput();
 
@@ -91,6 +96,7 @@ class MainWindow final : public QMainWindow {
   MovieSession m_session;
   MovieCommands m_movie;
   FrameInsertion m_insertion;
+  MovieHistory m_history;
   PatternCommands m_patterns;
   TextComposer m_composer;
   std::unique_ptr<QtFileChooser> m_chooser;
@@ -120,6 +126,8 @@ class MainWindow final : public QMainWindow {
   QAction* m_mnu_controllers = nullptr;
   QAction* m_mnu_movie_input = nullptr;
   MovieInputWindow* m_movie_input = nullptr;
+  QAction* m_mnu_undo = nullptr;
+  QAction* m_mnu_redo = nullptr;
 };
 
 }  // namespace padloom

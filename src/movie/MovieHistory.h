@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/Prompts.h"
+#include "io/FileChannels.h"
+#include "movie/FrameFields.h"
+#include "movie/HistoryTexts.h"
+#include "movie/MovieCommands.h"
+#include "movie/MovieSession.h"
+#include "movie/MovieWriter.h"
+
+namespace padloom {
+
+// Undo and Redo of the writes into the open movie. Hears every write through the movie's writer
+// and keeps, per step, the bytes each write replaced and the bytes it put there; only bytes that
+// changed are kept and compared, and only they are written back. A replay first checks that the
+// file still holds what the step left (Undo) or found (Redo), and writes nothing when another
+// program changed any of those bytes.
+class MovieHistory final : public WriteRecorder {
+ public:
+  // The bytes the history keeps in all before it lets the oldest steps go.
+  static constexpr std::size_t kDefaultBound = std::size_t{64} << 20;
+
+  // Attaches itself as the recorder of `movie`'s writer until it is destroyed; every reference
+  // must outlive the history. `bound` is the most bytes it keeps, replaced and written together.
+  MovieHistory(MovieCommands& movie, FrameFields& frames, MovieSession& session,
+               io::FileChannels& channels, Prompts& prompts, std::size_t bound = kDefaultBound);
+  ~MovieHistory() override;
+  MovieHistory(const MovieHistory&) = delete;
+  MovieHistory& operator=(const MovieHistory&) = delete;
+
+  // True when a step can be undone or redone.
+  bool CanUndo() const { return !m_undo.empty(); }
+  bool CanRedo() const { return !m_redo.empty(); }
+  // The texts of the Undo and Redo menu items: "Undo Insert frames 100-119", or "Undo" alone when
+  // there is nothing to undo; the Undo text says when steps were let go.
+  std::string UndoText() const;
+  std::string RedoText() const;
+  // The bytes kept now, replaced and written together, with what it costs to keep them apart.
+  std::size_t kept_bytes() const { return m_kept; }
+
+  // The Click of Edit > Undo: writes back what the last step replaced. Tells a failure or a
+  // change by another program; after a failed write the step stays, to be tried again.
+  void Undo();
+  // The Click of Edit > Redo: writes again what the last undone step wrote, likewise.
+  void Redo();
+
+  void BeginStep(const std::string& name) override;
+  void Recorded(std::int64_t position, std::span<const std::uint8_t> old_bytes,
+                std::span<const std::uint8_t> new_bytes) override;
+  void EndStep() override;
+  void Forget() override;
+
+ private:
+  // A run of bytes at 1-based `position` as a write found them and as it left them. Bytes that
+  // are equal in both were not changed and are kept only to join nearby changes into one record.
+  struct Record {
+    std::int64_t position = 0;
+    std::vector<std::uint8_t> old_bytes;
+    std::vector<std::uint8_t> new_bytes;
+  };
+  struct Step {
+    std::string name;
+    // The layout of the movie's input when the step was written.
+    std::int64_t controller_offset = 0;
+    std::int64_t controller_count = 0;
+    std::vector<Record> records;
+    // The controller data the step's writes covered, changed or not: [data_begin, data_end).
+    std::int64_t data_begin = 0;
+    std::int64_t data_end = 0;
+    bool option = false;  // the option byte is among the changed bytes
+    std::size_t bytes = 0;
+  };
+  enum class Direction { kUndo, kRedo };
+  // What the file holds where a step is to be replayed.
+  struct Check {
+    int read_error = 0;
+    std::optional<std::int64_t> differs;  // the first position that another program changed
+    bool cut = false;                     // ... because the file ends before it
+    bool layout = false;                  // the header places the input elsewhere now
+  };
+
+  void Replay(Direction direction);
+  // Reads what the file holds where `step` changed bytes.
+  Check CheckStep(const Step& step);
+  // Checks the `size` bytes of `record` from `from` on against `found`, what the file holds there
+  // (fewer where it ends); true when one of them was changed by another program.
+  bool CheckPiece(const Record& record, std::size_t from, std::span<const std::uint8_t> found,
+                  std::size_t size, Check* check) const;
+  int WriteStep(const Step& step, Direction direction);
+  void Follow(const Step& step, Direction direction);
+  std::string Where(std::int64_t position) const;
+  history_texts::StepKind KindOf(const Step& step) const;
+  void Keep(Record record);
+  void DropRedo();
+  void StayWithinBound();
+
+  MovieCommands& m_movie;
+  FrameFields& m_frames;
+  MovieSession& m_session;
+  io::FileChannels& m_channels;
+  Prompts& m_prompts;
+  std::size_t m_bound;
+  std::deque<Step> m_undo;     // oldest first
+  std::vector<Step> m_redo;    // the next to redo last
+  std::optional<Step> m_open;  // the step being written, while it is kept
+  std::size_t m_kept = 0;
+  bool m_dropped = false;  // steps were let go to stay within the bound
+  std::string m_too_big;   // the last step, when it was too big to keep
+};
+
+}  // namespace padloom
