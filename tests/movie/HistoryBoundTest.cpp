@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "HistoryFixture.h"
+
+namespace padloom::testing {
+namespace {
+
+using HistoryBoundTest = HistoryFixture;
+
+// The history keeps at most its bound: past it the oldest steps go, a step bigger than the bound
+// is not kept at all, and the Undo item says so.
+TEST_F(HistoryBoundTest, OldestStepsGoFirstAndTheMenuSaysSo) {
+  OpenBuilt(SmvBuilder().Mask(0x01).FrameCount(300));
+  Draw(1, {6});
+  // What one Insert of ten frames costs to keep: every name below is as long as this one's.
+  Insert("10", "10");
+  const std::size_t step = history->kept_bytes();
+  ASSERT_GT(step, 40u) << "ten words found and ten written, and their bookkeeping";
+  history->Undo();
+  ASSERT_TRUE(FileAsExpected());
+
+  UseBound(3 * step + step / 2);
+  Bytes after_two;
+  for (const char* start : {"10", "20", "30", "40", "50"}) {
+    Insert(start, "10");
+    EXPECT_LE(history->kept_bytes(), 3 * step + step / 2);
+    if (std::string(start) == "20") {
+      after_two = File();
+    }
+  }
+  EXPECT_EQ(history->kept_bytes(), 3 * step) << "three steps fit";
+  EXPECT_EQ(history->UndoText(), "Undo Insert frames 50-59 (older steps dropped)");
+  for (int undo = 0; undo < 3; ++undo) {
+    ASSERT_TRUE(history->CanUndo());
+    history->Undo();
+  }
+  EXPECT_TRUE(SameImage(after_two, File())) << "the three newest steps are undone, no more";
+  EXPECT_FALSE(history->CanUndo());
+  EXPECT_EQ(history->UndoText(), "Undo (older steps dropped)");
+  EXPECT_EQ(history->RedoText(), "Redo Insert frames 30-39");
+
+  // Three hundred frames: more than the bound alone. It drops everything, itself included.
+  const Bytes before_big = File();
+  Insert("0", "300");
+  EXPECT_FALSE(history->CanUndo());
+  EXPECT_FALSE(history->CanRedo()) << "a new step drops what could be redone";
+  EXPECT_EQ(history->kept_bytes(), 0u) << "nothing of the big step is kept";
+  EXPECT_EQ(history->UndoText(), "Undo (Insert frames 0-299 was too big to keep)");
+  EXPECT_FALSE(SameImage(before_big, File())) << "the step was written all the same";
+
+  Draw(1, {7});
+  const Bytes before_small = File();
+  Insert("60", "10");
+  EXPECT_EQ(history->UndoText(), "Undo Insert frames 60-69 (older steps dropped)");
+  history->Undo();
+  EXPECT_TRUE(SameImage(before_small, File()));
+
+  commands.ClickOpen(chooser);
+  EXPECT_EQ(history->UndoText(), "Undo") << "a closed movie's history has dropped nothing";
+}
+
+// Insert writes a long range in chunks; the step is let go as soon as it passes the bound, in its
+// second chunk here, and no later chunk of it is kept.
+TEST_F(HistoryBoundTest, AStepLetGoPartwayKeepsNothingOfItsLaterWrites) {
+  // 1,200,000 frames of one player: 2.4 MB of words, three chunks of Insert.
+  OpenBuilt(SmvBuilder().Mask(0x01).FrameCount(1199999));
+  Draw(1, {6});
+  UseBound(5 * FrameInsertion::kChunkBytes / 2);
+  Insert("0", "10");
+  ASSERT_TRUE(history->CanUndo());
+  Insert("0", "1200000");
+  EXPECT_EQ(history->kept_bytes(), 0u);
+  EXPECT_EQ(history->UndoText(), "Undo (Insert frames 0-1199999 was too big to keep)");
+  ExpectWords(0, 1199999, 0, 0x0080);
+  EXPECT_TRUE(FileAsExpected()) << "the whole range was written";
+}
+
+// A step costs what it changed, not the bytes its writes covered: words that an Insert writes
+// again unchanged, and the words of players it leaves alone, are not kept.
+TEST_F(HistoryBoundTest, OnlyChangedBytesAreKept) {
+  // Player 1 holds A in every frame but 150 to 154; the four other players hold no input.
+  OpenBuilt(SmvBuilder().Mask(0x1F).FrameCount(300).PlayerWords([](std::int64_t frame, int player) {
+    return static_cast<std::uint16_t>(player == 1 && (frame < 150 || frame > 154) ? 0x0080 : 0);
+  }));
+  for (int player = 2; player <= 5; ++player) {
+    grid.SetChecked(player, false);
+  }
+  Draw(1, {6});
+  Insert("0", "150");
+  EXPECT_FALSE(history->CanUndo()) << "A written over A changes nothing";
+  EXPECT_EQ(history->kept_bytes(), 0u);
+
+  Insert("0", "300");
+  EXPECT_TRUE(history->CanUndo());
+  EXPECT_LT(history->kept_bytes(), 300u) << "five changed words, not 300 frames of five words";
+  history->Undo();
+  EXPECT_TRUE(FileAsExpected());
+}
+
+}  // namespace
+}  // namespace padloom::testing
