@@ -238,8 +238,9 @@ void MovieHistory::Replay(Direction direction) {
     }
     return;
   }
-  if (const int error = WriteStep(step, direction); error != 0) {
-    m_prompts.Tell(movie_texts::kFileIoErrorTitle, texts::FailureText(kind, false, error));
+  bool reading = false;
+  if (const int error = WriteStep(step, direction, &reading); error != 0) {
+    m_prompts.Tell(movie_texts::kFileIoErrorTitle, texts::FailureText(kind, reading, error));
     return;
   }
   Follow(step, direction);
@@ -308,36 +309,67 @@ bool MovieHistory::CheckPiece(const Record& record, std::size_t from,
   return false;
 }
 
-int MovieHistory::WriteStep(const Step& step, Direction direction) {
-  const bool undo = direction == Direction::kUndo;
+int MovieHistory::WriteStep(const Step& step, Direction direction, bool* reading) {
   const Unrecorded quiet(m_movie.writer());
-  const auto write_record = [&](const Record& record) {
-    const std::span<const std::uint8_t> from(undo ? record.new_bytes : record.old_bytes);
-    const std::span<const std::uint8_t> to(undo ? record.old_bytes : record.new_bytes);
-    for (std::size_t at = NextChange(from, to, 0); at < from.size();) {
-      const std::size_t end = ChangedRunEnd(from, to, at);
-      if (const int error =
-              m_movie.writer().Replace(record.position + static_cast<std::int64_t>(at),
-                                       from.subspan(at, end - at), to.subspan(at, end - at));
-          error != 0) {
-        return error;
-      }
-      at = NextChange(from, to, end);
-    }
-    return 0;
-  };
   // Undo takes the writes back in the reverse order of the step, Redo repeats them in order.
-  if (undo) {
+  if (direction == Direction::kUndo) {
     for (auto record = step.records.rbegin(); record != step.records.rend(); ++record) {
-      if (const int error = write_record(*record); error != 0) {
+      if (const int error = WriteRecord(*record, direction, reading); error != 0) {
         return error;
       }
     }
     return 0;
   }
   for (const Record& record : step.records) {
-    if (const int error = write_record(record); error != 0) {
+    if (const int error = WriteRecord(record, direction, reading); error != 0) {
       return error;
+    }
+  }
+  return 0;
+}
+
+int MovieHistory::WriteRecord(const Record& record, Direction direction, bool* reading) {
+  const bool undo = direction == Direction::kUndo;
+  const std::span<const std::uint8_t> all_from(undo ? record.new_bytes : record.old_bytes);
+  const std::span<const std::uint8_t> all_to(undo ? record.old_bytes : record.new_bytes);
+  std::vector<std::uint8_t> found;
+  for (std::size_t piece = 0; piece < all_from.size(); piece += kReadPiece) {
+    const std::size_t size = std::min(kReadPiece, all_from.size() - piece);
+    const std::int64_t position = record.position + static_cast<std::int64_t>(piece);
+    const std::span<const std::uint8_t> from = all_from.subspan(piece, size);
+    const std::span<const std::uint8_t> to = all_to.subspan(piece, size);
+    found.resize(size);
+    std::size_t got = 0;
+    if (const int error = m_channels.ReadSpan(io::kMovieChannel, position, found, &got);
+        error != 0) {
+      *reading = true;
+      return error;
+    }
+    // Only changed bytes are written back. The few unchanged bytes between two changes go along
+    // in the same write when the file still holds them as the step saw them, so a step of
+    // scattered words costs a write per run of words, not one per word; a byte another program
+    // changed ends the write before it and is never touched.
+    const auto unchanged = [&](std::size_t at) { return at < got && found[at] == from[at]; };
+    for (std::size_t at = NextChange(from, to, 0); at < size;) {
+      std::size_t end = ChangedRunEnd(from, to, at);
+      for (std::size_t next = NextChange(from, to, end); next < size;
+           next = NextChange(from, to, end)) {
+        std::size_t gap = end;
+        while (gap < next && unchanged(gap)) {
+          ++gap;
+        }
+        if (gap < next) {
+          break;
+        }
+        end = ChangedRunEnd(from, to, next);
+      }
+      if (const int error =
+              m_movie.writer().Replace(position + static_cast<std::int64_t>(at),
+                                       from.subspan(at, end - at), to.subspan(at, end - at));
+          error != 0) {
+        return error;
+      }
+      at = NextChange(from, to, end);
     }
   }
   return 0;

@@ -94,7 +94,10 @@ class MovieHistory final : public WriteRecorder {
   // (fewer where it ends); true when one of them was changed by another program.
   bool CheckPiece(const Record& record, std::size_t from, std::span<const std::uint8_t> found,
                   std::size_t size, Check* check) const;
-  int WriteStep(const Step& step, Direction direction);
+  // Writes what `step` (or one of its records) changed back (Undo) or again (Redo); 0 or the file
+  // error of the write, or of the read (`*reading`), that failed, the bytes before it written.
+  int WriteStep(const Step& step, Direction direction, bool* reading);
+  int WriteRecord(const Record& record, Direction direction, bool* reading);
   void Follow(const Step& step, Direction direction);
   std::string Where(std::int64_t position) const;
   history_texts::StepKind KindOf(const Step& step) const;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <vector>
 
 #include "HistoryFixture.h"
 
@@ -296,7 +297,7 @@ TEST_F(MovieHistoryTest, AMovieThatCanNoLongerBeEditedIsClosedBeforeAnUndo) {
 TEST_F(MovieHistoryTest, AFailedUndoKeepsItsStep) {
   struct Row {
     const char* name;
-    std::uint8_t mask;
+    SmvBuilder movie;
     bool toggle;  // the step is a Toggle, else an Insert of player 1 into frames 100 to 119
     std::function<void()> fault;
     std::string told;
@@ -304,17 +305,26 @@ TEST_F(MovieHistoryTest, AFailedUndoKeepsItsStep) {
     std::function<Bytes(const Bytes& before, const Bytes& after)> left;
   };
   const auto unchanged = [](const Bytes&, const Bytes& after) { return after; };
+  const auto restored = [](std::vector<std::int64_t> frames) {
+    return [frames](const Bytes& before, Bytes after) {
+      for (const std::int64_t frame : frames) {
+        SmvBuilder::PutWord(after, frame, 0, SmvBuilder::WordAt(before, frame, 0));
+      }
+      return after;
+    };
+  };
+  // Five players, player 1 holding A already but in every fourth frame: the Insert changes words
+  // too far apart to be written back together.
+  const SmvBuilder sparse =
+      SmvBuilder().Mask(0x1F).FrameCount(200).PlayerWords([](std::int64_t frame, int player) {
+        return static_cast<std::uint16_t>(player == 1 && frame % 4 != 0 ? 0x0080 : 0x0101);
+      });
   const Row rows[] = {
-      {"the fourth word's write fails", 0x03, false,
-       [&] { files.FailNth(FsOp::kWrite, 4, ENOSPC); }, "Error 61 when writing to the file",
-       [](const Bytes& before, Bytes after) {
-         // Player 1's words are apart, one write each: frames 100 to 102 are back.
-         for (std::int64_t frame = 100; frame <= 102; ++frame) {
-           SmvBuilder::PutWord(after, frame, 0, SmvBuilder::WordAt(before, frame, 0));
-         }
-         return after;
-       }},
-      {"a short write, then the disk is full", 0x01, false,
+      {"a short write among the words", TwoPlayers(), false,
+       [&] { files.ShortenNthWrite(1, 6, ENOSPC); }, "Error 61 when writing to the file",
+       // Player 1's first two words and player 2's word between them, unchanged, reach the file.
+       restored({100, 101})},
+      {"a short write, then the disk is full", SmvBuilder().Mask(0x01).FrameCount(200), false,
        [&] { files.ShortenNthWrite(1, 5, ENOSPC); }, "Error 61 when writing to the file",
        [](const Bytes& before, Bytes after) {
          // One player: the range is one run, of which 5 bytes reach the file.
@@ -323,17 +333,23 @@ TEST_F(MovieHistoryTest, AFailedUndoKeepsItsStep) {
                      after.begin() + static_cast<std::ptrdiff_t>(at));
          return after;
        }},
-      {"a read fails", 0x03, false, [&] { files.FailNth(FsOp::kRead, 1, EIO); },
+      {"the third of five writes fails", sparse, false,
+       [&] { files.FailNth(FsOp::kWrite, 3, ENOSPC); }, "Error 61 when writing to the file",
+       // The last changes are taken back first.
+       restored({116, 112})},
+      {"a read fails", TwoPlayers(), false, [&] { files.FailNth(FsOp::kRead, 1, EIO); },
        "Error 57 when trying to read file", unchanged},
-      {"Toggle's byte cannot be written back", 0x03, true,
+      {"Toggle's byte cannot be written back", TwoPlayers(), true,
        [&] { files.FailNth(FsOp::kWrite, 1, EIO); }, "Error writing data to file", unchanged},
-      {"Toggle's byte cannot be checked", 0x03, true, [&] { files.FailNth(FsOp::kRead, 1, EIO); },
-       "Error writing data to file", unchanged},
+      {"Toggle's byte cannot be checked", TwoPlayers(), true,
+       [&] { files.FailNth(FsOp::kRead, 1, EIO); }, "Error writing data to file", unchanged},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    OpenBuilt(SmvBuilder().Mask(row.mask).FrameCount(200));
-    grid.SetChecked(2, false);
+    OpenBuilt(row.movie);
+    for (int player = 2; player <= PatternGrid::kPlayers; ++player) {
+      grid.SetChecked(player, false);
+    }
     Draw(1, {6});
     std::string undo_text = "Undo Insert frames 100-119";
     if (row.toggle) {
