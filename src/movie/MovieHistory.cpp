@@ -137,7 +137,8 @@ void MovieHistory::Recorded(std::int64_t position, std::span<const std::uint8_t>
 }
 
 void MovieHistory::Keep(Record record) {
-  std::size_t cost = sizeof(Record) + record.old_bytes.size() + record.new_bytes.size();
+  // What the record holds in memory, its list's growth included, is what it costs.
+  std::size_t cost = record.old_bytes.capacity() + record.new_bytes.capacity();
   if (m_open->records.empty()) {
     // The first change of a new step: what was undone can no longer be written again.
     DropRedo();
@@ -149,7 +150,9 @@ void MovieHistory::Keep(Record record) {
           record.new_bytes[static_cast<std::size_t>(option_at)]) {
     m_open->option = true;
   }
+  const std::size_t listed = m_open->records.capacity();
   m_open->records.push_back(std::move(record));
+  cost += (m_open->records.capacity() - listed) * sizeof(Record);
   m_open->bytes += cost;
   m_kept += cost;
   StayWithinBound();

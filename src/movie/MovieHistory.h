@@ -19,10 +19,11 @@
 namespace padloom {
 
 // Undo and Redo of the writes into the open movie. Hears every write through the movie's writer
-// and keeps, per step, the bytes each write replaced and the bytes it put there; only bytes that
-// changed are kept and compared, and only they are written back. A replay first checks that the
-// file still holds what the step left (Undo) or found (Redo), and writes nothing when another
-// program changed any of those bytes.
+// and keeps, per step, the bytes each write replaced and the bytes it put there, for the bytes it
+// changed. A replay first checks that the file still holds, at every byte the step changed, what
+// the step left (Undo) or found (Redo), or already the value the replay writes; when another
+// program changed any of them nothing is written. A replay writes the changed bytes only, and the
+// unchanged bytes among them just when the file still holds them as they were.
 class MovieHistory final : public WriteRecorder {
  public:
   // The bytes the history keeps in all before it lets the oldest steps go.
@@ -46,10 +47,12 @@ class MovieHistory final : public WriteRecorder {
   // The bytes kept now, replaced and written together, with what it costs to keep them apart.
   std::size_t kept_bytes() const { return m_kept; }
 
-  // The Click of Edit > Undo: writes back what the last step replaced. Tells a failure or a
-  // change by another program; after a failed write the step stays, to be tried again.
+  // The Click of Edit > Undo: writes back what the last step replaced, after the movie's own
+  // check. Tells a failure or a change by another program; after a failed read or write the step
+  // stays, to be tried again; after a change by another program it goes, with every older step.
   void Undo();
-  // The Click of Edit > Redo: writes again what the last undone step wrote, likewise.
+  // The Click of Edit > Redo: writes again what the last undone step wrote, likewise; a change by
+  // another program drops every step that could be redone.
   void Redo();
 
   void BeginStep(const std::string& name) override;
