@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "HistoryFixture.h"
+#include "movie/ControllersCommand.h"
+#include "movie/ControllersTool.h"
+#include "movie/ConversionTexts.h"
 
 namespace padloom::testing {
 namespace {
@@ -12,6 +15,15 @@ namespace {
 namespace texts = movie_texts;
 
 using MovieHistoryTest = HistoryFixture;
+
+// Adds player 3 in the Controllers dialog and converts.
+class AddPlayer3 final : public ControllersDialogRunner {
+ public:
+  void Run(ControllersTool& tool) override {
+    tool.SetChecked(3, true);
+    EXPECT_TRUE(tool.ClickConvert());
+  }
+};
 
 // Two players, frames 0 to 200; every word holds input that no Insert writes.
 SmvBuilder TwoPlayers() {
@@ -193,6 +205,21 @@ TEST_F(MovieHistoryTest, TheHistoryEndsWithTheMovie) {
   ExpectWords(0, 4, 0, 0x0080);
   ExpectWords(0, 4, 1, 0);
   EXPECT_TRUE(FileAsExpected());
+
+  // A conversion's copy, opened in place of the movie, starts without a history either.
+  Insert("10", "5");
+  ExpectWords(10, 14, 0, 0x0080);
+  ExpectWords(10, 14, 1, 0);
+  AddPlayer3 runner;
+  prompts.ExpectAsk(conversion_texts::kOpenNewFileTitle,
+                    conversion_texts::OpenNewFile(dir.File("movie(1, 2, 3).smv")), true);
+  ClickControllers(grid, session, commands, channels, prompts, runner);
+  ASSERT_EQ(session.path, dir.File("movie(1, 2, 3).smv"));
+  EXPECT_FALSE(history->CanUndo());
+  const Bytes copy = ReadFileBytes(session.path);
+  history->Undo();
+  EXPECT_TRUE(SameImage(copy, ReadFileBytes(session.path))) << "the copy is not touched";
+  EXPECT_TRUE(FileAsExpected()) << "nor is the movie it was made from";
 }
 
 // Another program writes the movie after a step. Undo and Redo write only when every byte the step
