@@ -126,7 +126,8 @@ TEST_F(EditMenuTest, TheMenuAndTheKeysUndoAndRedoAnInsert) {
 
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  Find<QPushButton>("cmdInsert")->setFocus();  // a text field keeps Ctrl+Z for its own text
+  // The keys reach the movie's history also from the field where the range was typed.
+  Find<QLineEdit>("txtStart")->setFocus();
   QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(File(), inserted) << "Ctrl+Y redoes";
   QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
