@@ -14,9 +14,9 @@
 
 #include "app/InstalledGlyphFolder.h"
 #include "app/MainWindowLayout.h"
+#include "app/MovieInputWindow.h"
 #include "app/QtControllersRunner.h"
 #include "app/QtFileChooser.h"
-#include "app/MovieInputWindow.h"
 #include "app/QtPrompts.h"
 #include "app/QtTextInput.h"
 #include "dialogs/AboutDialog.h"
@@ -185,9 +185,9 @@ void MainWindow::BuildMenu() {
   m_mnu_udlr->setCheckable(true);
   m_mnu_controllers = movie->addAction(QStringLiteral("Controllers"));
   m_mnu_controllers->setObjectName(QStringLiteral("mnuControllers"));
-  QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
+  QMenu* view = menuBar()->addMenu(QStringLiteral("Vie&w"));
   view->setObjectName(QStringLiteral("mnuView"));
-  m_mnu_movie_input = view->addAction(QStringLiteral("Movie Input"));
+  m_mnu_movie_input = view->addAction(QStringLiteral("Movie &Input"));
   m_mnu_movie_input->setObjectName(QStringLiteral("mnuMovieInput"));
   m_mnu_movie_input->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
   QAction* about = menuBar()->addAction(QStringLiteral("About"));

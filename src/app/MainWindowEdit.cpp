@@ -9,7 +9,7 @@
 namespace padloom {
 
 void MainWindow::BuildEditMenu() {
-  auto* edit = new QMenu(QStringLiteral("Edit"), this);
+  auto* edit = new QMenu(QStringLiteral("&Edit"), this);
   edit->setObjectName(QStringLiteral("mnuEdit"));
   m_mnu_undo = edit->addAction(QString());
   m_mnu_undo->setObjectName(QStringLiteral("mnuUndo"));

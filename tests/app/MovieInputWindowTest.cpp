@@ -139,11 +139,12 @@ class MovieInputWindowTest : public ::testing::Test {
 TEST_F(MovieInputWindowTest, ViewMenuOpensTheWindowBesideTheMainWindowWhileAMovieIsOpen) {
   const QList<QAction*> bar = window.menuBar()->actions();
   ASSERT_GE(bar.size(), 3);
-  EXPECT_EQ(bar[bar.size() - 2]->text(), "View") << "View stands just before About";
+  EXPECT_EQ(bar[bar.size() - 2]->text(), "Vie&w")
+      << "View stands just before About; Alt+W opens it, as Alt+V is Invert";
   EXPECT_EQ(bar.back()->objectName(), "mnuAbout");
   QAction* item = Action("mnuMovieInput");
   ASSERT_NE(item, nullptr);
-  EXPECT_EQ(item->text(), "Movie Input");
+  EXPECT_EQ(item->text(), "Movie &Input");
   EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
   EXPECT_TRUE(item->isEnabled());
 
