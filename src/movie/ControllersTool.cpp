@@ -37,7 +37,8 @@ bool ControllersTool::ClickConvert() {
   if (!m_convert_enabled) {
     return false;
   }
-  m_new_file_name = ConvertedFileName(m_file_text, m_checked);
+  m_new_file_name =
+      m_output_path.empty() ? ConvertedFileName(m_file_text, m_checked) : m_output_path;
   MovieConversion conversion(m_channels, m_present, m_checked, m_frame_count, m_controller_offset);
   const ConversionOutcome outcome = conversion.WriteCopy(m_new_file_name);
   switch (outcome.kind) {

@@ -40,6 +40,10 @@ class ControllersTool {
   const std::string& NewFileName() const { return m_new_file_name; }
   bool Success() const { return m_success; }
 
+  // Makes Convert write its copy to `path` instead of the name that the file text and the checked
+  // players give; an empty path restores that name.
+  void SetOutputPath(const std::string& path) { m_output_path = path; }
+
   // The Click of Convert: writes the copy with the checked players and sets NewFileName. True when
   // the copy was written (Success), after which the dialog hides; a failure was reported and the
   // dialog stays. Does nothing while Convert is disabled.
@@ -57,6 +61,7 @@ class ControllersTool {
   std::string m_current_text;
   std::int32_t m_frame_count = 0;
   std::int64_t m_controller_offset = 0;
+  std::string m_output_path;
   std::string m_new_file_name;
   bool m_success = false;
 };

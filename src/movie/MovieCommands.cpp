@@ -45,14 +45,14 @@ void MovieCommands::ClickOpen(FileChooser& chooser) {
   OpenChosen(std::move(movie));
 }
 
-bool MovieCommands::OpenPath(const std::string& path, OpenFailure failure) {
+bool MovieCommands::OpenPath(const std::string& path, OpenFailure failure, OpenAccess access) {
   // Opening for reading first keeps Open from ever creating a file.
   int error = m_channels.OpenForReading(kMovieChannel, path);
-  if (error == 0) {
+  if (error == 0 && access == OpenAccess::kReadWrite) {
     error = m_channels.Close(kMovieChannel);
-  }
-  if (error == 0) {
-    error = m_channels.Open(kMovieChannel, path);
+    if (error == 0) {
+      error = m_channels.Open(kMovieChannel, path);
+    }
   }
   if (error != 0) {
     if (failure == OpenFailure::kReopenText) {

@@ -28,6 +28,9 @@ class MovieCommands {
     kChooserText,  // as the file chooser tells it ("File not found", ...)
     kReopenText,   // "There was an error opening the file.", for a conversion's copy
   };
+  // How OpenPath opens the file: for reading and writing as the window does, or for reading only,
+  // for a caller that will only read (any write then fails with the file's bad-mode error).
+  enum class OpenAccess { kReadWrite, kReadOnly };
 
   // Every reference must outlive the commands.
   MovieCommands(PatternGrid& grid, FrameFields& frames, MovieSession& session,
@@ -35,9 +38,10 @@ class MovieCommands {
 
   // The Click of the Open/Close button: chooses and opens a movie, or closes the open one.
   void ClickOpen(FileChooser& chooser);
-  // Opens the movie at `path` as if the chooser had opened it; false when it was not opened, which
-  // was told with `failure`'s text for the open itself.
-  bool OpenPath(const std::string& path, OpenFailure failure = OpenFailure::kChooserText);
+  // Opens the movie at `path` as if the chooser had opened it, with `access`; false when it was not
+  // opened, which was told with `failure`'s text for the open itself.
+  bool OpenPath(const std::string& path, OpenFailure failure = OpenFailure::kChooserText,
+                OpenAccess access = OpenAccess::kReadWrite);
   // Opens the movie that the chooser opened on the movie channel: tests the signature, reads and
   // checks the header, asks about the option and puts the window into the movie-open state.
   // False when it was refused or failed, which was told.

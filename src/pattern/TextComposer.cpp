@@ -64,8 +64,10 @@ void TextComposer::DrawGlyph(unsigned char code) {
 }
 
 io::FileLease TextComposer::OpenGlyph(const std::string& file) {
+  const std::string here_path =
+      m_folder.empty() ? file : (std::filesystem::path(m_folder) / file).string();
   int error = 0;
-  if (io::FileLease here = OpenForReading(file, &error); here || !IsMissing(error)) {
+  if (io::FileLease here = OpenForReading(here_path, &error); here || !IsMissing(error)) {
     return here;
   }
   if (!m_installed_glyphs.empty()) {
@@ -76,7 +78,7 @@ io::FileLease TextComposer::OpenGlyph(const std::string& file) {
   }
   // The empty file stands for the missing glyph in the current directory, where the user can
   // draw it; it draws nothing now. Where it cannot be created the character draws nothing either.
-  if (m_channels.CreateNew(io::kLoadChannel, file) == io::kNoError) {
+  if (m_channels.CreateNew(io::kLoadChannel, here_path) == io::kNoError) {
     m_channels.Close(io::kLoadChannel);
   }
   return {};

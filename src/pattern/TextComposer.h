@@ -11,8 +11,8 @@
 namespace padloom {
 
 // The Text command: draws up to four characters side by side from glyph files, each a pattern
-// file of which columns 1 to 3 count. A glyph file is looked for in the current directory, then
-// in the installed glyph set.
+// file of which columns 1 to 3 count. A glyph file is looked for in the current directory (or the
+// glyph folder set in its place), then in the installed glyph set.
 class TextComposer {
  public:
   // The most characters the user may type.
@@ -25,6 +25,10 @@ class TextComposer {
   // `installed_glyphs` is the folder of the installed glyph set; empty means there is none.
   TextComposer(PatternGrid& grid, io::FileChannels& channels, Prompts& prompts,
                std::string installed_glyphs);
+
+  // Makes `folder` stand for the current directory: glyph files are looked for there first, and a
+  // missing one is created there. An empty folder restores the current directory.
+  void SetGlyphFolder(const std::string& folder) { m_folder = folder; }
 
   // Asks for the text and composes it; an empty answer changes nothing.
   void ClickText(TextInput& input);
@@ -45,6 +49,7 @@ class TextComposer {
   io::FileChannels& m_channels;
   Prompts& m_prompts;
   std::string m_installed_glyphs;
+  std::string m_folder;
 };
 
 }  // namespace padloom

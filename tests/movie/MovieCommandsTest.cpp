@@ -312,5 +312,31 @@ TEST_F(MovieCommandsTest, ReopenAsksAgainForANewFile) {
   EXPECT_EQ(session.file_text, second);
 }
 
+TEST_F(MovieCommandsTest, OpenForReadingOnlyOpensOnceAndRefusesEveryWrite) {
+  const Bytes movie = SmvBuilder().Mask(0x03).Option(0x00).Build();
+  const std::string path = Write(movie);
+  // Opening for writing too would be a second open of the file; failing it shows it never comes.
+  files.FailNth(FsOp::kOpen, 2, EACCES);
+  prompts.ExpectAsk(texts::kAllowTitle, texts::kAllowText, false);
+  ASSERT_TRUE(commands.OpenPath(path, MovieCommands::OpenFailure::kChooserText,
+                                MovieCommands::OpenAccess::kReadOnly));
+  files.Heal();
+  EXPECT_EQ(session.header.ControllerCount, 2);
+  EXPECT_EQ(session.file_text, path);
+
+  prompts.ExpectTell("File I/O Error", "Error writing data to file");
+  commands.ToggleUDLR();
+  EXPECT_FALSE(session.header.AllowUDLR);
+  EXPECT_TRUE(SameImage(movie, ReadFileBytes(path)));
+
+  // The window's own road opens for writing, which this fault refuses as the system would.
+  commands.Close();
+  files.FailNth(FsOp::kOpen, 2, EACCES);
+  prompts.ExpectTell("File I/O Error", "Path/File access error");
+  EXPECT_FALSE(commands.OpenPath(path));
+  files.Heal();
+  EXPECT_FALSE(session.open);
+}
+
 }  // namespace
 }  // namespace padloom::testing

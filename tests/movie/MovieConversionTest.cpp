@@ -284,6 +284,38 @@ TEST(ControllersTool, ReadPastTheEndOfTheSourceFails) {
   }
 }
 
+TEST(ControllersTool, AnOutputPathNamesTheCopyAndAnEmptyOneRestoresTheRule) {
+  ConversionPlace place;
+  const Bytes source = ConversionSource(6, 0x05).Build();
+  const std::string path = place.OpenSource("run.smv", source);
+  std::filesystem::create_directory(place.dir.path() / "out");
+  const std::string output = (place.dir.path() / "out" / "other name").string();
+  ControllersTool tool(*place.channels, place.prompts);
+  tool.Load(Set({1, 3}), path, 6, 65);
+  tool.SetChecked(2, true);
+  tool.SetOutputPath(output);
+  ASSERT_TRUE(tool.ClickConvert());
+  EXPECT_EQ(tool.NewFileName(), output);
+  ExpectCopy(source, testing::ReadFileBytes(output), Set({1, 2, 3}));
+  EXPECT_FALSE(std::filesystem::exists(place.dir.File("run(1, 2, 3).smv")))
+      << "the rule's name is not written as well";
+  EXPECT_EQ(NamesIn(place.dir.path() / "out"), std::vector<std::string>{"other name"})
+      << "the temporary file lies beside the output and is gone";
+
+  // A failure names the output path, as it names the rule's; an empty path is the rule again.
+  ControllersTool again(*place.channels, place.prompts);
+  again.Load(Set({1, 3}), path, 6, 65);
+  again.SetChecked(2, true);
+  const std::string missing = (place.dir.path() / "no folder" / "copy.smv").string();
+  again.SetOutputPath(missing);
+  place.prompts.ExpectTell("", std::string(conversion_texts::kErrorOpeningFile) + missing);
+  EXPECT_FALSE(again.ClickConvert());
+  again.SetOutputPath("");
+  ASSERT_TRUE(again.ClickConvert());
+  EXPECT_EQ(again.NewFileName(), place.dir.File("run(1, 2, 3).smv"));
+  ExpectCopy(source, testing::ReadFileBytes(again.NewFileName()), Set({1, 2, 3}));
+}
+
 TEST(ControllersTool, ALongerFileOfTheNewNameLeavesNoTrailingBytes) {
   ConversionPlace place;
   const Bytes source = ConversionSource(5, 0x07).Build();

@@ -251,6 +251,26 @@ TEST_F(TextComposerTest, ClickTextComposesTheAnswerAndCancelKeepsThePicture) {
   EXPECT_EQ(PictureOf(m_grid), kPictureAB);
 }
 
+TEST_F(TextComposerTest, AGlyphFolderIsReadInsteadOfTheCurrentDirectory) {
+  std::filesystem::create_directory("font");
+  WriteGlyph("font/A", kA);
+  WriteGlyph("font/B", kB);
+  WriteGlyph("A", kC);  // the current directory's own A, which the folder must hide
+  m_composer.SetGlyphFolder((m_dir.path() / "font").string());
+  m_composer.Compose("AB");
+  EXPECT_EQ(PictureOf(m_grid), kPictureAB);
+
+  m_composer.Compose("A B");
+  EXPECT_TRUE(std::filesystem::exists("font/Space.pat")) << "a missing glyph is created there";
+  EXPECT_FALSE(std::filesystem::exists("Space.pat")) << "and not in the current directory";
+
+  m_composer.SetGlyphFolder("");
+  m_composer.Compose("A");
+  EXPECT_EQ(PictureOf(m_grid), (Picture{"###............", "...............", "#.#............",
+                                        "...............", "##............."}))
+      << "an empty folder is the current directory again";
+}
+
 TEST_F(TextComposerTest, CharactersOutsideAsciiDrawTheSpaceGlyph) {
   WriteGlyph("A", kA);
   WriteGlyph("Space", kD);  // a visible stand-in, to see where it is drawn

@@ -1,0 +1,241 @@
+#include "cli/CliArguments.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <exception>
+#include <sstream>
+
+#include "pattern/TextComposer.h"
+
+namespace padloom::cli {
+namespace {
+
+constexpr const char* kProgram = "padloom-cli";
+// A character outside ASCII, as the text box of the window hands it to the composer.
+constexpr char kOtherCharacter = static_cast<char>(0x80);
+
+// The length of the UTF-8 sequence that `lead` begins, or 1 for a byte that begins none.
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    return 4;
+  }
+  if (lead >= 0xE0) {
+    return lead <= 0xEF ? 3 : 1;
+  }
+  return lead >= 0xC2 ? 2 : 1;
+}
+
+PlayerSet PlayersOf(const std::vector<int>& players) {
+  PlayerSet set{};
+  for (int player : players) {
+    set.at(static_cast<std::size_t>(player - 1)) = true;
+  }
+  return set;
+}
+
+// The values of one command line, as CLI11 fills them.
+struct Values {
+  std::string movie;
+  bool json = false;
+  std::int64_t from = 0;
+  std::int64_t to = 0;
+  std::string pattern;
+  std::string text;
+  std::string glyphs;
+  std::string start;
+  std::string duration;
+  std::string end;
+  std::vector<int> players;
+  bool overwrite_resets = false;
+  std::string state;
+  std::string output;
+};
+
+CLI::Option* AddMovie(CLI::App& command, Values& values) {
+  return command.add_option("MOVIE", values.movie, "The movie file (.smv)")->required();
+}
+
+CLI::Option* AddPlayers(CLI::App& command, Values& values, const char* what) {
+  return command.add_option("--players", values.players, what)
+      ->delimiter(',')
+      ->check(CLI::Range(1, PatternGrid::kPlayers))
+      ->type_name("1,2,...");
+}
+
+const CLI::Validator kComposable(
+    [](std::string& text) -> std::string {
+      const std::size_t length = ComposerText(text).size();
+      if (length == 0 || length > static_cast<std::size_t>(TextComposer::kMaxLength)) {
+        return "the text must have 1 to " + std::to_string(TextComposer::kMaxLength) +
+               " characters";
+      }
+      return {};
+    },
+    "1 TO 4 CHARACTERS");
+
+}  // namespace
+
+std::string ComposerText(const std::string& utf8) {
+  std::string text;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    if (lead < 0x80) {
+      text += utf8[at++];
+      continue;
+    }
+    std::size_t length = SequenceLength(lead);
+    for (std::size_t next = 1; next < length; ++next) {
+      if (at + next >= utf8.size() ||
+          (static_cast<unsigned char>(utf8[at + next]) & 0xC0) != 0x80) {
+        length = 1;
+        break;
+      }
+    }
+    text += kOtherCharacter;
+    at += length;
+  }
+  return text;
+}
+
+std::string VersionText() {
+  return std::string(kProgram) + " " + PADLOOM_VERSION;
+}
+
+ParsedArguments ParseArguments(const std::vector<std::string>& args) {
+  Values values;
+  CLI::App app{
+      "Reads and edits SNES9x movie files (.smv) by Padloom's own rules: the commands of the "
+      "window, with the questions answered by the options.",
+      kProgram};
+  app.set_version_flag("--version", VersionText(), "Prints the version and exits");
+  app.require_subcommand(1);
+  app.footer(
+      "Exit status: 0 done, 1 refused or failed (the message says why), 2 a wrong command line.\n"
+      "Run `padloom-cli COMMAND --help` for the options of a command.");
+
+  CLI::App* info = app.add_subcommand(
+      "info",
+      "Shows the movie's version, frame count, controllers, Left+Right/Up+Down option and "
+      "controller data offset, and for versions 4 and 5 its ports and sample count");
+  AddMovie(*info, values);
+  info->add_flag("--json", values.json, "Prints the same as one JSON object");
+
+  CLI::App* dump = app.add_subcommand(
+      "dump",
+      "Prints one line per frame: the frame number, then each controller's buttons by the grid's "
+      "letters (< ^ > v A B Y X L R S s; unused bits in brackets), or \"reset\"");
+  AddMovie(*dump, values);
+  CLI::Option* from = dump->add_option("--from", values.from, "The first frame (default 0)")
+                          ->check(CLI::NonNegativeNumber);
+  CLI::Option* to =
+      dump->add_option("--to", values.to, "The last frame (default the movie's frame count)")
+          ->check(CLI::NonNegativeNumber);
+
+  CLI::App* insert = app.add_subcommand(
+      "insert",
+      "Writes a picture into every frame of a range, as Insert does: each checked player's row "
+      "becomes that controller's word in every frame from the start to the ending frame");
+  AddMovie(*insert, values);
+  CLI::App* source = insert->add_option_group("picture", "Where the picture comes from");
+  source->add_option("--pattern", values.pattern,
+                     "A pattern file (.pat); its players are checked, as Load Pattern does");
+  CLI::Option* text =
+      source
+          ->add_option("--text", values.text,
+                       "Up to four characters drawn from the glyph files, as Text does")
+          ->check(kComposable);
+  source->require_option(1);
+  insert
+      ->add_option("--glyphs", values.glyphs,
+                   "The folder of the glyph files for --text (default: the current folder); a "
+                   "missing glyph file is created empty there and draws nothing")
+      ->check(CLI::ExistingDirectory)
+      ->needs(text);
+  insert->add_option("--start", values.start, "The starting frame")->required();
+  CLI::App* length = insert->add_option_group("length", "How long the range is");
+  length->add_option("--duration", values.duration, "The number of frames to write");
+  CLI::Option* end = length->add_option("--end", values.end, "The last frame to write");
+  length->require_option(1);
+  CLI::Option* insert_players = AddPlayers(
+      *insert, values,
+      "The players to write (default: those of the picture that the movie holds); a listed "
+      "player the picture does not draw gets no button pressed");
+  insert->add_flag(
+      "--overwrite-resets", values.overwrite_resets,
+      "Answers Yes when the range holds console resets (otherwise nothing is written)");
+
+  CLI::App* option = app.add_subcommand(
+      "option", "Sets (on) or clears (off) the movie's Left+Right/Up+Down option, nothing else");
+  AddMovie(*option, values);
+  option->add_option("STATE", values.state, "on or off")
+      ->required()
+      ->check(CLI::IsMember({"on", "off"}));
+
+  CLI::App* convert = app.add_subcommand(
+      "convert",
+      "Copies the movie into a new file that holds the controllers of --players, as Movie > "
+      "Controllers does: kept players keep their input, added ones get none");
+  AddMovie(*convert, values);
+  AddPlayers(*convert, values, "The players of the copy")->required();
+  convert->add_option("--output", values.output,
+                      "The path of the copy (default: the movie's name with the player list, "
+                      "such as run(1, 2).smv, beside it)");
+
+  ParsedArguments parsed;
+  std::ostringstream out;
+  std::ostringstream err;
+  try {
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    app.parse(reversed);
+  } catch (const CLI::ParseError& error) {
+    const int status = app.exit(error, out, err);
+    parsed.exit_status = status == static_cast<int>(CLI::ExitCodes::Success) ? kExitOk : kExitUsage;
+    parsed.out = out.str();
+    parsed.err = err.str();
+    return parsed;
+  } catch (const std::exception& error) {
+    parsed.exit_status = kExitUsage;
+    parsed.err = std::string(kProgram) + ": " + error.what() + "\n";
+    return parsed;
+  }
+
+  Request request;
+  request.movie = values.movie;
+  if (info->parsed()) {
+    request.command = Command::kInfo;
+    request.json = values.json;
+  } else if (dump->parsed()) {
+    request.command = Command::kDump;
+    if (from->count() > 0) {
+      request.from = values.from;
+    }
+    if (to->count() > 0) {
+      request.to = values.to;
+    }
+  } else if (insert->parsed()) {
+    request.command = Command::kInsert;
+    request.pattern = values.pattern;
+    request.text = ComposerText(values.text);
+    request.glyphs = values.glyphs;
+    request.start = values.start;
+    request.duration = values.duration;
+    if (end->count() > 0) {
+      request.end = values.end;
+    }
+    if (insert_players->count() > 0) {
+      request.players = PlayersOf(values.players);
+    }
+    request.overwrite_resets = values.overwrite_resets;
+  } else if (option->parsed()) {
+    request.command = Command::kOption;
+    request.option_on = values.state == "on";
+  } else {
+    request.command = Command::kConvert;
+    request.players = PlayersOf(values.players);
+    request.output = values.output;
+  }
+  parsed.request = request;
+  return parsed;
+}
+
+}  // namespace padloom::cli

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "movie/PlayerMask.h"
+
+namespace padloom::cli {
+
+// The commands of padloom-cli.
+enum class Command { kInfo, kDump, kInsert, kOption, kConvert };
+
+// One command line, as the argument model understood it. Frame numbers of insert stay texts: they
+// go into the frame fields as a user types them, so the window's rules judge them.
+struct Request {
+  Command command = Command::kInfo;
+  std::string movie;  // the path of the movie, as given
+
+  bool json = false;  // info: the JSON form instead of the text form
+
+  std::optional<std::int64_t> from;  // dump: the first frame, 0 when not given
+  std::optional<std::int64_t> to;    // dump: the last frame, the movie's FrameCount when not given
+
+  std::string pattern;   // insert: the pattern file, or empty when `text` draws the picture
+  std::string text;      // insert: the text to compose, one byte per character (as TextInput gives)
+  std::string glyphs;    // insert: the folder of the glyph files; empty for the current directory
+  std::string start;     // insert: the Starting Frame text
+  std::string duration;  // insert: the Duration text, when `end` is not given
+  std::optional<std::string> end;    // insert: the ending frame that stands for the duration
+  std::optional<PlayerSet> players;  // insert: the player boxes to check; convert: the kept ones
+  bool overwrite_resets = false;     // insert: answer Yes to the reset question
+
+  bool option_on = false;  // option: on or off
+
+  std::string output;  // convert: the path of the copy; empty for the window's name rule
+};
+
+}  // namespace padloom::cli

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/CliArguments.h"
+
+namespace padloom::cli {
+namespace {
+
+using Args = std::vector<std::string>;
+
+PlayerSet Players(std::initializer_list<int> players) {
+  PlayerSet set{};
+  for (int player : players) {
+    set[static_cast<std::size_t>(player - 1)] = true;
+  }
+  return set;
+}
+
+Request Parsed(const Args& args) {
+  const ParsedArguments parsed = ParseArguments(args);
+  EXPECT_TRUE(parsed.request.has_value()) << "refused: " << parsed.err;
+  return parsed.request.value_or(Request{});
+}
+
+TEST(CliArguments, EachCommandFillsItsRequest) {
+  const Request info = Parsed({"info", "m.smv", "--json"});
+  EXPECT_EQ(info.command, Command::kInfo);
+  EXPECT_EQ(info.movie, "m.smv");
+  EXPECT_TRUE(info.json);
+  EXPECT_FALSE(Parsed({"info", "m.smv"}).json);
+
+  const Request dump = Parsed({"dump", "m.smv", "--from", "5", "--to", "9"});
+  EXPECT_EQ(dump.command, Command::kDump);
+  EXPECT_EQ(dump.from, 5);
+  EXPECT_EQ(dump.to, 9);
+  const Request whole = Parsed({"dump", "m.smv"});
+  EXPECT_FALSE(whole.from.has_value()) << "no --from: from the first frame";
+  EXPECT_FALSE(whole.to.has_value()) << "no --to: to the movie's last frame";
+
+  const Request insert = Parsed({"insert", "m.smv", "--pattern", "p.pat", "--start", "100",
+                                 "--duration", "20", "--players", "1,3", "--overwrite-resets"});
+  EXPECT_EQ(insert.command, Command::kInsert);
+  EXPECT_EQ(insert.pattern, "p.pat");
+  EXPECT_EQ(insert.text, "");
+  EXPECT_EQ(insert.start, "100");
+  EXPECT_EQ(insert.duration, "20");
+  EXPECT_FALSE(insert.end.has_value());
+  EXPECT_EQ(insert.players, Players({1, 3}));
+  EXPECT_TRUE(insert.overwrite_resets);
+
+  const Request text =
+      Parsed({"insert", "m.smv", "--text", "Hi!", "--glyphs", ".", "--start", "0", "--end", "9"});
+  EXPECT_EQ(text.text, "Hi!");
+  EXPECT_EQ(text.glyphs, ".");
+  EXPECT_EQ(text.end, "9");
+  EXPECT_FALSE(text.players.has_value()) << "no --players: the picture's players";
+  EXPECT_FALSE(text.overwrite_resets);
+
+  EXPECT_TRUE(Parsed({"option", "m.smv", "on"}).option_on);
+  EXPECT_FALSE(Parsed({"option", "m.smv", "off"}).option_on);
+
+  const Request convert = Parsed({"convert", "m.smv", "--players", "2,5,2", "--output", "o.smv"});
+  EXPECT_EQ(convert.command, Command::kConvert);
+  EXPECT_EQ(convert.players, Players({2, 5}));
+  EXPECT_EQ(convert.output, "o.smv");
+  EXPECT_EQ(Parsed({"convert", "m.smv", "--players", "1"}).output, "") << "the name rule";
+}
+
+// Frame numbers are handed on as typed: the frame fields, not the command line, judge them.
+TEST(CliArguments, FrameNumbersOfInsertStayTexts) {
+  for (const char* start : {"007", "1.5", "abc", "99999999999999999999999"}) {
+    SCOPED_TRACE(start);
+    EXPECT_EQ(Parsed({"insert", "m", "--pattern", "p", "--start", start, "--duration", "x"}).start,
+              start);
+  }
+}
+
+TEST(CliArguments, UsageErrorsExitWithTwo) {
+  const struct {
+    Args args;
+    const char* why;
+  } rows[] = {
+      {{}, "no command"},
+      {{"paint", "m.smv"}, "an unknown command"},
+      {{"info"}, "no movie"},
+      {{"info", "m.smv", "--color"}, "an unknown option"},
+      {{"info", "a.smv", "b.smv"}, "two movies"},
+      {{"dump", "m.smv", "--from", "x"}, "a frame that is no number"},
+      {{"dump", "m.smv", "--to", "-1"}, "a negative frame"},
+      {{"insert", "m", "--start", "0", "--duration", "1"}, "no picture"},
+      {{"insert", "m", "--pattern", "p", "--text", "A", "--start", "0", "--duration", "1"},
+       "two pictures"},
+      {{"insert", "m", "--pattern", "p", "--duration", "1"}, "no start"},
+      {{"insert", "m", "--pattern", "p", "--start", "0"}, "no length"},
+      {{"insert", "m", "--pattern", "p", "--start", "0", "--duration", "1", "--end", "0"},
+       "both a duration and an end"},
+      {{"insert", "m", "--text", "ABCDE", "--start", "0", "--duration", "1"}, "five characters"},
+      {{"insert", "m", "--text", "", "--start", "0", "--duration", "1"}, "no character"},
+      {{"insert", "m", "--pattern", "p", "--glyphs", ".", "--start", "0", "--duration", "1"},
+       "glyphs without a text"},
+      {{"insert", "m", "--text", "A", "--glyphs", "/no/such/folder", "--start", "0", "--duration",
+        "1"},
+       "a glyph folder that does not exist"},
+      {{"insert", "m", "--pattern", "p", "--start", "0", "--duration", "1", "--players", "6"},
+       "player 6"},
+      {{"insert", "m", "--pattern", "p", "--start", "0", "--duration", "1", "--players", "0"},
+       "player 0"},
+      {{"option", "m.smv"}, "no state"},
+      {{"option", "m.smv", "yes"}, "a state that is neither on nor off"},
+      {{"convert", "m.smv"}, "no players"},
+      {{"convert", "m.smv", "--players", "1,x"}, "a player that is no number"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.why);
+    const ParsedArguments parsed = ParseArguments(row.args);
+    EXPECT_FALSE(parsed.request.has_value());
+    EXPECT_EQ(parsed.exit_status, kExitUsage);
+    EXPECT_EQ(parsed.out, "");
+    EXPECT_NE(parsed.err, "") << "a usage error says what is wrong";
+  }
+}
+
+TEST(CliArguments, HelpAndVersionPrintAndExitWithZero) {
+  const ParsedArguments version = ParseArguments({"--version"});
+  EXPECT_FALSE(version.request.has_value());
+  EXPECT_EQ(version.exit_status, kExitOk);
+  EXPECT_EQ(version.out, std::string("padloom-cli ") + PADLOOM_VERSION + "\n");
+  EXPECT_EQ(VersionText(), std::string("padloom-cli ") + PADLOOM_VERSION);
+
+  const ParsedArguments help = ParseArguments({"--help"});
+  EXPECT_EQ(help.exit_status, kExitOk);
+  for (const char* command : {"info", "dump", "insert", "option", "convert"}) {
+    EXPECT_NE(help.out.find(command), std::string::npos) << command << " is listed";
+  }
+  // Each command's help shows its own options, not the program's list.
+  const struct {
+    const char* command;
+    const char* option;
+  } rows[] = {{"info", "--json"},
+              {"dump", "--from"},
+              {"insert", "--overwrite-resets"},
+              {"option", "STATE"},
+              {"convert", "--output"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.command);
+    const ParsedArguments command_help = ParseArguments({row.command, "--help"});
+    EXPECT_FALSE(command_help.request.has_value());
+    EXPECT_EQ(command_help.exit_status, kExitOk);
+    EXPECT_NE(command_help.out.find(row.option), std::string::npos) << command_help.out;
+    EXPECT_EQ(command_help.err, "");
+  }
+}
+
+TEST(CliArguments, ComposerTextTakesOneBytePerCharacter) {
+  const struct {
+    std::string utf8;
+    std::string text;
+  } rows[] = {
+      {"Ab!", "Ab!"},
+      {"\xC3\xA9t\xC3\xA9", "\x80t\x80"},  // é: two bytes, one character
+      {"\xE2\x82\xAC", "\x80"},            // €: three bytes
+      {"\xF0\x9F\x8E\xAE", "\x80"},        // a video game controller: four bytes
+      {"\xE9t\xE9", "\x80t\x80"},          // Latin-1 bytes, no UTF-8: one each
+      {"\xC3", "\x80"},                    // a sequence cut short
+      {"\xE2\x82"
+       "A",
+       "\x80\x80"
+       "A"},  // cut short before an ASCII letter
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(ComposerText(row.utf8), row.text) << row.utf8;
+  }
+  EXPECT_TRUE(ParseArguments({"insert", "m", "--text", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+                              "--start", "0", "--duration", "1"})
+                  .request.has_value())
+      << "four characters of eight bytes fit the text box";
+}
+
+}  // namespace
+}  // namespace padloom::cli

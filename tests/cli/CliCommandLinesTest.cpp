@@ -1,0 +1,609 @@
+// Command lines of padloom-cli run as processes on real files, each beside the same edit made
+// through the window's commands on a second copy: the exit status and the output are the ones
+// expected, and the files afterwards are the window's byte for byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "chooser/ChooserTexts.h"
+#include "cli/CliProcess.h"
+#include "grid/PatternGrid.h"
+#include "io/FileChannels.h"
+#include "io/OsFileSystem.h"
+#include "movie/ControllersCommand.h"
+#include "movie/ControllersTool.h"
+#include "movie/ConversionTexts.h"
+#include "movie/FrameFields.h"
+#include "movie/FrameInsertion.h"
+#include "movie/MovieCommands.h"
+#include "movie/MovieFixture.h"
+#include "movie/MovieTexts.h"
+#include "pattern/PatFormat.h"
+#include "pattern/PatternCommands.h"
+#include "pattern/PatternTexts.h"
+#include "pattern/TextComposer.h"
+#include "support/FakeChooser.h"
+#include "support/ScriptedPrompts.h"
+#include "support/SmvBuilder.h"
+#include "support/TempDir.h"
+
+namespace padloom::testing {
+namespace {
+
+namespace fs = std::filesystem;
+namespace texts = movie_texts;
+
+const fs::path kRealMovies = PADLOOM_REAL_MOVIES_DIR;
+const fs::path kGlyphs = fs::path(PADLOOM_SOURCE_DIR) / "data" / "glyphs";
+
+// Real movies by what the rows need of them.
+constexpr const char* kTwoPadsOptionOn = "gocha_gocha-tas-legacy_goemon2-tas-gocha.smv";  // v1
+constexpr const char* kTwoPadsOptionOff = "gocha_gocha-tas-legacy_ganbaregoemon-tasv2-gocha.smv";
+constexpr const char* kVersion4TwoPads = "gocha_gocha-tas-legacy_ganbaregoemon-gocha-mock.smv";
+constexpr const char* kVersion5OnePad = "gocha_gocha-tas-legacy_marvelous-tasv0-gocha.smv";
+
+std::function<Bytes()> Real(const char* name) {
+  return [name] { return ReadFileBytes((kRealMovies / name).string()); };
+}
+std::function<Bytes()> Built(SmvBuilder builder) {
+  return [builder] { return builder.Build(); };
+}
+
+// A pattern of players 1 and 2: player 1 holds Up and A, player 2 Left and Select.
+pat::Bytes TwoPlayerPattern() {
+  pat::Cells cells{};
+  for (const int cell : {PatternGrid::CellOf(1, 2), PatternGrid::CellOf(1, 6),
+                         PatternGrid::CellOf(2, 1), PatternGrid::CellOf(2, 15)}) {
+    cells[static_cast<std::size_t>(cell - 1)] = true;
+  }
+  return pat::Encode(0x03, cells);
+}
+// A pattern of player 1 alone, holding B and Right.
+pat::Bytes PlayerOnePattern() {
+  pat::Cells cells{};
+  cells[static_cast<std::size_t>(PatternGrid::CellOf(1, 7) - 1)] = true;
+  cells[static_cast<std::size_t>(PatternGrid::CellOf(1, 3) - 1)] = true;
+  return pat::Encode(0x01, cells);
+}
+
+// The files of one side, CLI or window, each in its own folder under the same names.
+struct Side {
+  fs::path folder;
+  std::string movie;     // movie.smv
+  std::string pattern;   // pattern.pat, TwoPlayerPattern
+  std::string pattern1;  // player1.pat, PlayerOnePattern
+  std::string glyphs;    // glyphs/, a few glyph files of the shipped set
+
+  explicit Side(fs::path at) : folder(std::move(at)) {
+    fs::create_directories(folder / "glyphs");
+    movie = (folder / "movie.smv").string();
+    pattern = (folder / "pattern.pat").string();
+    pattern1 = (folder / "player1.pat").string();
+    glyphs = (folder / "glyphs").string();
+    const pat::Bytes two = TwoPlayerPattern();
+    const pat::Bytes one = PlayerOnePattern();
+    WriteFileBytes(pattern, Bytes(two.begin(), two.end()));
+    WriteFileBytes(pattern1, Bytes(one.begin(), one.end()));
+    for (const char* glyph : {"A.pat", "B.pat"}) {
+      fs::copy_file(kGlyphs / glyph, folder / "glyphs" / glyph);
+    }
+  }
+  std::string File(const std::string& name) const { return (folder / name).string(); }
+  // `text` with {movie}, {pattern}, {pattern1}, {glyphs} and {folder} replaced by this side's.
+  std::string Fill(std::string text) const {
+    const std::pair<const char*, std::string> names[] = {
+        {"{movie}", movie},   {"{pattern1}", pattern1},      {"{pattern}", pattern},
+        {"{glyphs}", glyphs}, {"{folder}", folder.string()},
+    };
+    for (const auto& [name, value] : names) {
+      for (std::size_t at = text.find(name); at != std::string::npos;
+           at = text.find(name, at + value.size())) {
+        text.replace(at, std::string(name).size(), value);
+      }
+    }
+    return text;
+  }
+};
+
+class TextAnswer final : public TextInput {
+ public:
+  explicit TextAnswer(std::string text) : m_text(std::move(text)) {}
+  std::string AskText() override { return m_text; }
+
+ private:
+  std::string m_text;
+};
+
+// Acts in the Controllers dialog as a user would: sets the boxes and presses Convert.
+class BoxesRunner final : public ControllersDialogRunner {
+ public:
+  explicit BoxesRunner(PlayerSet players) : m_players(players) {}
+  void Run(ControllersTool& tool) override {
+    for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
+      tool.SetChecked(player, m_players[static_cast<std::size_t>(player - 1)]);
+    }
+    EXPECT_TRUE(tool.ClickConvert());
+  }
+
+ private:
+  PlayerSet m_players;
+};
+
+// The main window's state over the window side's files, its boxes scripted.
+struct Window {
+  explicit Window(const Side& files_of) : side(files_of) {}
+
+  // Open, answering No to the option question when `question`.
+  void Open(bool question = false) {
+    if (question) {
+      prompts.ExpectAsk(texts::kAllowTitle, texts::kAllowText, false);
+    }
+    chooser.Then(side.movie);
+    movie.ClickOpen(chooser);
+    ASSERT_TRUE(session.open);
+  }
+  void Load(const std::string& pattern) {
+    chooser.Then(pattern);
+    patterns.ClickLoad(chooser);
+  }
+  // Types `text` into Text's box with the glyph files in the current folder, as the window has
+  // them.
+  void Text(const std::string& text) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(side.glyphs);
+    TextAnswer answer(text);
+    composer.ClickText(answer);
+    fs::current_path(previous);
+  }
+  void Insert(const std::string& start, const std::string& duration) {
+    frames.SetStart(start);
+    frames.SetDuration(duration);
+    insertion.ClickInsert();
+  }
+  void Convert(PlayerSet players, const std::string& new_name) {
+    BoxesRunner runner(players);
+    prompts.ExpectAsk(conversion_texts::kOpenNewFileTitle,
+                      conversion_texts::OpenNewFile(side.File(new_name)), false);
+    ClickControllers(grid, session, movie, channels, prompts, runner);
+  }
+
+  const Side& side;
+  io::OsFileSystem files;
+  io::FileChannels channels{files};
+  PatternGrid grid;
+  FrameFields frames;
+  MovieSession session;
+  ScriptedPrompts prompts;
+  FakeChooser chooser{channels};
+  MovieCommands movie{grid, frames, session, channels, prompts};
+  FrameInsertion insertion{grid, frames, session, movie, channels, prompts};
+  PatternCommands patterns{grid, channels, prompts};
+  TextComposer composer{grid, patterns, channels};
+};
+
+struct Row {
+  const char* name;
+  std::function<Bytes()> movie;
+  std::vector<std::string> args;
+  std::function<void(Window&)> window;  // the same edit through the window's commands
+  int status;
+  std::string out;
+  std::string err;
+  bool unchanged = false;        // the movie keeps every byte
+  std::string new_file = {};     // a file the command writes in the folder, compared too
+  std::string window_file = {};  // the window's name for it, when the command line chose another
+};
+
+const std::string kRangeNote = "corrected: --start ";
+const std::string kResetsRefused =
+    "padloom-cli: answered No, nothing was written; --overwrite-resets answers Yes\n";
+
+std::string Message(const std::string& title, const std::string& text) {
+  std::string message = title + ": ";
+  for (char c : text) {
+    if (c != '\r') {
+      message += c;
+    }
+  }
+  return message + "\n";
+}
+
+PlayerSet Set(std::initializer_list<int> players) {
+  PlayerSet set{};
+  for (int player : players) {
+    set[static_cast<std::size_t>(player - 1)] = true;
+  }
+  return set;
+}
+
+const SmvBuilder kResetMovie =
+    SmvBuilder().FrameCount(30).Mask(0x03).Option(0x04).Reset(4).Reset(7);
+
+std::vector<Row> Rows() {
+  return {
+      {"a pattern into a range",
+       Real(kTwoPadsOptionOn),
+       {"insert", "{movie}", "--pattern", "{pattern}", "--start", "100", "--duration", "20"},
+       [](Window& w) {
+         w.Open();
+         w.Load(w.side.pattern);
+         w.Insert("100", "20");
+       },
+       0,
+       "inserted frames 100-119 for players 1, 2\n",
+       ""},
+      {"a range by its end, for one of the pattern's players",
+       Real(kTwoPadsOptionOff),
+       {"insert", "{movie}", "--pattern", "{pattern}", "--start", "5000", "--end", "5099",
+        "--players", "2"},
+       [](Window& w) {
+         w.Open(true);
+         w.Load(w.side.pattern);
+         w.grid.SetChecked(1, false);
+         w.Insert("5000", "100");
+       },
+       0,
+       "inserted frames 5000-5099 for players 2\n",
+       ""},
+      {"a listed player the pattern does not draw gets no button",
+       Real(kTwoPadsOptionOn),
+       {"insert", "{movie}", "--pattern", "{pattern1}", "--start", "0", "--duration", "50",
+        "--players", "1,2"},
+       [](Window& w) {
+         w.Open();
+         w.Load(w.side.pattern1);
+         w.grid.SetChecked(2, true);
+         w.Insert("0", "50");
+       },
+       0,
+       "inserted frames 0-49 for players 1, 2\n",
+       ""},
+      {"a text from a glyph folder into a version 5 movie",
+       Real(kVersion5OnePad),
+       {"insert", "{movie}", "--text", "ab", "--glyphs", "{glyphs}", "--start", "0", "--duration",
+        "3"},
+       [](Window& w) {
+         w.Open(true);
+         w.Text("ab");
+         w.Insert("0", "3");
+       },
+       0,
+       "inserted frames 0-2 for players 1\n",
+       ""},
+      {"a range past the end is refused with the corrected numbers",
+       Real(kVersion5OnePad),
+       {"insert", "{movie}", "--pattern", "{pattern}", "--start", "15790", "--duration", "50"},
+       [](Window& w) {
+         w.Open(true);
+         w.Load(w.side.pattern);
+         w.prompts.ExpectTell(texts::kInvalidRangeTitle, texts::RangeText(15800));
+         w.Insert("15790", "50");
+         EXPECT_EQ(w.frames.duration(), "11");
+       },
+       1,
+       "",
+       Message(texts::kInvalidRangeTitle, texts::RangeText(15800)) + kRangeNote +
+           "15790 --duration 11 (ending frame 15800)\n",
+       true},
+      {"a start past the end moves to the last frame",
+       Real(kTwoPadsOptionOn),
+       {"insert", "{movie}", "--pattern", "{pattern}", "--start", "20000", "--duration", "5"},
+       [](Window& w) {
+         w.Open();
+         w.Load(w.side.pattern);
+         w.prompts.ExpectTell(texts::kInvalidRangeTitle, texts::RangeText(10774));
+         w.Insert("20000", "5");
+         EXPECT_EQ(w.frames.start(), "10774");
+       },
+       1,
+       "",
+       Message(texts::kInvalidRangeTitle, texts::RangeText(10774)) + kRangeNote +
+           "10774 --duration 1 (ending frame 10774)\n",
+       true},
+      {"a start that is not a frame number",
+       Real(kTwoPadsOptionOn),
+       {"insert", "{movie}", "--pattern", "{pattern}", "--start", "007", "--duration", "5"},
+       [](Window& w) {
+         w.Open();
+         w.Load(w.side.pattern);
+         w.prompts.ExpectTell(texts::kInvalidEntryTitle, texts::kInvalidEntryText);
+         w.Insert("007", "5");
+       },
+       1,
+       "",
+       Message(texts::kInvalidEntryTitle, texts::kInvalidEntryText),
+       true},
+      {"an end before the start is an unusable duration",
+       Real(kTwoPadsOptionOn),
+       {"insert", "{movie}", "--pattern", "{pattern}", "--start", "10", "--end", "5"},
+       [](Window& w) {
+         w.Open();
+         w.Load(w.side.pattern);
+         w.prompts.ExpectTell(texts::kInvalidEntryTitle, texts::kInvalidEntryText);
+         w.Insert("10", "");
+       },
+       1,
+       "",
+       Message(texts::kInvalidEntryTitle, texts::kInvalidEntryText),
+       true},
+      {"console resets are kept unless asked",
+       Built(kResetMovie),
+       {"insert", "{movie}", "--pattern", "{pattern}", "--start", "0", "--duration", "10"},
+       [](Window& w) {
+         w.Open();
+         w.Load(w.side.pattern);
+         w.prompts.ExpectAsk(texts::kOverwriteResetTitle, texts::OverwriteResetText(2, 4), false);
+         w.Insert("0", "10");
+       },
+       1,
+       "",
+       Message(texts::kOverwriteResetTitle, texts::OverwriteResetText(2, 4)) + kResetsRefused,
+       true},
+      {"console resets overwritten",
+       Built(kResetMovie),
+       {"insert", "{movie}", "--pattern", "{pattern1}", "--start", "0", "--duration", "10",
+        "--overwrite-resets"},
+       [](Window& w) {
+         w.Open();
+         w.Load(w.side.pattern1);
+         w.prompts.ExpectAsk(texts::kOverwriteResetTitle, texts::OverwriteResetText(2, 4), true);
+         w.Insert("0", "10");
+       },
+       0,
+       "inserted frames 0-9 for players 1\n",
+       ""},
+      {"a player the movie does not hold",
+       Real(kVersion5OnePad),
+       {"insert", "{movie}", "--pattern", "{pattern}", "--start", "0", "--duration", "1",
+        "--players", "1,2"},
+       [](Window& w) {
+         w.Open(true);
+         EXPECT_FALSE(w.grid.IsEnabled(2)) << "the window cannot check the box";
+       },
+       1,
+       "",
+       "padloom-cli: the movie holds no controller for player 2; it holds 1\n",
+       true},
+      {"a pattern file that is none",
+       Real(kTwoPadsOptionOn),
+       {"insert", "{movie}", "--pattern", "{movie}", "--start", "0", "--duration", "1"},
+       [](Window& w) {
+         w.Open();
+         w.prompts.ExpectTell(pattern_texts::kInvalidTitle, pattern_texts::kInvalidText);
+         w.Load(w.side.movie);
+       },
+       1,
+       "",
+       Message(pattern_texts::kInvalidTitle, pattern_texts::kInvalidText),
+       true},
+      {"a pattern file that is missing",
+       Real(kTwoPadsOptionOn),
+       {"insert", "{movie}", "--pattern", "{folder}/none.pat", "--start", "0", "--duration", "1"},
+       [](Window& w) { w.Open(); },
+       1,
+       "",
+       Message(chooser::kFileIoErrorTitle, "File not found"),
+       true},
+      {"option off asks and writes the bit",
+       Real(kTwoPadsOptionOn),
+       {"option", "{movie}", "off"},
+       [](Window& w) {
+         w.Open();
+         w.prompts.ExpectAsk(texts::kDisableTitle, texts::kDisableText, true);
+         w.movie.ToggleUDLR();
+       },
+       0,
+       "allow left+right/up+down: off (was on)\n",
+       ""},
+      {"option on: No at open, then the toggle",
+       Real(kTwoPadsOptionOff),
+       {"option", "{movie}", "on"},
+       [](Window& w) {
+         w.Open(true);
+         w.movie.ToggleUDLR();
+       },
+       0,
+       "allow left+right/up+down: on (was off)\n",
+       ""},
+      {"option on when it is on",
+       Real(kTwoPadsOptionOn),
+       {"option", "{movie}", "on"},
+       [](Window& w) { w.Open(); },
+       0,
+       "allow left+right/up+down: on (unchanged)\n",
+       "",
+       true},
+      {"option off when it is off",
+       Real(kTwoPadsOptionOff),
+       {"option", "{movie}", "off"},
+       [](Window& w) { w.Open(true); },
+       0,
+       "allow left+right/up+down: off (unchanged)\n",
+       "",
+       true},
+      {"convert adding a player",
+       Real(kTwoPadsOptionOn),
+       {"convert", "{movie}", "--players", "1,2,3"},
+       [](Window& w) {
+         w.Open();
+         w.Convert(Set({1, 2, 3}), "movie(1, 2, 3).smv");
+       },
+       0,
+       "{folder}/movie(1, 2, 3).smv\n",
+       "",
+       true,
+       "movie(1, 2, 3).smv"},
+      {"convert a version 4 movie dropping player 1",
+       Real(kVersion4TwoPads),
+       {"convert", "{movie}", "--players", "2"},
+       [](Window& w) {
+         w.Open(true);
+         w.Convert(Set({2}), "movie(2).smv");
+       },
+       0,
+       "{folder}/movie(2).smv\n",
+       "",
+       true,
+       "movie(2).smv"},
+      {"convert with the same players",
+       Real(kTwoPadsOptionOn),
+       {"convert", "{movie}", "--players", "2,1"},
+       [](Window& w) {
+         w.Open();
+         w.Convert(Set({1, 2}), "movie(1, 2).smv");
+       },
+       0,
+       "{folder}/movie(1, 2).smv\n",
+       "",
+       true,
+       "movie(1, 2).smv"},
+      {"convert to a path of its own",
+       Real(kVersion5OnePad),
+       {"convert", "{movie}", "--players", "1,2", "--output", "{folder}/copy.smv"},
+       [](Window& w) {
+         w.Open(true);
+         w.Convert(Set({1, 2}), "movie(1, 2).smv");
+       },
+       0,
+       "{folder}/copy.smv\n",
+       "",
+       true,
+       "copy.smv",
+       "movie(1, 2).smv"},
+      {"convert onto the movie itself",
+       Real(kTwoPadsOptionOn),
+       {"convert", "{movie}", "--players", "1", "--output", "{glyphs}/../movie.smv"},
+       [](Window& w) { w.Open(); },
+       1,
+       "",
+       "padloom-cli: --output names the movie itself; the copy must be another file\n",
+       true},
+      {"info of a version 1 movie",
+       Real(kTwoPadsOptionOn),
+       {"info", "{movie}"},
+       [](Window& w) { w.Open(); },
+       0,
+       "movie: {movie}\nversion: 1\nframe count: 10774\ncontrollers: 1, 2\n"
+       "allow left+right/up+down: on\ncontroller data offset: 320\n",
+       "",
+       true},
+      {"info of a version 5 movie as JSON",
+       Real(kVersion5OnePad),
+       {"info", "{movie}", "--json"},
+       [](Window& w) { w.Open(true); },
+       0,
+       "{\n  \"movie\": \"{movie}\",\n  \"version\": 5,\n  \"frame_count\": 15800,\n"
+       "  \"controllers\": [\n    1\n  ],\n  \"allow_udlr\": false,\n"
+       "  \"controller_data_offset\": 352,\n  \"ports\": [\n    \"joypad\",\n    \"joypad\"\n"
+       "  ],\n  \"sample_count\": 15800\n}\n",
+       "",
+       true},
+      {"info of a file that is no movie",
+       [] { return Bytes(100, 0); },
+       {"info", "{movie}"},
+       [](Window& w) {
+         w.prompts.ExpectTell(texts::kInvalidFileTitle, texts::kNotSmvText);
+         w.chooser.Then(w.side.movie);
+         w.movie.ClickOpen(w.chooser);
+       },
+       1,
+       "",
+       Message(texts::kInvalidFileTitle, texts::kNotSmvText),
+       true},
+      {"info of a movie played with a mouse",
+       Built(SmvBuilder().Version(5).Ports(2, 1)),  // a mouse on port 1
+       {"info", "{movie}", "--json"},
+       [](Window& w) {
+         w.prompts.ExpectTell(texts::kInvalidFileTitle, texts::kOtherDeviceText);
+         w.chooser.Then(w.side.movie);
+         w.movie.ClickOpen(w.chooser);
+       },
+       1,
+       "",
+       Message(texts::kInvalidFileTitle, texts::kOtherDeviceText),
+       true},
+      {"info of a header that claims more frames than the file holds",
+       Built(SmvBuilder().FrameCount(1000).StoredFrames(10)),
+       {"info", "{movie}"},
+       [](Window& w) {
+         w.prompts.ExpectTell(texts::kInvalidFileTitle,
+                              "The header claims 1001 frames of 1 controllers from offset 48, "
+                              "ending at offset 2050, but the file holds only 68 bytes.");
+         w.chooser.Then(w.side.movie);
+         w.movie.ClickOpen(w.chooser);
+       },
+       1,
+       "",
+       "Invalid File: The header claims 1001 frames of 1 controllers from offset 48, ending at "
+       "offset 2050, but the file holds only 68 bytes.\n",
+       true},
+      {"a movie that is missing",
+       Real(kTwoPadsOptionOn),
+       {"dump", "{folder}/none.smv"},
+       [](Window&) {},
+       1,
+       "",
+       Message(chooser::kFileIoErrorTitle, "File not found"),
+       true},
+  };
+}
+
+std::set<std::string> NamesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    names.insert(fs::relative(entry.path(), folder).string());
+  }
+  return names;
+}
+
+TEST(CliCommandLines, DoWhatTheWindowDoesToTheFiles) {
+  for (const Row& row : Rows()) {
+    SCOPED_TRACE(row.name);
+    TempDir root;
+    const Side cli(root.path() / "cli");
+    const Side window_side(root.path() / "window");
+    const Bytes movie = row.movie();
+    ASSERT_FALSE(movie.empty());
+    WriteFileBytes(cli.movie, movie);
+    WriteFileBytes(window_side.movie, movie);
+
+    std::vector<std::string> args;
+    for (const std::string& arg : row.args) {
+      args.push_back(cli.Fill(arg));
+    }
+    const ProcessResult result = RunCli(args, root);
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.out, cli.Fill(row.out));
+    EXPECT_EQ(result.err, cli.Fill(row.err));
+
+    {
+      Window window(window_side);
+      row.window(window);
+    }
+    const Bytes cli_movie = ReadFileBytes(cli.movie);
+    EXPECT_TRUE(SameImage(ReadFileBytes(window_side.movie), cli_movie))
+        << "the movie as the window leaves it";
+    if (row.unchanged) {
+      EXPECT_TRUE(SameImage(movie, cli_movie)) << "nothing written to the movie";
+    } else {
+      EXPECT_FALSE(cli_movie == movie) << "the edit reached the movie";
+    }
+    if (!row.new_file.empty()) {
+      const std::string window_file = row.window_file.empty() ? row.new_file : row.window_file;
+      const Bytes copy = ReadFileBytes(cli.File(row.new_file));
+      EXPECT_FALSE(copy.empty()) << row.new_file << " written";
+      EXPECT_TRUE(SameImage(ReadFileBytes(window_side.File(window_file)), copy))
+          << "the copy is the window's, byte for byte";
+      fs::rename(window_side.File(window_file), window_side.File(row.new_file));
+    }
+    EXPECT_EQ(NamesIn(cli.folder), NamesIn(window_side.folder))
+        << "no other file is made or left by either";
+  }
+}
+
+}  // namespace
+}  // namespace padloom::testing

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <span>
+#include <sstream>
+#include <string>
+
+#include "cli/CliArguments.h"
+#include "cli/CliCommands.h"
+#include "cli/CliProcess.h"
+#include "cli/InputText.h"
+#include "io/OsFileSystem.h"
+#include "support/SmvBuilder.h"
+#include "support/TempDir.h"
+
+namespace padloom::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The lines of frames `first` to `last` of `movie`, from its bytes by the layout of its own
+// header.
+std::string LinesOf(const Bytes& movie, std::int64_t first, std::int64_t last) {
+  const auto mask = static_cast<std::uint8_t>(GetLe(movie, smv_at::kMask, 1));
+  const int controllers = SmvBuilder::ControllersOf(mask);
+  std::string lines;
+  for (std::int64_t frame = first; frame <= last; ++frame) {
+    const std::size_t at = SmvBuilder::WordOffsetIn(movie, frame, 0);
+    const std::span<const std::uint8_t> sample(movie.data() + at,
+                                               2 * static_cast<std::size_t>(controllers));
+    lines += cli::FrameLine(frame, sample, controllers) + "\n";
+  }
+  return lines;
+}
+
+std::int64_t FrameCountOf(const Bytes& movie) {
+  return static_cast<std::int32_t>(GetLe(movie, smv_at::kFrameCount, 4));
+}
+
+TEST(CliDump, EachRealMovieDumpsTheRowsOfItsBytes) {
+  int movies = 0;
+  for (const auto& entry : fs::directory_iterator(PADLOOM_REAL_MOVIES_DIR)) {
+    if (entry.path().extension() != ".smv") {
+      continue;
+    }
+    SCOPED_TRACE(entry.path().filename().string());
+    ++movies;
+    TempDir dir;
+    const std::string copy = dir.File("movie.smv");
+    fs::copy_file(entry.path(), copy);
+    const Bytes movie = ReadFileBytes(copy);
+    const std::int64_t last = FrameCountOf(movie);
+
+    const ProcessResult whole = RunCli({"dump", copy}, dir);
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_EQ(whole.err, "");
+    EXPECT_EQ(whole.out, LinesOf(movie, 0, last)) << "one line per frame, 0 to the frame count";
+
+    const std::int64_t from = last / 3;
+    const std::int64_t to = last - last / 3;
+    const ProcessResult part =
+        RunCli({"dump", copy, "--from", std::to_string(from), "--to", std::to_string(to)}, dir);
+    EXPECT_EQ(part.status, 0);
+    EXPECT_EQ(part.out, LinesOf(movie, from, to));
+    EXPECT_TRUE(ReadFileBytes(copy) == movie) << "a dump writes nothing";
+  }
+  EXPECT_EQ(movies, 10);
+}
+
+std::string DumpInProcess(const std::vector<std::string>& args, int* status, std::string* err) {
+  const cli::ParsedArguments parsed = cli::ParseArguments(args);
+  EXPECT_TRUE(parsed.request.has_value()) << parsed.err;
+  io::OsFileSystem files;
+  std::ostringstream out;
+  std::ostringstream messages;
+  *status = cli::RunRequest(files, *parsed.request, out, messages);
+  *err = messages.str();
+  return out.str();
+}
+
+TEST(CliDump, RangesAreClippedToTheMovieAndChunksJoinWithoutAGap) {
+  TempDir dir;
+  // More frames than one read of the dump takes (1 MiB of single-pad samples), resets included.
+  constexpr std::int32_t kFrameCount = 600'000;
+  const Bytes movie = SmvBuilder().FrameCount(kFrameCount).Reset(524'287).Reset(524'288).Build();
+  const std::string path = dir.File("long.smv");
+  WriteFileBytes(path, movie);
+  const struct {
+    std::vector<std::string> args;
+    std::int64_t first;
+    std::int64_t last;  // below first: no line
+  } rows[] = {
+      {{"dump", path}, 0, kFrameCount},
+      {{"dump", path, "--from", "524280", "--to", "524300"}, 524'280, 524'300},
+      {{"dump", path, "--from", "599990", "--to", "700000"}, 599'990, kFrameCount},
+      {{"dump", path, "--from", "700000"}, 1, 0},
+      {{"dump", path, "--from", "10", "--to", "9"}, 1, 0},
+      {{"dump", path, "--to", "0"}, 0, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.args.size() > 2 ? row.args[3] : "whole");
+    int status = -1;
+    std::string err;
+    const std::string out = DumpInProcess(row.args, &status, &err);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(out, row.last < row.first ? "" : LinesOf(movie, row.first, row.last));
+    if (row.args.size() == 2) {
+      EXPECT_NE(out.find("    524287  reset\n    524288  reset\n"), std::string::npos)
+          << "the resets on each side of the first chunk's end";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace padloom::testing

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace padloom::testing {
+
+// How a run of padloom-cli as its own process ended.
+struct ProcessResult {
+  int status = -1;  // the exit status; 128 + the signal's number when a signal ended it
+  std::string out;  // all it wrote to standard output
+  std::string err;  // all it wrote to standard error
+};
+
+inline std::string TextOf(const Bytes& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Runs the built padloom-cli with `args`, standard input empty and both outputs caught in files
+// of `scratch`, and waits for it.
+inline ProcessResult RunCli(const std::vector<std::string>& args, const TempDir& scratch) {
+  const std::string out_path = scratch.File("cli-stdout");
+  const std::string err_path = scratch.File("cli-stderr");
+  std::vector<std::string> words{PADLOOM_CLI_PROGRAM};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  ProcessResult result;
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    result.err = "could not start " + words[0];
+    return result;
+  }
+  int wait_status = 0;
+  while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
+  }
+  result.status = WIFEXITED(wait_status)
+                      ? WEXITSTATUS(wait_status)
+                      : 128 + (WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0);
+  result.out = TextOf(ReadFileBytes(out_path));
+  result.err = TextOf(ReadFileBytes(err_path));
+  return result;
+}
+
+}  // namespace padloom::testing
