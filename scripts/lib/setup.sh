@@ -9,6 +9,7 @@ PADLOOM_PACKAGES=(
   qt6-svg-dev
   desktop-file-utils appstream shared-mime-info
   dpkg-dev file
+  libcli11-dev nlohmann-json3-dev
 )
 
 padloom_install_packages() {
