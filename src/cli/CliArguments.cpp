@@ -52,7 +52,9 @@ struct Values {
 };
 
 CLI::Option* AddMovie(CLI::App& command, Values& values) {
-  return command.add_option("MOVIE", values.movie, "The movie file (.smv)")->required();
+  return command.add_option("MOVIE", values.movie, "The movie file (.smv)")
+      ->required()
+      ->type_name("FILE");
 }
 
 CLI::Option* AddPlayers(CLI::App& command, Values& values, const char* what) {
@@ -126,10 +128,12 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
       "letters (< ^ > v A B Y X L R S s; unused bits in brackets), or \"reset\"");
   AddMovie(*dump, values);
   CLI::Option* from = dump->add_option("--from", values.from, "The first frame (default 0)")
-                          ->check(CLI::NonNegativeNumber);
+                          ->check(CLI::NonNegativeNumber)
+                          ->type_name("FRAME");
   CLI::Option* to =
       dump->add_option("--to", values.to, "The last frame (default the movie's frame count)")
-          ->check(CLI::NonNegativeNumber);
+          ->check(CLI::NonNegativeNumber)
+          ->type_name("FRAME");
 
   CLI::App* insert = app.add_subcommand(
       "insert",
@@ -137,8 +141,10 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
       "becomes that controller's word in every frame from the start to the ending frame");
   AddMovie(*insert, values);
   CLI::App* source = insert->add_option_group("picture", "Where the picture comes from");
-  source->add_option("--pattern", values.pattern,
-                     "A pattern file (.pat); its players are checked, as Load Pattern does");
+  source
+      ->add_option("--pattern", values.pattern,
+                   "A pattern file (.pat); its players are checked, as Load Pattern does")
+      ->type_name("FILE");
   CLI::Option* text =
       source
           ->add_option("--text", values.text,
@@ -151,10 +157,12 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
                    "missing glyph file is created empty there and draws nothing")
       ->check(CLI::ExistingDirectory)
       ->needs(text);
-  insert->add_option("--start", values.start, "The starting frame")->required();
+  insert->add_option("--start", values.start, "The starting frame")->required()->type_name("FRAME");
   CLI::App* length = insert->add_option_group("length", "How long the range is");
-  length->add_option("--duration", values.duration, "The number of frames to write");
-  CLI::Option* end = length->add_option("--end", values.end, "The last frame to write");
+  length->add_option("--duration", values.duration, "The number of frames to write")
+      ->type_name("FRAMES");
+  CLI::Option* end =
+      length->add_option("--end", values.end, "The last frame to write")->type_name("FRAME");
   length->require_option(1);
   CLI::Option* insert_players = AddPlayers(
       *insert, values,
@@ -177,9 +185,11 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
       "Controllers does: kept players keep their input, added ones get none");
   AddMovie(*convert, values);
   AddPlayers(*convert, values, "The players of the copy")->required();
-  convert->add_option("--output", values.output,
-                      "The path of the copy (default: the movie's name with the player list, "
-                      "such as run(1, 2).smv, beside it)");
+  convert
+      ->add_option("--output", values.output,
+                   "The path of the copy (default: the movie's name with the player list, "
+                   "such as run(1, 2).smv, beside it)")
+      ->type_name("PATH");
 
   ParsedArguments parsed;
   std::ostringstream out;
