@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "movie/PlayerMask.h"
+#include "grid/PlayerSet.h"
 
 namespace padloom::cli {
 

@@ -5,11 +5,12 @@
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "cli/PathChooser.h"
+#include "grid/PlayerSet.h"
 #include "movie/DecimalText.h"
 #include "movie/FrameInsertion.h"
 #include "movie/MovieTexts.h"
-#include "movie/PlayerMask.h"
 #include "pattern/GlyphName.h"
+#include "pattern/PatFormat.h"
 #include "pattern/PatternCommands.h"
 #include "pattern/TextComposer.h"
 
@@ -20,17 +21,27 @@ bool IsFrameNumber(const std::string& text) {
   return text == "0" || IsPositiveInteger(text);
 }
 
-// Says which characters of `text` will draw nothing because the composer will find no glyph
-// file for them (and leave an empty one); the window says nothing, but a script cannot see it.
-void WarnMissingGlyphs(CliContext& context, const Request& request) {
+// The installed glyph set, when the build's install folder holds one.
+std::string InstalledGlyphs() {
+  std::error_code error;
+  return std::filesystem::is_directory(PADLOOM_INSTALLED_GLYPH_DIR, error)
+             ? std::string(PADLOOM_INSTALLED_GLYPH_DIR)
+             : std::string();
+}
+
+// Says which characters of the text will draw nothing because the composer finds no glyph file
+// for them (and leaves an empty one); the window says nothing, but a script cannot see it.
+void WarnMissingGlyphs(CliContext& context, const Request& request, const std::string& installed) {
   std::set<std::string> names;
   for (const char c : request.text) {
-    names.insert(GlyphName(static_cast<unsigned char>(c)));
+    names.insert(GlyphName(static_cast<unsigned char>(c)) + pat::kExtension);
   }
   for (const std::string& name : names) {
-    const std::filesystem::path file = std::filesystem::path(request.glyphs) / (name + ".pat");
+    const std::filesystem::path file = std::filesystem::path(request.glyphs) / name;
     std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
+    if (!std::filesystem::exists(file, error) &&
+        (installed.empty() ||
+         !std::filesystem::exists(std::filesystem::path(installed) / name, error))) {
       context.err << "padloom-cli: warning: no glyph file " << file.string()
                   << "; it is created empty and draws nothing\n";
     }
@@ -39,14 +50,15 @@ void WarnMissingGlyphs(CliContext& context, const Request& request) {
 
 // Draws the picture of --pattern or --text into the grid, as Load Pattern and Text do.
 void DrawPicture(CliContext& context, const Request& request) {
-  PatternCommands patterns(context.grid, context.channels, context.prompts);
   if (!request.pattern.empty()) {
+    PatternCommands patterns(context.grid, context.channels, context.prompts);
     PathChooser chooser(context.channels, context.prompts, request.pattern);
     patterns.ClickLoad(chooser);
     return;
   }
-  WarnMissingGlyphs(context, request);
-  TextComposer composer(context.grid, patterns, context.channels);
+  const std::string installed = InstalledGlyphs();
+  WarnMissingGlyphs(context, request, installed);
+  TextComposer composer(context.grid, context.channels, context.prompts, installed);
   composer.SetGlyphFolder(request.glyphs);
   composer.Compose(request.text);
 }

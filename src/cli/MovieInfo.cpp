@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "movie/PlayerMask.h"
+#include "grid/PlayerSet.h"
 #include "movie/SmvFormat.h"
 
 namespace padloom::cli {

@@ -9,12 +9,21 @@ namespace padloom::cli {
 PathChooser::PathChooser(io::FileChannels& channels, Prompts& prompts, std::string path)
     : m_channels(channels), m_prompts(prompts), m_path(std::move(path)) {}
 
-std::string PathChooser::Choose(const ChooserRequest& request) {
-  if (const int error = m_channels.OpenForReading(request.file_number, m_path); error != 0) {
+io::FileLease PathChooser::Choose(const ChooserRequest& request) {
+  const int channel = request.file_number;
+  // Opening for reading first keeps a missing file from being created.
+  int error = m_channels.OpenForReading(channel, m_path);
+  if (error == 0 && request.access == ChooserAccess::kReadWrite) {
+    error = m_channels.Close(channel);
+    if (error == 0) {
+      error = m_channels.Open(channel, m_path);
+    }
+  }
+  if (error != 0) {
     m_prompts.Tell(chooser::kFileIoErrorTitle, chooser::OpenErrorText(error));
     return {};
   }
-  return m_path;
+  return io::FileLease(m_channels, channel, m_path);
 }
 
 }  // namespace padloom::cli

@@ -182,7 +182,7 @@ struct Window {
   MovieCommands movie{grid, frames, session, channels, prompts};
   FrameInsertion insertion{grid, frames, session, movie, channels, prompts};
   PatternCommands patterns{grid, channels, prompts};
-  TextComposer composer{grid, patterns, channels};
+  TextComposer composer{grid, channels, prompts, ""};  // no installed glyph set
 };
 
 struct Row {
@@ -274,6 +274,19 @@ std::vector<Row> Rows() {
        0,
        "inserted frames 0-2 for players 1\n",
        ""},
+      {"a glyph the folder lacks is made empty there, with a warning",
+       Real(kVersion5OnePad),
+       {"insert", "{movie}", "--text", "A?", "--glyphs", "{glyphs}", "--start", "7", "--duration",
+        "1"},
+       [](Window& w) {
+         w.Open(true);
+         w.Text("A?");
+         w.Insert("7", "1");
+       },
+       0,
+       "inserted frames 7-7 for players 1\n",
+       "padloom-cli: warning: no glyph file {glyphs}/Question Mark.pat; it is created empty and "
+       "draws nothing\n"},
       {"a range past the end is refused with the corrected numbers",
        Real(kVersion5OnePad),
        {"insert", "{movie}", "--pattern", "{pattern}", "--start", "15790", "--duration", "50"},

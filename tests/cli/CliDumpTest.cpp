@@ -8,18 +8,20 @@
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "cli/CliProcess.h"
-#include "cli/InputText.h"
 #include "io/OsFileSystem.h"
 #include "support/SmvBuilder.h"
 #include "support/TempDir.h"
+#include "view/InputReader.h"
+#include "view/InputRow.h"
+#include "view/RowText.h"
 
 namespace padloom::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The lines of frames `first` to `last` of `movie`, from its bytes by the layout of its own
-// header.
+// The input view's rows of frames `first` to `last` of `movie`, from its bytes by the layout of
+// its own header.
 std::string LinesOf(const Bytes& movie, std::int64_t first, std::int64_t last) {
   const auto mask = static_cast<std::uint8_t>(GetLe(movie, smv_at::kMask, 1));
   const int controllers = SmvBuilder::ControllersOf(mask);
@@ -28,7 +30,7 @@ std::string LinesOf(const Bytes& movie, std::int64_t first, std::int64_t last) {
     const std::size_t at = SmvBuilder::WordOffsetIn(movie, frame, 0);
     const std::span<const std::uint8_t> sample(movie.data() + at,
                                                2 * static_cast<std::size_t>(controllers));
-    lines += cli::FrameLine(frame, sample, controllers) + "\n";
+    lines += RowLine(RowOfSample(frame, sample, controllers)) + "\n";
   }
   return lines;
 }
@@ -80,9 +82,10 @@ std::string DumpInProcess(const std::vector<std::string>& args, int* status, std
 
 TEST(CliDump, RangesAreClippedToTheMovieAndChunksJoinWithoutAGap) {
   TempDir dir;
-  // More frames than one read of the dump takes (1 MiB of single-pad samples), resets included.
-  constexpr std::int32_t kFrameCount = 600'000;
-  const Bytes movie = SmvBuilder().FrameCount(kFrameCount).Reset(524'287).Reset(524'288).Build();
+  // More frames than one read of the dump takes (the rows of one view read), resets included.
+  constexpr std::int32_t kFrameCount = 150'000;
+  static_assert(InputReader::kMaxRows == 65'536);
+  const Bytes movie = SmvBuilder().FrameCount(kFrameCount).Reset(65'535).Reset(65'536).Build();
   const std::string path = dir.File("long.smv");
   WriteFileBytes(path, movie);
   const struct {
@@ -91,8 +94,8 @@ TEST(CliDump, RangesAreClippedToTheMovieAndChunksJoinWithoutAGap) {
     std::int64_t last;  // below first: no line
   } rows[] = {
       {{"dump", path}, 0, kFrameCount},
-      {{"dump", path, "--from", "524280", "--to", "524300"}, 524'280, 524'300},
-      {{"dump", path, "--from", "599990", "--to", "700000"}, 599'990, kFrameCount},
+      {{"dump", path, "--from", "65530", "--to", "65540"}, 65'530, 65'540},
+      {{"dump", path, "--from", "149990", "--to", "700000"}, 149'990, kFrameCount},
       {{"dump", path, "--from", "700000"}, 1, 0},
       {{"dump", path, "--from", "10", "--to", "9"}, 1, 0},
       {{"dump", path, "--to", "0"}, 0, 0},
@@ -106,7 +109,7 @@ TEST(CliDump, RangesAreClippedToTheMovieAndChunksJoinWithoutAGap) {
     EXPECT_EQ(err, "");
     EXPECT_EQ(out, row.last < row.first ? "" : LinesOf(movie, row.first, row.last));
     if (row.args.size() == 2) {
-      EXPECT_NE(out.find("    524287  reset\n    524288  reset\n"), std::string::npos)
+      EXPECT_NE(out.find("     65535  reset\n     65536  reset\n"), std::string::npos)
           << "the resets on each side of the first chunk's end";
     }
   }

@@ -44,4 +44,6 @@ fi
 # The installed program answers without a display.
 echo "== padloom --version"
 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$prefix/bin/padloom" --version
+echo "== padloom-cli --version"
+"$prefix/bin/padloom-cli" --version
 echo "install check passed"

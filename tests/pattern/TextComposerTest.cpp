@@ -271,6 +271,22 @@ TEST_F(TextComposerTest, AGlyphFolderIsReadInsteadOfTheCurrentDirectory) {
       << "an empty folder is the current directory again";
 }
 
+TEST_F(TextComposerTest, AGlyphFolderComesBeforeTheInstalledSet) {
+  std::filesystem::create_directories("font");
+  std::filesystem::create_directories("shipped");
+  WriteGlyph("font/A", kA);
+  WriteGlyph("shipped/A", kC);  // hidden by the folder's own
+  WriteGlyph("shipped/B", kB);
+  TextComposer composer(m_grid, m_channels, m_prompts, (m_dir.path() / "shipped").string());
+  composer.SetGlyphFolder((m_dir.path() / "font").string());
+  composer.Compose("AB");
+  EXPECT_EQ(PictureOf(m_grid), kPictureAB) << "A from the folder, B from the installed set";
+  composer.Compose("AD");
+  EXPECT_TRUE(std::filesystem::exists("font/D.pat")) << "the missing glyph is made in the folder";
+  EXPECT_FALSE(std::filesystem::exists("shipped/D.pat"));
+  EXPECT_FALSE(std::filesystem::exists("D.pat"));
+}
+
 TEST_F(TextComposerTest, CharactersOutsideAsciiDrawTheSpaceGlyph) {
   WriteGlyph("A", kA);
   WriteGlyph("Space", kD);  // a visible stand-in, to see where it is drawn

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "cli/InputText.h"
+#include "view/InputRow.h"
+#include "view/RowText.h"
 
-namespace padloom::cli {
+// The text form of a dump, pinned: scripts diff it, so it must not drift.
+namespace padloom {
 namespace {
 
-TEST(InputText, AWordShowsItsButtonsByTheGridsLettersInColumnOrder) {
+TEST(DumpText, AWordShowsItsButtonsByTheGridsLettersInColumnOrder) {
   const struct {
     std::uint16_t word;
     const char* text;
@@ -28,7 +30,7 @@ TEST(InputText, AWordShowsItsButtonsByTheGridsLettersInColumnOrder) {
   }
 }
 
-TEST(InputText, AFrameLineShowsEachSlotOrAResetOrMissingBytes) {
+TEST(DumpText, AFrameLineShowsEachSlotOrAResetOrMissingBytes) {
   const std::string pad = std::string(18, ' ');  // after a one-letter word, to 19 characters
   const struct {
     std::int64_t frame;
@@ -48,9 +50,10 @@ TEST(InputText, AFrameLineShowsEachSlotOrAResetOrMissingBytes) {
       {2147483647, {0x00, 0x10}, 1, "2147483647            S"},
   };
   for (const auto& row : rows) {
-    EXPECT_EQ(FrameLine(row.frame, row.bytes, row.controllers), row.line) << "frame " << row.frame;
+    EXPECT_EQ(RowLine(RowOfSample(row.frame, row.bytes, row.controllers)), row.line)
+        << "frame " << row.frame;
   }
 }
 
 }  // namespace
-}  // namespace padloom::cli
+}  // namespace padloom
