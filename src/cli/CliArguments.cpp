@@ -5,6 +5,7 @@
 #include <exception>
 #include <sstream>
 
+#include "grid/PatternGrid.h"
 #include "pattern/TextComposer.h"
 
 namespace padloom::cli {

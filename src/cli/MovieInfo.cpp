@@ -56,7 +56,7 @@ std::string InfoJson(const std::string& path, const MovieHeader& header) {
   info["version"] = header.version;
   info["frame_count"] = header.FrameCount;
   nlohmann::ordered_json controllers = nlohmann::ordered_json::array();
-  for (int player = 1; player <= 5; ++player) {
+  for (int player = 1; player <= kPlayers; ++player) {
     if (HasPlayer(header.mask, player)) {
       controllers.push_back(player);
     }
