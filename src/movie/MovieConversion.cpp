@@ -46,7 +46,10 @@ MovieConversion::MovieConversion(io::FileChannels& channels, const PlayerSet& pr
 
 int MovieConversion::CreateTemporary(const std::string& path, std::string* temporary) {
   const std::filesystem::path target(path);
-  const std::string stem = "." + target.filename().string() + ".padloom-";
+  // Built by appending: GCC 12 warns, wrongly, about a prefix added with operator+.
+  std::string stem = ".";
+  stem += target.filename().string();
+  stem += ".padloom-";
   int error = io::kFileAlreadyExists;
   for (int attempt = 0; attempt < kTemporaryTries && error == io::kFileAlreadyExists; ++attempt) {
     *temporary = (target.parent_path() / (stem + std::to_string(attempt))).string();
