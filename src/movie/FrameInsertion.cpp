@@ -1,6 +1,7 @@
 #include "movie/FrameInsertion.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "io/FileError.h"
 #include "movie/DecimalText.h"
 #include "movie/MovieTexts.h"
+#include "movie/ResetScan.h"
 #include "movie/SmvFormat.h"
 
 namespace padloom {
@@ -18,6 +20,14 @@ namespace {
 
 std::string StepName(std::int64_t start, std::int64_t end) {
   return "Insert frames " + std::to_string(start) + "-" + std::to_string(end);
+}
+
+// Grows `buffer` to hold `size` bytes; it never shrinks, so that a shorter chunk does not make the
+// next longer one fill its bytes with zeros again.
+void Reserve(std::vector<std::uint8_t>& buffer, std::size_t size) {
+  if (buffer.size() < size) {
+    buffer.resize(size);
+  }
 }
 
 }  // namespace
@@ -98,8 +108,11 @@ FrameInsertion::FrameWords FrameInsertion::WordsToWrite() const {
 }
 
 std::int64_t FrameInsertion::ChunkFrames() const {
-  const std::int64_t sample = smv::kControllerWordSize * m_session.header.ControllerCount;
-  return std::max<std::int64_t>(1, static_cast<std::int64_t>(kChunkBytes) / sample);
+  return std::max<std::int64_t>(1, static_cast<std::int64_t>(kChunkBytes) / SampleBytes());
+}
+
+std::int64_t FrameInsertion::SampleBytes() const {
+  return smv::kControllerWordSize * m_session.header.ControllerCount;
 }
 
 std::int64_t FrameInsertion::FramePosition(std::int64_t frame) const {
@@ -108,27 +121,27 @@ std::int64_t FrameInsertion::FramePosition(std::int64_t frame) const {
 }
 
 int FrameInsertion::ReadFrames(std::int64_t first, std::int64_t count, std::int64_t* frames_read) {
-  const std::int64_t sample = smv::kControllerWordSize * m_session.header.ControllerCount;
-  m_old.assign(static_cast<std::size_t>(count * sample), 0);
+  const std::int64_t sample = SampleBytes();
+  m_chunk = static_cast<std::size_t>(count * sample);
+  Reserve(m_old, m_chunk);
+  const std::span<std::uint8_t> chunk = std::span(m_old).first(m_chunk);
   std::size_t got = 0;
-  const int error = m_channels.ReadSpan(kMovieChannel, FramePosition(first), m_old, &got);
+  const int error = m_channels.ReadSpan(kMovieChannel, FramePosition(first), chunk, &got);
+  // What the file did not hold reads as zeros, as a short value read does.
+  std::fill(chunk.begin() + static_cast<std::ptrdiff_t>(got), chunk.end(), 0);
   *frames_read = static_cast<std::int64_t>(got) / sample;
   return error;
 }
 
 bool FrameInsertion::IsReset(std::size_t sample_offset) const {
-  const std::size_t sample =
-      smv::kControllerWordSize * static_cast<std::size_t>(m_session.header.ControllerCount);
-  const auto begin = m_old.begin() + static_cast<std::ptrdiff_t>(sample_offset);
-  return std::all_of(begin, begin + static_cast<std::ptrdiff_t>(sample),
-                     [](std::uint8_t byte) { return byte == 0xFF; });
+  const auto sample = static_cast<std::size_t>(SampleBytes());
+  return IsResetSample(std::span<const std::uint8_t>(m_old).subspan(sample_offset, sample));
 }
 
 FrameInsertion::Resets FrameInsertion::FindResets(const Range& range) {
   Resets resets;
   const std::int64_t chunk = ChunkFrames();
-  const std::size_t sample =
-      smv::kControllerWordSize * static_cast<std::size_t>(m_session.header.ControllerCount);
+  const auto sample = static_cast<std::size_t>(SampleBytes());
   for (std::int64_t first = range.start; first <= range.end; first += chunk) {
     const std::int64_t count = std::min(chunk, range.end - first + 1);
     std::int64_t frames_read = 0;
@@ -136,10 +149,13 @@ FrameInsertion::Resets FrameInsertion::FindResets(const Range& range) {
       resets.error = error;
       return resets;
     }
-    for (std::int64_t frame = 0; frame < frames_read; ++frame) {
-      if (IsReset(static_cast<std::size_t>(frame) * sample)) {
-        if (resets.count++ == 0) {
-          resets.first = first + frame;
+    const auto held = static_cast<std::size_t>(frames_read) * sample;
+    if (MayHoldReset(std::span<const std::uint8_t>(m_old).first(held))) {
+      for (std::int64_t frame = 0; frame < frames_read; ++frame) {
+        if (IsReset(static_cast<std::size_t>(frame) * sample)) {
+          if (resets.count++ == 0) {
+            resets.first = first + frame;
+          }
         }
       }
     }
@@ -151,34 +167,90 @@ FrameInsertion::Resets FrameInsertion::FindResets(const Range& range) {
   return resets;
 }
 
+void FrameInsertion::FillFrames(std::span<std::uint8_t> samples, const FrameWords& words) const {
+  const std::size_t sample = smv::kControllerWordSize * static_cast<std::size_t>(words.present);
+  if (samples.size() < sample) {
+    return;
+  }
+  for (std::size_t slot = 0; slot < static_cast<std::size_t>(words.present); ++slot) {
+    samples[2 * slot] = static_cast<std::uint8_t>(words.word[slot] & 0xFF);
+    samples[2 * slot + 1] = static_cast<std::uint8_t>(words.word[slot] >> 8);
+  }
+  // Every sample is the first one again: copy what is filled onto what follows, doubling.
+  for (std::size_t filled = sample; filled < samples.size();) {
+    const std::size_t count = std::min(filled, samples.size() - filled);
+    std::memcpy(samples.data() + filled, samples.data(), count);
+    filled += count;
+  }
+}
+
+void FrameInsertion::MergeFrames(std::int64_t frames_read, const FrameWords& words) {
+  const auto slot_count = static_cast<std::size_t>(words.present);
+  const std::size_t sample = smv::kControllerWordSize * slot_count;
+  Reserve(m_new, m_chunk);
+  std::memcpy(m_new.data(), m_old.data(), m_chunk);
+  const std::size_t frames = m_chunk / sample;
+  for (std::size_t slot = 0; slot < slot_count; ++slot) {
+    if (!words.written[slot]) {
+      continue;
+    }
+    const auto low = static_cast<std::uint8_t>(words.word[slot] & 0xFF);
+    const auto high = static_cast<std::uint8_t>(words.word[slot] >> 8);
+    for (std::size_t at = 2 * slot; at < frames * sample; at += sample) {
+      m_new[at] = low;
+      m_new[at + 1] = high;
+    }
+  }
+  const auto held = static_cast<std::size_t>(frames_read) * sample;
+  if (!MayHoldReset(std::span<const std::uint8_t>(m_old).first(held))) {
+    return;
+  }
+  for (std::size_t at = 0; at < held; at += sample) {
+    // A reset that is overwritten must go whole: players replay a sample that is partly 0xFF as
+    // a reset that never ends, so the words of the present players not written become 0.
+    if (!IsReset(at)) {
+      continue;
+    }
+    for (std::size_t slot = 0; slot < slot_count; ++slot) {
+      if (!words.written[slot]) {
+        m_new[at + 2 * slot] = 0;
+        m_new[at + 2 * slot + 1] = 0;
+      }
+    }
+  }
+}
+
 bool FrameInsertion::WriteRange(const Range& range, const FrameWords& words) {
   const MovieWriter::Step step(m_movie.writer(), StepName(range.start, range.end));
   const std::int64_t chunk = ChunkFrames();
-  const auto slot_count = static_cast<std::size_t>(words.present);
-  const std::size_t sample = smv::kControllerWordSize * slot_count;
+  const std::int64_t sample = SampleBytes();
+  const bool every_slot = std::all_of(
+      words.written.begin(), words.written.begin() + static_cast<std::ptrdiff_t>(words.present),
+      [](bool written) { return written; });
+  // When Insert writes every word of every frame and nobody keeps the replaced bytes, the file's
+  // bytes cannot change what is written, so they are not read: every chunk is the same samples.
+  const bool read = !every_slot || m_movie.writer().recorder() != nullptr;
+  if (!read) {
+    const auto bytes =
+        static_cast<std::size_t>(std::min(chunk, range.end - range.start + 1) * sample);
+    Reserve(m_new, bytes);
+    FillFrames(std::span(m_new).first(bytes), words);
+  }
   for (std::int64_t first = range.start; first <= range.end; first += chunk) {
     const std::int64_t count = std::min(chunk, range.end - first + 1);
-    std::int64_t frames_read = 0;
-    if (const int error = ReadFrames(first, count, &frames_read); error != 0) {
-      m_prompts.Tell(texts::kFileIoErrorTitle, texts::ReadErrorText(error));
-      return false;
-    }
-    m_new = m_old;
-    for (std::size_t frame = 0; frame < static_cast<std::size_t>(count); ++frame) {
-      const std::size_t at = frame * sample;
-      // A reset that is overwritten must go whole: players replay a sample that is partly 0xFF as
-      // a reset that never ends, so the words of the present players not written become 0.
-      const bool reset = static_cast<std::int64_t>(frame) < frames_read && IsReset(at);
-      for (std::size_t slot = 0; slot < slot_count; ++slot) {
-        if (!words.written[slot] && !reset) {
-          continue;
-        }
-        const std::uint16_t word = words.written[slot] ? words.word[slot] : 0;
-        m_new[at + 2 * slot] = static_cast<std::uint8_t>(word & 0xFF);
-        m_new[at + 2 * slot + 1] = static_cast<std::uint8_t>(word >> 8);
+    const auto bytes = static_cast<std::size_t>(count * sample);
+    std::span<const std::uint8_t> old_bytes;
+    if (read) {
+      std::int64_t frames_read = 0;
+      if (const int error = ReadFrames(first, count, &frames_read); error != 0) {
+        m_prompts.Tell(texts::kFileIoErrorTitle, texts::ReadErrorText(error));
+        return false;
       }
+      MergeFrames(frames_read, words);
+      old_bytes = std::span(m_old).first(bytes);
     }
-    if (const int error = m_movie.writer().Replace(FramePosition(first), m_old, m_new);
+    if (const int error = m_movie.writer().Replace(
+            FramePosition(first), old_bytes, std::span<const std::uint8_t>(m_new).first(bytes));
         error != 0) {
       m_prompts.Tell(texts::kFileIoErrorTitle, texts::WriteErrorText(error));
       return false;

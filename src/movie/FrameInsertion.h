@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "common/Prompts.h"
@@ -52,11 +53,18 @@ class FrameInsertion {
 
   FrameWords WordsToWrite() const;
   std::int64_t ChunkFrames() const;
+  std::int64_t SampleBytes() const;
   std::int64_t FramePosition(std::int64_t frame) const;
-  // Reads frames [first, first + count) into m_old; `*frames_read` is how many the file held.
+  // Reads frames [first, first + count) into m_old, zeros past the end of the file; `*frames_read`
+  // is how many the file held.
   int ReadFrames(std::int64_t first, std::int64_t count, std::int64_t* frames_read);
   Resets FindResets(const Range& range);
   bool WriteRange(const Range& range, const FrameWords& words);
+  // Fills `samples` (whole samples) with the words of every slot, all of which Insert writes.
+  void FillFrames(std::span<std::uint8_t> samples, const FrameWords& words) const;
+  // The chunk of m_new becomes that of m_old with the written words set and the resets among its
+  // first `frames_read` frames overwritten whole.
+  void MergeFrames(std::int64_t frames_read, const FrameWords& words);
   bool IsReset(std::size_t sample_offset) const;
 
   PatternGrid& m_grid;
@@ -65,9 +73,11 @@ class FrameInsertion {
   MovieCommands& m_movie;
   io::FileChannels& m_channels;
   Prompts& m_prompts;
-  // One chunk of the range as the file held it, and as Insert writes it.
+  // One chunk of the range as the file held it, and as Insert writes it: their first m_chunk
+  // bytes.
   std::vector<std::uint8_t> m_old;
   std::vector<std::uint8_t> m_new;
+  std::size_t m_chunk = 0;
 };
 
 }  // namespace padloom

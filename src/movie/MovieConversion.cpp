@@ -1,12 +1,14 @@
 #include "movie/MovieConversion.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "common/AsciiCase.h"
 #include "io/FileError.h"
 #include "io/FileLease.h"
 #include "movie/PortLayout.h"
+#include "movie/ResetScan.h"
 #include "movie/SmvFormat.h"
 
 namespace padloom {
@@ -15,6 +17,8 @@ namespace {
 constexpr const char* kMovieExtension = ".smv";
 // How many temporary names are tried before the folder is taken to refuse new files.
 constexpr int kTemporaryTries = 100;
+// The frames whose words are gathered in one go: at most 20 KiB of samples each way.
+constexpr std::size_t kGatherFrames = 2048;
 
 ConversionOutcome FileError(int error) {
   return {ConversionOutcome::Kind::kFileError, error, 0};
@@ -24,6 +28,81 @@ bool EndsWithMovieExtension(const std::string& text) {
   const std::string extension = kMovieExtension;
   return text.size() >= extension.size() &&
          ascii::Lower(text.substr(text.size() - extension.size())) == extension;
+}
+
+// Adjacent slots of the copy whose words come from adjacent slots of the source, or that all hold
+// added players: one piece of `bytes` bytes per frame, at byte `to` of the copy's sample and `from`
+// of the source's (none: zeros).
+struct SlotRun {
+  std::size_t to = 0;
+  std::optional<std::size_t> from;
+  std::size_t bytes = 0;
+};
+
+struct SlotRuns {
+  std::array<SlotRun, kPlayers> runs{};
+  std::size_t count = 0;
+};
+
+// The runs of the copy's slots, in slot order, for a copy of the players `present` keeping `kept`.
+SlotRuns RunsOf(const PlayerSet& present, const PlayerSet& kept) {
+  SlotRuns runs;
+  std::size_t old_slot = 0;
+  std::size_t new_slot = 0;
+  for (std::size_t player = 0; player < kept.size(); ++player) {
+    if (kept[player]) {
+      std::optional<std::size_t> from;
+      if (present[player]) {
+        from = smv::kControllerWordSize * old_slot;
+      }
+      SlotRun* last = runs.count > 0 ? &runs.runs[runs.count - 1] : nullptr;
+      const bool joins = last != nullptr && last->from.has_value() == from.has_value() &&
+                         (!from || *last->from + last->bytes == *from);
+      if (joins) {
+        last->bytes += smv::kControllerWordSize;
+      } else {
+        runs.runs[runs.count++] = {smv::kControllerWordSize * new_slot, from,
+                                   smv::kControllerWordSize};
+      }
+      ++new_slot;
+    }
+    old_slot += present[player] ? 1 : 0;
+  }
+  return runs;
+}
+
+// Moves (or zeros) the piece of `run` in each of `frames` frames; kBytes is run.bytes, fixed so
+// that each piece is a few plain moves.
+template <std::size_t kBytes>
+void GatherPieces(const SlotRun& run, const std::uint8_t* in, std::size_t in_stride,
+                  std::uint8_t* out, std::size_t out_stride, std::size_t frames) {
+  std::uint8_t* to = out + run.to;
+  if (!run.from) {
+    for (std::size_t frame = 0; frame < frames; ++frame, to += out_stride) {
+      std::memset(to, 0, kBytes);
+    }
+    return;
+  }
+  const std::uint8_t* from = in + *run.from;
+  for (std::size_t frame = 0; frame < frames; ++frame, to += out_stride, from += in_stride) {
+    std::memcpy(to, from, kBytes);
+  }
+}
+
+void GatherRun(const SlotRun& run, const std::uint8_t* in, std::size_t in_stride, std::uint8_t* out,
+               std::size_t out_stride, std::size_t frames) {
+  switch (run.bytes) {
+    case 2:
+      return GatherPieces<2>(run, in, in_stride, out, out_stride, frames);
+    case 4:
+      return GatherPieces<4>(run, in, in_stride, out, out_stride, frames);
+    case 6:
+      return GatherPieces<6>(run, in, in_stride, out, out_stride, frames);
+    case 8:
+      return GatherPieces<8>(run, in, in_stride, out, out_stride, frames);
+    default:
+      return GatherPieces<10>(run, in, in_stride, out, out_stride, frames);
+  }
 }
 
 }  // namespace
@@ -140,9 +219,9 @@ int MovieConversion::CopyHeader() {
   for (std::int64_t done = 0; done < header_size;) {
     const auto piece =
         static_cast<std::size_t>(std::min<std::int64_t>(header_size - done, kChunkBytes));
-    m_in.assign(piece, 0);
+    const std::span<std::uint8_t> in = Chunk(m_in, piece);
     std::size_t got = 0;
-    if (const int error = m_channels.ReadSpan(kMovieChannel, smv::PositionOf(done), m_in, &got);
+    if (const int error = m_channels.ReadSpan(kMovieChannel, smv::PositionOf(done), in, &got);
         error != 0) {
       return error;
     }
@@ -152,10 +231,10 @@ int MovieConversion::CopyHeader() {
     for (std::size_t i = 0; i < piece; ++i) {
       const auto offset = static_cast<std::size_t>(done) + i;
       if (offset < kPatchedBytes) {
-        m_in[i] = m_patch[offset].value_or(m_in[i]);
+        in[i] = m_patch[offset].value_or(in[i]);
       }
     }
-    if (const int error = m_channels.WriteSpan(kCopyChannel, smv::PositionOf(done), m_in);
+    if (const int error = m_channels.WriteSpan(kCopyChannel, smv::PositionOf(done), in);
         error != 0) {
       return error;
     }
@@ -181,70 +260,75 @@ ConversionOutcome MovieConversion::CopyFrames() {
 ConversionOutcome MovieConversion::RemapFrames() {
   const auto old_count = static_cast<std::size_t>(CountOf(m_present));
   const auto new_count = static_cast<std::size_t>(CountOf(m_kept));
-  // For each slot of the copy, the source slot its word comes from, or none for an added player.
-  std::array<std::optional<std::size_t>, kPlayers> source_slot{};
-  std::size_t old_slot = 0;
-  std::size_t new_slot = 0;
-  for (std::size_t player = 0; player < m_kept.size(); ++player) {
-    if (m_kept[player]) {
-      if (m_present[player]) {
-        source_slot[new_slot] = old_slot;
-      }
-      ++new_slot;
-    }
-    old_slot += m_present[player] ? 1 : 0;
-  }
+  const SlotRuns runs = RunsOf(m_present, m_kept);
   const std::size_t old_sample = smv::kControllerWordSize * old_count;
   const std::size_t new_sample = smv::kControllerWordSize * new_count;
   const std::int64_t frames = m_frame_count < 0 ? 0 : std::int64_t{m_frame_count} + 1;
   const std::int64_t chunk = std::max<std::int64_t>(
       1, static_cast<std::int64_t>(kChunkBytes / std::max<std::size_t>(old_sample, new_sample)));
+  // The buffer whose added slots hold zeros in every frame, if any.
+  const std::uint8_t* zeroed = nullptr;
   for (std::int64_t first = 0; first < frames; first += chunk) {
     const auto count = static_cast<std::size_t>(std::min(chunk, frames - first));
-    m_in.assign(count * old_sample, 0);
+    const std::span<std::uint8_t> in = Chunk(m_in, count * old_sample);
     if (old_sample > 0) {
       std::size_t got = 0;
       const std::int64_t from = m_controller_offset + first * static_cast<std::int64_t>(old_sample);
-      if (const int error = m_channels.ReadSpan(kMovieChannel, from, m_in, &got); error != 0) {
+      if (const int error = m_channels.ReadSpan(kMovieChannel, from, in, &got); error != 0) {
         return FileError(error);
       }
-      if (got < m_in.size()) {
+      if (got < in.size()) {
         return FileError(io::kInputPastEnd);
       }
     }
-    m_out.assign(count * new_sample, 0);
-    // Only a chunk that holds an all-ones byte pair can hold a reset or make one.
-    const bool may_reset =
-        old_count == 0 ? false : std::adjacent_find(m_in.begin(), m_in.end(), [](auto a, auto b) {
-                                   return a == 0xFF && b == 0xFF;
-                                 }) != m_in.end();
-    for (std::size_t frame = 0; frame < count; ++frame) {
-      const std::uint8_t* in = m_in.data() + frame * old_sample;
-      std::uint8_t* out = m_out.data() + frame * new_sample;
-      const bool reset =
-          may_reset && std::all_of(in, in + old_sample, [](std::uint8_t b) { return b == 0xFF; });
-      for (std::size_t slot = 0; slot < new_count; ++slot) {
-        if (reset) {
-          out[2 * slot] = out[2 * slot + 1] = 0xFF;
-        } else if (source_slot[slot]) {
-          out[2 * slot] = in[2 * *source_slot[slot]];
-          out[2 * slot + 1] = in[2 * *source_slot[slot] + 1];
+    const std::span<std::uint8_t> out = Chunk(m_out, count * new_sample);
+    // The added players' zeros stay in the buffer from one chunk to the next, unless a reset
+    // covered them or the buffer is new.
+    const bool zeros_in_place = out.data() == zeroed;
+    // Run by run down a group of frames small enough to stay in the processor's cache: each pass
+    // moves pieces of one size at two fixed strides.
+    for (std::size_t group = 0; group < count; group += kGatherFrames) {
+      const std::size_t frames_in_group = std::min(count - group, kGatherFrames);
+      for (std::size_t run = 0; run < runs.count; ++run) {
+        if (!runs.runs[run].from && zeros_in_place) {
+          continue;
         }
+        GatherRun(runs.runs[run], in.data() + group * old_sample, old_sample,
+                  out.data() + group * new_sample, new_sample, frames_in_group);
       }
-      if (may_reset && !reset && new_count > 0 &&
-          std::all_of(out, out + new_sample, [](std::uint8_t b) { return b == 0xFF; })) {
-        return {ConversionOutcome::Kind::kResetCollision, 0,
-                first + static_cast<std::int64_t>(frame)};
+    }
+    zeroed = out.data();
+    // Only a chunk that holds an all-ones word can hold a reset or make one.
+    if (new_count > 0 && MayHoldReset(in)) {
+      for (std::size_t frame = 0; frame < count; ++frame) {
+        const auto in_sample = in.subspan(frame * old_sample, old_sample);
+        const auto out_sample = out.subspan(frame * new_sample, new_sample);
+        if (IsResetSample(in_sample)) {
+          std::fill(out_sample.begin(), out_sample.end(), 0xFF);
+          zeroed = nullptr;
+        } else if (IsResetSample(out_sample)) {
+          return {ConversionOutcome::Kind::kResetCollision, 0,
+                  first + static_cast<std::int64_t>(frame)};
+        }
       }
     }
     const std::int64_t to = m_controller_offset + first * static_cast<std::int64_t>(new_sample);
-    if (!m_out.empty()) {
-      if (const int error = m_channels.WriteSpan(kCopyChannel, to, m_out); error != 0) {
+    if (!out.empty()) {
+      if (const int error = m_channels.WriteSpan(kCopyChannel, to, out); error != 0) {
         return FileError(error);
       }
     }
   }
   return {};
+}
+
+std::span<std::uint8_t> MovieConversion::Chunk(Buffer& buffer, std::size_t size) {
+  // Not filled: every byte of a chunk is read or written before it is used. It never shrinks.
+  if (buffer.size < size) {
+    buffer.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    buffer.size = size;
+  }
+  return {buffer.bytes.get(), size};
 }
 
 }  // namespace padloom

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,12 @@ class MovieConversion {
   int CopyHeader();
   ConversionOutcome CopyFrames();
   ConversionOutcome RemapFrames();
+  struct Buffer {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size = 0;
+  };
+  // The first `size` bytes of `buffer`, grown to hold them; their values are unspecified.
+  static std::span<std::uint8_t> Chunk(Buffer& buffer, std::size_t size);
 
   io::FileChannels& m_channels;
   PlayerSet m_present;
@@ -70,8 +78,9 @@ class MovieConversion {
   std::int64_t m_controller_offset;
   // The bytes of the header's first 64 that the copy writes in place of the source's.
   std::array<std::optional<std::uint8_t>, kPatchedBytes> m_patch{};
-  std::vector<std::uint8_t> m_in;
-  std::vector<std::uint8_t> m_out;
+  // The source's bytes of one chunk and the copy's.
+  Buffer m_in;
+  Buffer m_out;
 };
 
 }  // namespace padloom

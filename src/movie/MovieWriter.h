@@ -36,7 +36,8 @@ class MovieWriter {
   WriteRecorder* recorder() const { return m_recorder; }
 
   // Writes `new_bytes` at 1-based `position`, where the caller read `old_bytes` (as many) just
-  // before. 0 or the file error of the write; the bytes before a failure stay written.
+  // before; with no recorder attached `old_bytes` may be empty, as nobody keeps them. 0 or the file
+  // error of the write; the bytes before a failure stay written.
   [[nodiscard]] int Replace(std::int64_t position, std::span<const std::uint8_t> old_bytes,
                             std::span<const std::uint8_t> new_bytes);
 

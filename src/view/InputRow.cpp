@@ -6,11 +6,6 @@
 
 namespace padloom {
 
-bool IsResetSample(std::span<const std::uint8_t> sample) {
-  return sample.size() >= static_cast<std::size_t>(smv::kControllerWordSize) &&
-         std::ranges::all_of(sample, [](std::uint8_t byte) { return byte == 0xFF; });
-}
-
 InputRow RowOfSample(std::int64_t frame, std::span<const std::uint8_t> bytes,
                      int controller_count) {
   InputRow row;

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "grid/PatternGrid.h"
+#include "movie/ResetScan.h"  // IsResetSample: what a reset is, as Insert and Convert see it
 
 namespace padloom {
 
@@ -25,9 +26,6 @@ struct InputRow {
 
   bool operator==(const InputRow&) const = default;
 };
-
-// True when `sample` holds at least one word and every one of its bytes is 0xFF: a console reset.
-bool IsResetSample(std::span<const std::uint8_t> sample);
 
 // The row of `frame` from the bytes the file holds at its sample, which hold `controller_count`
 // little-endian words; fewer bytes than that (the end of the file) make the row missing.
