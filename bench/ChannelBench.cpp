@@ -1,5 +1,7 @@
-// A million 16-bit values through the file channels, as an insertion into a long movie does them,
-// each beside its baseline: the same values with one pread or pwrite system call each.
+// 16-bit values through the file channels one call each, as headers and views read and write them,
+// beside their baseline: the same values with one pread or pwrite system call each. Reads near each
+// other share one cached block; scattered writes are written back as they were made, so they cost
+// about what their system calls do.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -20,7 +22,7 @@ using padloom::testing::Bytes;
 using padloom::testing::TempDir;
 using padloom::testing::WriteFileBytes;
 
-constexpr std::int64_t kCalls = 1'000'000;
+constexpr std::int64_t kCalls = 100'000;
 constexpr std::int64_t kStride = 10;  // bytes from one value to the next
 constexpr std::size_t kFileSize = static_cast<std::size_t>(kCalls * kStride);
 

@@ -1,54 +1,85 @@
+// Convert of an hour-long movie through the Controllers dialog's Convert button, beside
+// std::filesystem::copy_file of the hour-long five-controller movie: the bytes a copy moves when
+// the system does all of it.
+
 #include <benchmark/benchmark.h>
 
-#include "io/FileChannels.h"
-#include "io/OsFileSystem.h"
-#include "movie/MovieCommands.h"
-#include "movie/MovieConversion.h"
-#include "support/SmvBuilder.h"
+#include <filesystem>
+#include <string>
+
+#include "BenchMovies.h"
+#include "BenchRatios.h"
+#include "grid/PlayerSet.h"
+#include "movie/ControllersTool.h"
 #include "support/TempDir.h"
 
-namespace padloom {
+namespace padloom::bench {
 namespace {
 
-// An hour of play at 60 frames a second.
-constexpr std::int32_t kFrameCount = 216'000;
-constexpr std::uint32_t kDataOffset = 64;
+constexpr std::uint8_t kThreePlayers = 0x07;
 
-testing::Bytes HourLongMovie() {
-  return testing::SmvBuilder().FrameCount(kFrameCount).Mask(0x1F).DataOffset(kDataOffset).Build();
-}
-
-// Copies a five-controller movie of an hour, real files on the temporary folder, keeping `kept`.
-void ConvertHour(benchmark::State& state, PlayerSet kept) {
+// Converts the hour-long movie of `source_mask` into a copy with `kept` on every iteration, in
+// turns with a copy_file of the five-controller movie.
+void ConvertHour(benchmark::State& state, std::uint8_t source_mask, const PlayerSet& kept) {
   testing::TempDir dir;
-  const std::string source = dir.File("hour.smv");
-  testing::WriteFileBytes(source, HourLongMovie());
-  io::OsFileSystem files;
-  io::FileChannels channels(files);
-  if (channels.Open(kMovieChannel, source) != 0) {
-    state.SkipWithError("cannot open the source");
+  const MovieShape source{kHourFrameCount, source_mask, 0};
+  const MovieShape five{kHourFrameCount, kFivePlayers, 0};
+  const std::string path = dir.File("hour.smv");
+  const std::string five_path = dir.File("five.smv");
+  const std::string five_copy = dir.File("five copy.smv");
+  if (!WriteMovie(path, source) || !WriteMovie(five_path, five)) {
+    state.SkipWithError("cannot write the movies");
     return;
   }
-  const std::string copy = ConvertedFileName(source, kept);
-  for (auto _ : state) {
-    MovieConversion conversion(channels, PlayerSet{true, true, true, true, true}, kept, kFrameCount,
-                               kDataOffset + 1);
-    if (!conversion.WriteCopy(copy).ok()) {
-      state.SkipWithError("the conversion failed");
-      return;
-    }
+  MovieDesk movie;
+  if (!movie.Open(path)) {
+    state.SkipWithError("cannot open the movie");
+    return;
   }
-  state.SetItemsProcessed(state.iterations() * (kFrameCount + 1));
+  ControllersTool tool(movie.channels, movie.prompts);
+  tool.Load(PlayersOf(source_mask), movie.session.file_text, movie.session.header.FrameCount,
+            movie.session.header.ControllerOffset);
+  for (int player = 1; player <= 5; ++player) {
+    tool.SetChecked(player, kept[static_cast<std::size_t>(player - 1)]);
+  }
+  RunBeside(
+      state, [&] { return tool.ClickConvert(); },
+      [&] {
+        std::error_code error;
+        std::filesystem::copy_file(five_path, five_copy,
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        return !error;
+      },
+      "a conversion or a copy failed");
+  std::error_code error;
+  const MovieShape copy{kHourFrameCount, MaskOf(kept), 0};
+  if (state.error_occurred() ||
+      std::filesystem::file_size(tool.NewFileName(), error) !=
+          static_cast<std::uintmax_t>(kMovieDataOffset + DataBytes(copy))) {
+    state.SkipWithError(("no whole copy: " + movie.prompts.last_text).c_str());
+  }
 }
 
-void BM_ConvertHourKeepAll(benchmark::State& state) {
-  ConvertHour(state, {true, true, true, true, true});
+void BM_ConvertSamePlayers(benchmark::State& state) {
+  ConvertHour(state, kFivePlayers, {true, true, true, true, true});
 }
-void BM_ConvertHourDropTwo(benchmark::State& state) {
-  ConvertHour(state, {true, false, true, false, true});
+void BM_ConvertDropTwo(benchmark::State& state) {
+  ConvertHour(state, kFivePlayers, {true, false, true, false, true});
 }
-BENCHMARK(BM_ConvertHourKeepAll)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConvertHourDropTwo)->Unit(benchmark::kMillisecond);
+// From three players to five: the copy is as long as the five-controller movie.
+void BM_ConvertAddTwo(benchmark::State& state) {
+  ConvertHour(state, kThreePlayers, {true, true, true, true, true});
+}
+
+BENCHMARK(BM_ConvertSamePlayers)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertDropTwo)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertAddTwo)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const int kGoals[] = {
+    AddTimeGoal("Convert, same 5 players", "BM_ConvertSamePlayers", "copy_file", 1.2),
+    AddTimeGoal("Convert, players 2 and 4 dropped", "BM_ConvertDropTwo", "copy_file", 1.5),
+    AddTimeGoal("Convert, 3 players to 5", "BM_ConvertAddTwo", "copy_file", 1.5),
+};
 
 }  // namespace
-}  // namespace padloom
+}  // namespace padloom::bench

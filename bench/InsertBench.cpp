@@ -1,101 +1,64 @@
-// Insert over the whole of an hour-long movie (216,000 frames at 60 a second) with five players
-// checked, on a real file, beside its baseline: the same bytes written as one block and flushed.
+// Insert over every frame of an hour-long five-controller movie with all five players checked,
+// beside its baseline: the controller data of an equal movie read and written back in 64 KiB
+// blocks, one pread and one pwrite per block, as the plainest program that rewrites those bytes
+// would do it.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "common/Prompts.h"
-#include "grid/PatternGrid.h"
-#include "io/FileChannels.h"
-#include "io/OsFileSystem.h"
-#include "movie/FrameFields.h"
-#include "movie/FrameInsertion.h"
-#include "movie/MovieCommands.h"
-#include "movie/MovieSession.h"
-#include "support/SmvBuilder.h"
+#include "BenchMovies.h"
+#include "BenchRatios.h"
 #include "support/TempDir.h"
 
+namespace padloom::bench {
 namespace {
 
-using namespace padloom;
+constexpr std::size_t kBlock = 64 * 1024;
 
-constexpr std::int32_t kHour = 216000;
-constexpr std::uint8_t kFivePlayers = 0x1F;
-constexpr std::uint8_t kOptionAllowed = 0x04;  // no question when the movie is opened
-constexpr std::uint32_t kDataOffset = 32;      // the baseline writes its block there too
-constexpr std::int64_t kDataBytes = (std::int64_t{kHour} + 1) * 5 * 2;
-
-// Any box is a failure of the run: a correct Insert over this range shows none.
-class NoPrompts final : public Prompts {
- public:
-  int boxes = 0;
-  void Tell(const std::string&, const std::string&) override { ++boxes; }
-  bool Ask(const std::string&, const std::string&) override {
-    ++boxes;
-    return false;
+void BM_InsertEveryFrame(benchmark::State& state) {
+  testing::TempDir dir;
+  const MovieShape shape{kHourFrameCount, kFivePlayers, 0};
+  const std::string path = dir.File("hour.smv");
+  const std::string rewritten = dir.File("rewritten.smv");
+  if (!WriteMovie(path, shape) || !WriteMovie(rewritten, shape)) {
+    state.SkipWithError("cannot write the movies");
+    return;
   }
+  MovieDesk movie;
+  const int fd = ::open(rewritten.c_str(), O_RDWR);
+  if (!movie.Open(path) || fd < 0) {
+    state.SkipWithError("cannot open the movies");
+    return;
+  }
+  std::vector<unsigned char> block(kBlock);
+  const std::int64_t end = kMovieDataOffset + DataBytes(shape);
+  RunBeside(
+      state, [&] { return movie.InsertEveryButton(0, kHourFrameCount); },
+      [&] {
+        for (std::int64_t at = kMovieDataOffset; at < end;
+             at += static_cast<std::int64_t>(kBlock)) {
+          const auto size = static_cast<std::size_t>(std::min<std::int64_t>(kBlock, end - at));
+          if (::pread(fd, block.data(), size, at) != static_cast<ssize_t>(size) ||
+              ::pwrite(fd, block.data(), size, at) != static_cast<ssize_t>(size)) {
+            return false;
+          }
+        }
+        return true;
+      },
+      "Insert did not write every frame, or the rewrite failed");
+  ::close(fd);
+  state.SetBytesProcessed(state.iterations() * DataBytes(shape));
+}
+
+BENCHMARK(BM_InsertEveryFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const int kGoals[] = {
+    AddTimeGoal("Insert, every frame, 5 players", "BM_InsertEveryFrame", "64 KiB rewrite", 1.5),
 };
 
-void BM_InsertWholeHourFivePlayers(benchmark::State& state) {
-  testing::TempDir dir;
-  const std::string path = dir.File("hour.smv");
-  io::OsFileSystem files;
-  io::FileChannels channels(files);
-  testing::WriteFileBytes(path, testing::SmvBuilder()
-                                    .FrameCount(kHour)
-                                    .Mask(kFivePlayers)
-                                    .Option(kOptionAllowed)
-                                    .DataOffset(kDataOffset)
-                                    .Build());
-  PatternGrid grid;
-  FrameFields frames;
-  MovieSession session;
-  NoPrompts prompts;
-  MovieCommands commands(grid, frames, session, channels, prompts);
-  FrameInsertion insertion(grid, frames, session, commands, channels, prompts);
-  if (!commands.OpenPath(path)) {
-    state.SkipWithError("cannot open the movie");
-    return;
-  }
-  grid.Invert();
-  const std::string after = std::to_string(kHour + 1);
-  for (auto _ : state) {
-    frames.SetStart("0");
-    frames.SetDuration(after);
-    insertion.ClickInsert();
-    if (frames.start() != after || prompts.boxes != 0) {
-      state.SkipWithError("Insert did not write the whole movie");
-      return;
-    }
-  }
-  state.SetBytesProcessed(state.iterations() * kDataBytes);
-  state.counters["words"] = static_cast<double>(kDataBytes / 2);
-}
-BENCHMARK(BM_InsertWholeHourFivePlayers)->Unit(benchmark::kMillisecond);
-
-void BM_BaselineOneBlockWrite(benchmark::State& state) {
-  testing::TempDir dir;
-  const std::string path = dir.File("hour.smv");
-  io::OsFileSystem files;
-  io::Handle handle = 0;
-  if (files.Open(path, io::OpenMode::kReadWrite, &handle) != 0) {
-    state.SkipWithError("cannot open the file");
-    return;
-  }
-  const std::vector<unsigned char> data(static_cast<std::size_t>(kDataBytes), 0x7F);
-  for (auto _ : state) {
-    std::size_t done = 0;
-    if (files.WriteAt(handle, kDataOffset, data.data(), data.size(), &done) != 0 || done != data.size()) {
-      state.SkipWithError("cannot write the file");
-      break;
-    }
-  }
-  files.Close(handle);
-  state.SetBytesProcessed(state.iterations() * kDataBytes);
-}
-BENCHMARK(BM_BaselineOneBlockWrite)->Unit(benchmark::kMillisecond);
-
 }  // namespace
+}  // namespace padloom::bench

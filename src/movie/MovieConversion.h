@@ -6,7 +6,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "grid/PlayerSet.h"
 #include "io/ChannelNumbers.h"

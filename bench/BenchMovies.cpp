@@ -1,0 +1,265 @@
+#include "BenchMovies.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "movie/MovieTexts.h"
+#include "support/SmvBuilder.h"
+
+namespace padloom::bench {
+namespace {
+
+constexpr std::int64_t kWritePiece = 1 << 20;
+
+std::int64_t SampleBytes(const MovieShape& shape) {
+  return 2 * testing::SmvBuilder::ControllersOf(shape.mask);
+}
+
+std::int64_t StoredFrames(const MovieShape& shape) {
+  return shape.frame_count < 0 ? 0 : std::int64_t{shape.frame_count} + 1;
+}
+
+testing::Bytes HeaderOf(const MovieShape& shape) {
+  return testing::SmvBuilder()
+      .FrameCount(shape.frame_count)
+      .Mask(shape.mask)
+      .DataOffset(kMovieDataOffset, false)
+      .Build();
+}
+
+bool IsReset(const MovieShape& shape, std::int64_t frame) {
+  return shape.reset_every > 0 && frame > 0 && frame % shape.reset_every == 0;
+}
+
+}  // namespace
+
+std::int64_t DataBytes(const MovieShape& shape) {
+  return StoredFrames(shape) * SampleBytes(shape);
+}
+
+bool WriteMovie(const std::string& path, const MovieShape& shape) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  const testing::Bytes header = HeaderOf(shape);
+  out.write(reinterpret_cast<const char*>(header.data()),
+            static_cast<std::streamsize>(header.size()));
+  const int controllers = testing::SmvBuilder::ControllersOf(shape.mask);
+  const std::int64_t sample = SampleBytes(shape);
+  const std::int64_t piece_frames =
+      std::max<std::int64_t>(1, kWritePiece / std::max<std::int64_t>(1, sample));
+  std::vector<char> piece;
+  for (std::int64_t first = 0; first < StoredFrames(shape); first += piece_frames) {
+    const std::int64_t count = std::min(piece_frames, StoredFrames(shape) - first);
+    piece.assign(static_cast<std::size_t>(count * sample), 0);
+    for (std::int64_t frame = first; frame < first + count; ++frame) {
+      for (int slot = 0; slot < controllers; ++slot) {
+        const std::uint16_t word =
+            IsReset(shape, frame) ? 0xFFFF : testing::SmvBuilder::FillerWord(frame, slot);
+        const auto at = static_cast<std::size_t>((frame - first) * sample + 2 * slot);
+        piece[at] = static_cast<char>(word & 0xFF);
+        piece[at + 1] = static_cast<char>(word >> 8);
+      }
+    }
+    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+  }
+  out.close();
+  return static_cast<bool>(out);
+}
+
+bool WriteHollowMovie(const std::string& path, const MovieShape& shape) {
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const testing::Bytes header = HeaderOf(shape);
+    out.write(reinterpret_cast<const char*>(header.data()),
+              static_cast<std::streamsize>(header.size()));
+    if (!out) {
+      return false;
+    }
+  }
+  std::error_code error;
+  std::filesystem::resize_file(
+      path, static_cast<std::uintmax_t>(kMovieDataOffset + DataBytes(shape)), error);
+  return !error;
+}
+
+void ResetAnswers::Tell(const std::string&, const std::string& text) {
+  ++unexpected;
+  last_text = text;
+}
+
+bool ResetAnswers::Ask(const std::string& title, const std::string& text) {
+  if (title == movie_texts::kOverwriteResetTitle) {
+    ++reset_questions;
+    return true;
+  }
+  ++unexpected;
+  last_text = text;
+  return false;
+}
+
+MovieDesk::~MovieDesk() {
+  if (session.open) {
+    static_cast<void>(commands.Close());
+  }
+}
+
+bool MovieDesk::Open(const std::string& path) {
+  return commands.OpenPath(path) && prompts.unexpected == 0;
+}
+
+bool MovieDesk::InsertEveryButton(std::int64_t start, std::int64_t end) {
+  grid.Reset();
+  grid.Invert();
+  frames.SetStart(std::to_string(start));
+  frames.SetDuration(std::to_string(end - start + 1));
+  insertion.ClickInsert();
+  return frames.start() == std::to_string(end + 1) && prompts.unexpected == 0;
+}
+
+namespace {
+
+// What the benchmark asks of the factory, followed by `path_size` bytes of path.
+struct Request {
+  ChildCommand command;
+  std::int32_t frame_count;
+  std::uint32_t path_size;
+};
+
+struct Response {
+  int ok;
+  long at_fork;  // kibibytes, as ru_maxrss
+  long peak;
+};
+
+int g_requests = -1;   // this process writes requests here
+int g_responses = -1;  // and reads the answers here
+pid_t g_factory = -1;
+
+bool ReadAll(int fd, void* data, std::size_t size) {
+  auto* bytes = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t got = ::read(fd, bytes, size);
+    if (got <= 0) {
+      return false;
+    }
+    bytes += got;
+    size -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t put = ::write(fd, bytes, size);
+    if (put <= 0) {
+      return false;
+    }
+    bytes += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+Response RunChild(const Request& request, const std::string& path) {
+  rusage self{};
+  ::getrusage(RUSAGE_SELF, &self);
+  Response response{0, self.ru_maxrss, 0};
+  const pid_t child = ::fork();
+  if (child < 0) {
+    return response;
+  }
+  if (child == 0) {
+    // No exit handlers: what the program set up belongs to the benchmark process.
+    ::_exit(request.command(path, request.frame_count) ? 0 : 1);
+  }
+  int status = 0;
+  rusage usage{};
+  if (::wait4(child, &status, 0, &usage) == child) {
+    response.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
+    response.peak = usage.ru_maxrss;
+  }
+  return response;
+}
+
+[[noreturn]] void ServeRequests(int requests, int responses) {
+  for (;;) {
+    Request request{};
+    if (!ReadAll(requests, &request, sizeof request)) {
+      ::_exit(0);
+    }
+    std::string path(request.path_size, '\0');
+    if (!ReadAll(requests, path.data(), path.size())) {
+      ::_exit(1);
+    }
+    const Response response = RunChild(request, path);
+    if (!WriteAll(responses, &response, sizeof response)) {
+      ::_exit(1);
+    }
+  }
+}
+
+}  // namespace
+
+void StartChildFactory() {
+  int requests[2];
+  int responses[2];
+  if (::pipe(requests) != 0) {
+    return;
+  }
+  if (::pipe(responses) != 0) {
+    ::close(requests[0]);
+    ::close(requests[1]);
+    return;
+  }
+  const pid_t factory = ::fork();
+  if (factory == 0) {
+    ::close(requests[1]);
+    ::close(responses[0]);
+    ServeRequests(requests[0], responses[1]);
+  }
+  ::close(requests[0]);
+  ::close(responses[1]);
+  if (factory < 0) {
+    ::close(requests[1]);
+    ::close(responses[0]);
+    return;
+  }
+  g_requests = requests[1];
+  g_responses = responses[0];
+  g_factory = factory;
+}
+
+void StopChildFactory() {
+  if (g_factory < 0) {
+    return;
+  }
+  ::close(g_requests);
+  ::close(g_responses);
+  int status = 0;
+  ::waitpid(g_factory, &status, 0);
+  g_factory = -1;
+}
+
+PeakMemory MeasureInChild(ChildCommand command, const std::string& path, std::int32_t frame_count) {
+  PeakMemory memory;
+  const Request request{command, frame_count, static_cast<std::uint32_t>(path.size())};
+  Response response{};
+  if (g_factory < 0 || !WriteAll(g_requests, &request, sizeof request) ||
+      !WriteAll(g_requests, path.data(), path.size()) ||
+      !ReadAll(g_responses, &response, sizeof response)) {
+    return memory;
+  }
+  // Linux gives ru_maxrss in kibibytes.
+  memory.ok = response.ok != 0;
+  memory.at_fork = std::int64_t{response.at_fork} * 1024;
+  memory.peak = std::int64_t{response.peak} * 1024;
+  return memory;
+}
+
+}  // namespace padloom::bench

@@ -1,0 +1,103 @@
+// The peak memory of Insert and Convert over a whole movie of 216 thousand and of 21.6 million
+// frames, with console resets in it: a run of a command must not hold more when the movie is
+// longer. Each command runs in a child process of its own, whose peak resident size the system
+// reports when it ends.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "BenchMovies.h"
+#include "BenchRatios.h"
+#include "grid/PlayerSet.h"
+#include "movie/ControllersTool.h"
+#include "support/TempDir.h"
+
+namespace padloom::bench {
+namespace {
+
+// A reset about every three minutes of play.
+constexpr std::int64_t kResetEvery = 10'007;
+
+MovieShape ShapeOf(const benchmark::State& state) {
+  return {static_cast<std::int32_t>(state.range(0)), kFivePlayers, kResetEvery};
+}
+
+void Report(benchmark::State& state, const PeakMemory& memory) {
+  if (!memory.ok) {
+    state.SkipWithError("the command failed in the child");
+    return;
+  }
+  state.counters["peak"] = benchmark::Counter(
+      static_cast<double>(memory.peak), benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+  state.counters["at_fork"] =
+      benchmark::Counter(static_cast<double>(memory.at_fork), benchmark::Counter::kDefaults,
+                         benchmark::Counter::kIs1024);
+}
+
+// Insert over every frame with five players checked; the question about the resets is answered
+// Yes.
+bool InsertEveryFrame(const std::string& path, std::int32_t frame_count) {
+  MovieDesk desk;
+  return desk.Open(path) && desk.InsertEveryButton(0, frame_count) &&
+         desk.prompts.reset_questions == 1;
+}
+
+// Convert dropping players 2 and 4: every frame is read, gathered and checked for resets.
+bool ConvertDroppingTwo(const std::string& path, std::int32_t frame_count) {
+  MovieDesk desk;
+  if (!desk.Open(path)) {
+    return false;
+  }
+  ControllersTool tool(desk.channels, desk.prompts);
+  tool.Load(PlayersOf(desk.session.header.mask), desk.session.file_text, frame_count,
+            desk.session.header.ControllerOffset);
+  tool.SetChecked(2, false);
+  tool.SetChecked(4, false);
+  return tool.ClickConvert();
+}
+
+void MeasurePeak(benchmark::State& state, ChildCommand command) {
+  testing::TempDir dir;
+  const MovieShape shape = ShapeOf(state);
+  const std::string path = dir.File("long.smv");
+  if (!WriteMovie(path, shape)) {
+    state.SkipWithError("cannot write the movie");
+    return;
+  }
+  for (auto _ : state) {
+    Report(state, MeasureInChild(command, path, shape.frame_count));
+  }
+}
+
+void BM_PeakInsert(benchmark::State& state) {
+  MeasurePeak(state, InsertEveryFrame);
+}
+void BM_PeakConvert(benchmark::State& state) {
+  MeasurePeak(state, ConvertDroppingTwo);
+}
+
+// Frame counts: an hour of play, and a hundred hours.
+BENCHMARK(BM_PeakInsert)
+    ->Arg(216'000)
+    ->Arg(21'600'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakConvert)
+    ->Arg(216'000)
+    ->Arg(21'600'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// "The same peak": a few pages of difference at most.
+constexpr double kSamePeak = 1.05;
+
+[[maybe_unused]] const int kGoals[] = {
+    AddCounterGoal("Peak memory, Insert, 21.6 million frames", "BM_PeakInsert/21600000",
+                   "BM_PeakInsert/216000", "peak", kSamePeak),
+    AddCounterGoal("Peak memory, Convert, 21.6 million frames", "BM_PeakConvert/21600000",
+                   "BM_PeakConvert/216000", "peak", kSamePeak),
+};
+
+}  // namespace
+}  // namespace padloom::bench
