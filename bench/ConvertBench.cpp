@@ -4,6 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -18,9 +21,22 @@ namespace {
 
 constexpr std::uint8_t kThreePlayers = 0x07;
 
+// Makes the file or folder at `path` durable; false when that failed.
+bool Synced(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) {
+    return false;
+  }
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
 // Converts the hour-long movie of `source_mask` into a copy with `kept` on every iteration, in
-// turns with a copy_file of the five-controller movie.
-void ConvertHour(benchmark::State& state, std::uint8_t source_mask, const PlayerSet& kept) {
+// turns with a copy_file of the five-controller movie; with `durable`, the baseline also makes its
+// copy and the folder's names durable, as Convert does before it renames.
+void ConvertHour(benchmark::State& state, std::uint8_t source_mask, const PlayerSet& kept,
+                 bool durable = false) {
   testing::TempDir dir;
   const MovieShape source{kHourFrameCount, source_mask, 0};
   const MovieShape five{kHourFrameCount, kFivePlayers, 0};
@@ -48,7 +64,7 @@ void ConvertHour(benchmark::State& state, std::uint8_t source_mask, const Player
         std::error_code error;
         std::filesystem::copy_file(five_path, five_copy,
                                    std::filesystem::copy_options::overwrite_existing, error);
-        return !error;
+        return !error && (!durable || (Synced(five_copy) && Synced(dir.path().string())));
       },
       "a conversion or a copy failed");
   std::error_code error;
@@ -71,7 +87,14 @@ void BM_ConvertAddTwo(benchmark::State& state) {
   ConvertHour(state, kThreePlayers, {true, true, true, true, true});
 }
 
+// The same, beside a copy made as durable as Convert makes its own: on a real disk the two
+// flushes, not the copying, are most of the time of both.
+void BM_ConvertSamePlayersDurable(benchmark::State& state) {
+  ConvertHour(state, kFivePlayers, {true, true, true, true, true}, true);
+}
+
 BENCHMARK(BM_ConvertSamePlayers)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertSamePlayersDurable)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertDropTwo)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertAddTwo)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -79,6 +102,8 @@ BENCHMARK(BM_ConvertAddTwo)->UseManualTime()->Unit(benchmark::kMillisecond);
     AddTimeGoal("Convert, same 5 players", "BM_ConvertSamePlayers", "copy_file", 1.2),
     AddTimeGoal("Convert, players 2 and 4 dropped", "BM_ConvertDropTwo", "copy_file", 1.5),
     AddTimeGoal("Convert, 3 players to 5", "BM_ConvertAddTwo", "copy_file", 1.5),
+    AddTimeGoal("Convert, same 5 players, durable", "BM_ConvertSamePlayersDurable",
+                "copy_file + fsync", 1.2),
 };
 
 }  // namespace
