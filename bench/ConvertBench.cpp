@@ -93,8 +93,17 @@ void BM_ConvertSamePlayersDurable(benchmark::State& state) {
   ConvertHour(state, kFivePlayers, {true, true, true, true, true}, true);
 }
 
+void BM_ConvertDropTwoDurable(benchmark::State& state) {
+  ConvertHour(state, kFivePlayers, {true, false, true, false, true}, true);
+}
+void BM_ConvertAddTwoDurable(benchmark::State& state) {
+  ConvertHour(state, kThreePlayers, {true, true, true, true, true}, true);
+}
+
 BENCHMARK(BM_ConvertSamePlayers)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertSamePlayersDurable)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertDropTwoDurable)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertAddTwoDurable)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertDropTwo)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertAddTwo)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -104,6 +113,10 @@ BENCHMARK(BM_ConvertAddTwo)->UseManualTime()->Unit(benchmark::kMillisecond);
     AddTimeGoal("Convert, 3 players to 5", "BM_ConvertAddTwo", "copy_file", 1.5),
     AddTimeGoal("Convert, same 5 players, durable", "BM_ConvertSamePlayersDurable",
                 "copy_file + fsync", 1.2),
+    AddTimeGoal("Convert, 2 and 4 dropped, durable", "BM_ConvertDropTwoDurable",
+                "copy_file + fsync", 1.5),
+    AddTimeGoal("Convert, 3 players to 5, durable", "BM_ConvertAddTwoDurable",
+                "copy_file + fsync", 1.5),
 };
 
 }  // namespace
