@@ -7,11 +7,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "BenchMovies.h"
 #include "BenchRatios.h"
+#include "movie/MovieHistory.h"
 #include "support/TempDir.h"
 
 namespace padloom::bench {
@@ -19,7 +21,9 @@ namespace {
 
 constexpr std::size_t kBlock = 64 * 1024;
 
-void BM_InsertEveryFrame(benchmark::State& state) {
+// With `history`, the undo history listens as in the program's window: Insert then reads every
+// chunk for the bytes it replaces, and the history keeps them.
+void InsertEveryFrame(benchmark::State& state, bool history) {
   testing::TempDir dir;
   const MovieShape shape{kHourFrameCount, kFivePlayers, 0};
   const std::string path = dir.File("hour.smv");
@@ -33,6 +37,11 @@ void BM_InsertEveryFrame(benchmark::State& state) {
   if (!movie.Open(path) || fd < 0) {
     state.SkipWithError("cannot open the movies");
     return;
+  }
+  std::unique_ptr<MovieHistory> undo;
+  if (history) {
+    undo = std::make_unique<MovieHistory>(movie.commands, movie.frames, movie.session,
+                                          movie.channels, movie.prompts);
   }
   std::vector<unsigned char> block(kBlock);
   const std::int64_t end = kMovieDataOffset + DataBytes(shape);
@@ -54,10 +63,22 @@ void BM_InsertEveryFrame(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * DataBytes(shape));
 }
 
+void BM_InsertEveryFrame(benchmark::State& state) {
+  InsertEveryFrame(state, false);
+}
+void BM_InsertEveryFrameWithHistory(benchmark::State& state) {
+  InsertEveryFrame(state, true);
+}
+
 BENCHMARK(BM_InsertEveryFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertEveryFrameWithHistory)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const int kGoals[] = {
     AddTimeGoal("Insert, every frame, 5 players", "BM_InsertEveryFrame", "64 KiB rewrite", 1.5),
+    // Not a goal of the issue: with the history listening, Insert reads the range twice (the reset
+    // scan, then the bytes it replaces) where the baseline reads it once.
+    AddTimeGoal("Insert, as above, with the undo history", "BM_InsertEveryFrameWithHistory",
+                "64 KiB rewrite", 2.5),
 };
 
 }  // namespace

@@ -230,7 +230,8 @@ bool FrameInsertion::WriteRange(const Range& range, const FrameWords& words) {
   // When Insert writes every word of every frame and nobody keeps the replaced bytes, the file's
   // bytes cannot change what is written, so they are not read: every chunk is the same samples.
   const bool read = !every_slot || m_movie.writer().recorder() != nullptr;
-  if (!read) {
+  if (every_slot) {
+    // Every word of every frame is the row's own, resets included: the chunk is filled once.
     const auto bytes =
         static_cast<std::size_t>(std::min(chunk, range.end - range.start + 1) * sample);
     Reserve(m_new, bytes);
@@ -246,7 +247,9 @@ bool FrameInsertion::WriteRange(const Range& range, const FrameWords& words) {
         m_prompts.Tell(texts::kFileIoErrorTitle, texts::ReadErrorText(error));
         return false;
       }
-      MergeFrames(frames_read, words);
+      if (!every_slot) {
+        MergeFrames(frames_read, words);
+      }
       old_bytes = std::span(m_old).first(bytes);
     }
     if (const int error = m_movie.writer().Replace(

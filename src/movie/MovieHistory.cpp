@@ -1,6 +1,7 @@
 #include "movie/MovieHistory.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "io/ChannelNumbers.h"
@@ -47,6 +48,11 @@ std::size_t ChangedRunEnd(std::span<const std::uint8_t> from, std::span<const st
 // The first byte at or after `at` where `from` and `to` differ, or their size.
 std::size_t NextChange(std::span<const std::uint8_t> from, std::span<const std::uint8_t> to,
                        std::size_t at) {
+  // Long equal stretches (an Insert that changed little) are passed eight bytes at a time.
+  constexpr std::size_t kStep = sizeof(std::uint64_t);
+  while (at + kStep <= from.size() && std::memcmp(from.data() + at, to.data() + at, kStep) == 0) {
+    at += kStep;
+  }
   while (at < from.size() && from[at] == to[at]) {
     ++at;
   }
