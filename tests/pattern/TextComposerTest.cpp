@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -356,32 +355,23 @@ TEST_P(TextReadOnlyTest, GlyphsThatCannotBeWrittenAreDrawnAndAMissingOneDrawsNot
   testing::TempDir installed;
   WriteGlyph("A", kA);
   WriteGlyphIn(installed.path(), "B", kB);
-  std::vector<std::unique_ptr<testing::ReadOnlyPath>> read_only;
-  if (GetParam() == testing::NoWrite::kRefusedBelow) {
-    m_files.RefuseOpensForWriting(EACCES);
-  } else {
-    for (const std::filesystem::path& path :
-         {m_dir.path() / "A.pat", installed.path() / "B.pat", m_dir.path(), installed.path()}) {
-      read_only.push_back(std::make_unique<testing::ReadOnlyPath>(path.string()));
-      if (!read_only.back()->Denied()) {
-        GTEST_SKIP() << testing::kPermissionsDoNotBind;
-      }
-    }
+  testing::NoWriteAccess no_write(
+      GetParam(), m_files,
+      {(m_dir.path() / "A.pat").string(), (installed.path() / "B.pat").string(),
+       m_dir.path().string(), installed.path().string()});
+  if (!no_write.Binds()) {
+    GTEST_SKIP() << testing::kPermissionsDoNotBind;
   }
   TextComposer composer(m_grid, m_channels, m_prompts, installed.path().string());
   composer.Compose("A B");
   EXPECT_EQ(PictureOf(m_grid), kPictureASpaceB)
       << "A and B are read; the blank's glyph cannot be created, so it draws nothing";
   EXPECT_TRUE(m_prompts.shown().empty());
-  read_only.clear();
-  m_files.Heal();
+  no_write.Give();
   EXPECT_EQ(FilesHere(), (std::set<std::string>{"A.pat"})) << "nothing could be created";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, TextReadOnlyTest,
-                         ::testing::Values(testing::NoWrite::kRefusedBelow,
-                                           testing::NoWrite::kPermissions),
-                         testing::NoWriteName);
+INSTANTIATE_TEST_SUITE_P(Ways, TextReadOnlyTest, testing::kNoWriteWays, testing::NoWriteName);
 
 }  // namespace
 }  // namespace padloom
