@@ -16,6 +16,7 @@ using testing::Bytes;
 using testing::ConversionPlace;
 using testing::ConversionSource;
 using testing::FixtureWord;
+using testing::NamesIn;
 using testing::Set;
 using testing::WordIn;
 
@@ -168,16 +169,6 @@ TEST(ControllersTool, ConvertWhileDisabledDoesNothing) {
   EXPECT_FALSE(std::filesystem::exists(place.dir.File("a().smv")));
 }
 
-// The names in `folder`, sorted.
-std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A file failure at any step of Convert, at the system calls: the message names the full new path,
 // channel 2 is closed, Success stays false and Convert can be pressed again; the source, an earlier
 // file of the new name and the folder are as they were, with no temporary file left.
@@ -210,7 +201,7 @@ TEST(ControllersTool, FileFailuresAreReportedAndTheDialogStays) {
       if (earlier_copy) {
         testing::WriteFileBytes(new_path, earlier);
       }
-      const std::vector<std::string> names_before = NamesIn(place.dir.path());
+      const std::set<std::string> names_before = NamesIn(place.dir.path());
       place.prompts.ExpectTell("", std::string(conversion_texts::kErrorOpeningFile) + new_path);
 
       ControllersTool tool(*place.channels, place.prompts);
@@ -279,7 +270,7 @@ TEST(ControllersTool, ReadPastTheEndOfTheSourceFails) {
     tool.SetChecked(2, true);
     EXPECT_FALSE(tool.ClickConvert()) << row.why;
     EXPECT_FALSE(tool.Success()) << row.why;
-    EXPECT_EQ(NamesIn(place.dir.path()), std::vector<std::string>{"run.smv"})
+    EXPECT_EQ(NamesIn(place.dir.path()), std::set<std::string>{"run.smv"})
         << row.why << ": neither the copy nor a temporary file is left";
   }
 }
@@ -299,7 +290,7 @@ TEST(ControllersTool, AnOutputPathNamesTheCopyAndAnEmptyOneRestoresTheRule) {
   ExpectCopy(source, testing::ReadFileBytes(output), Set({1, 2, 3}));
   EXPECT_FALSE(std::filesystem::exists(place.dir.File("run(1, 2, 3).smv")))
       << "the rule's name is not written as well";
-  EXPECT_EQ(NamesIn(place.dir.path() / "out"), std::vector<std::string>{"other name"})
+  EXPECT_EQ(NamesIn(place.dir.path() / "out"), std::set<std::string>{"other name"})
       << "the temporary file lies beside the output and is gone";
 
   // A failure names the output path, as it names the rule's; an empty path is the rule again.

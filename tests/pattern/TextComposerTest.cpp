@@ -85,14 +85,7 @@ class TextComposerTest : public ::testing::Test {
     WriteGlyph("C", kC);
     WriteGlyph("D", kD);
   }
-  std::set<std::string> FilesHere() const { return FilesIn(m_dir.path()); }
-  static std::set<std::string> FilesIn(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
+  std::set<std::string> FilesHere() const { return testing::NamesIn(m_dir.path()); }
 
   testing::TempDir m_dir;
   std::filesystem::path m_previous;
@@ -305,7 +298,7 @@ TEST_F(TextComposerTest, AFolderWithoutGlyphFilesDrawsFromTheInstalledSetAndCrea
   composer.Compose("ab");
   EXPECT_EQ(PictureOf(m_grid), kPictureAB);
   EXPECT_TRUE(FilesHere().empty()) << "the current directory gets no file";
-  EXPECT_EQ(FilesIn(installed.path()), (std::set<std::string>{"A.pat", "B.pat"}));
+  EXPECT_EQ(testing::NamesIn(installed.path()), (std::set<std::string>{"A.pat", "B.pat"}));
   EXPECT_FALSE(m_channels.IsOpen(io::kLoadChannel));
 }
 
@@ -342,7 +335,7 @@ TEST_F(TextComposerTest, AGlyphInNeitherPlaceIsCreatedEmptyInTheCurrentDirectory
     }
     EXPECT_EQ(FilesHere(), (std::set<std::string>{"Space.pat"}));
     EXPECT_EQ(std::filesystem::file_size("Space.pat"), 0u);
-    EXPECT_EQ(FilesIn(installed.path()), (std::set<std::string>{"A.pat", "B.pat"}))
+    EXPECT_EQ(testing::NamesIn(installed.path()), (std::set<std::string>{"A.pat", "B.pat"}))
         << "the installed set is never written";
     std::filesystem::remove("Space.pat");
   }
