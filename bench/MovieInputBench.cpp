@@ -68,13 +68,12 @@ double Seconds(Clock::duration duration) {
 // Opening the view (its first screen, from frame 0) and showing a screen at the start and at the
 // end of a movie of 10 million frames, each beside the first screen of a 1 thousand-frame movie.
 void BM_ShowScreenTenMillionBesideOneThousand(benchmark::State& state) {
-  testing::TempDir dir;
-  OpenMovie small(dir, bench::kThousandFrames);
-  OpenMovie large(dir, bench::kTenMillionFrames);
-  if (!small.ok() || !large.ok()) {
-    state.SkipWithError("cannot write the movies");
+  bench::SparsePair<OpenMovie> movies;
+  if (!movies.Ready(state)) {
     return;
   }
+  OpenMovie& small = movies.small;
+  OpenMovie& large = movies.large;
   const std::int64_t last_top = bench::kTenMillionFrames + 1 - kScreenRows;
   Clock::duration baseline{}, start{}, end{};
   std::int64_t rows_read = 0;
@@ -107,13 +106,12 @@ BENCHMARK(BM_ShowScreenTenMillionBesideOneThousand)->Unit(benchmark::kMicrosecon
 // 1 thousand-frame movie: 100 steps of a row down, then 20 of a page, the rows each step reads and
 // the time they take.
 void BM_ScrollStepsTenMillionBesideOneThousand(benchmark::State& state) {
-  testing::TempDir dir;
-  OpenMovie small(dir, bench::kThousandFrames);
-  OpenMovie large(dir, bench::kTenMillionFrames);
-  if (!small.ok() || !large.ok()) {
-    state.SkipWithError("cannot write the movies");
+  bench::SparsePair<OpenMovie> movies;
+  if (!movies.Ready(state)) {
     return;
   }
+  OpenMovie& small = movies.small;
+  OpenMovie& large = movies.large;
   constexpr std::int64_t kRowSteps = 100;
   constexpr std::int64_t kPageSteps = 20;
   constexpr std::int64_t kPage = kScreenRows - 1;
