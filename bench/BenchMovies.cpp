@@ -112,13 +112,17 @@ bool MovieDesk::Open(const std::string& path) {
   return commands.OpenPath(path) && prompts.unexpected == 0;
 }
 
-bool MovieDesk::InsertEveryButton(std::int64_t start, std::int64_t end) {
-  grid.Reset();
-  grid.Invert();
+bool MovieDesk::InsertRange(std::int64_t start, std::int64_t end) {
   frames.SetStart(std::to_string(start));
   frames.SetDuration(std::to_string(end - start + 1));
   insertion.ClickInsert();
   return frames.start() == std::to_string(end + 1) && prompts.unexpected == 0;
+}
+
+bool MovieDesk::InsertEveryButton(std::int64_t start, std::int64_t end) {
+  grid.Reset();
+  grid.Invert();
+  return InsertRange(start, end);
 }
 
 namespace {

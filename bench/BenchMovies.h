@@ -63,8 +63,10 @@ struct MovieDesk {
 
   // Opens `path` through MovieCommands::OpenPath; false when it failed or showed a box.
   bool Open(const std::string& path);
-  // Fills every checked row, sets the range to frames `start` to `end` and clicks Insert; true when
-  // the start moved on past the range, the sign that every frame was written.
+  // Sets the range to frames `start` to `end` and clicks Insert with the grid as it is; true when
+  // the start moved on past the range, the sign that every frame was written, and no box was shown.
+  bool InsertRange(std::int64_t start, std::int64_t end);
+  // Fills every checked row, then InsertRange.
   bool InsertEveryButton(std::int64_t start, std::int64_t end);
 
   io::OsFileSystem files;
