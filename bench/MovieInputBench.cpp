@@ -72,17 +72,15 @@ void BM_ShowScreenTenMillionBesideOneThousand(benchmark::State& state) {
   if (!movies.Ready(state)) {
     return;
   }
-  OpenMovie& small = movies.small;
-  OpenMovie& large = movies.large;
   const std::int64_t last_top = bench::kTenMillionFrames + 1 - kScreenRows;
   Clock::duration baseline{}, start{}, end{};
   std::int64_t rows_read = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    VisibleRows small_view = small.View();
+    VisibleRows small_view = movies.small.View();
     benchmark::DoNotOptimize(ShowScreen(small_view, 0));
     const auto t1 = Clock::now();
-    VisibleRows large_view = large.View();
+    VisibleRows large_view = movies.large.View();
     benchmark::DoNotOptimize(ShowScreen(large_view, 0));
     const auto t2 = Clock::now();
     benchmark::DoNotOptimize(ShowScreen(large_view, last_top));
@@ -110,8 +108,6 @@ void BM_ScrollStepsTenMillionBesideOneThousand(benchmark::State& state) {
   if (!movies.Ready(state)) {
     return;
   }
-  OpenMovie& small = movies.small;
-  OpenMovie& large = movies.large;
   constexpr std::int64_t kRowSteps = 100;
   constexpr std::int64_t kPageSteps = 20;
   constexpr std::int64_t kPage = kScreenRows - 1;
@@ -122,7 +118,7 @@ void BM_ScrollStepsTenMillionBesideOneThousand(benchmark::State& state) {
     std::int64_t row_step_rows = 0;
     std::int64_t page_step_rows = 0;
   };
-  Case cases[] = {{small.View(), 0}, {large.View(), bench::kTenMillionFrames - 2000}};
+  Case cases[] = {{movies.small.View(), 0}, {movies.large.View(), bench::kTenMillionFrames - 2000}};
   for (auto _ : state) {
     for (Case& c : cases) {
       ShowScreen(c.view, c.from);

@@ -57,15 +57,13 @@ void BM_WindowTenMillionBesideOneThousand(benchmark::State& state) {
   if (!movies.Ready(state)) {
     return;
   }
-  OpenMovie& small = movies.small;
-  OpenMovie& large = movies.large;
   Clock::duration baseline{}, open{}, end{};
   std::int64_t rows_on_screen = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    OpenWindow(small);
+    OpenWindow(movies.small);
     const auto t1 = Clock::now();
-    std::unique_ptr<MovieInputWindow> window = OpenWindow(large);
+    std::unique_ptr<MovieInputWindow> window = OpenWindow(movies.large);
     const auto t2 = Clock::now();
     window->scroll_bar().setValue(window->scroll_bar().maximum());
     benchmark::DoNotOptimize(window->grab());
