@@ -112,13 +112,17 @@ bool MovieDesk::Open(const std::string& path) {
   return commands.OpenPath(path) && prompts.unexpected == 0;
 }
 
-bool MovieDesk::InsertEveryButton(std::int64_t start, std::int64_t end) {
-  grid.Reset();
-  grid.Invert();
+bool MovieDesk::InsertRange(std::int64_t start, std::int64_t end) {
   frames.SetStart(std::to_string(start));
   frames.SetDuration(std::to_string(end - start + 1));
   insertion.ClickInsert();
   return frames.start() == std::to_string(end + 1) && prompts.unexpected == 0;
+}
+
+bool MovieDesk::InsertEveryButton(std::int64_t start, std::int64_t end) {
+  grid.Reset();
+  grid.Invert();
+  return InsertRange(start, end);
 }
 
 namespace {
@@ -140,30 +144,27 @@ int g_requests = -1;   // this process writes requests here
 int g_responses = -1;  // and reads the answers here
 pid_t g_factory = -1;
 
-bool ReadAll(int fd, void* data, std::size_t size) {
-  auto* bytes = static_cast<char*>(data);
+// Moves all `size` bytes at `bytes` through `transfer` (read or write), as many calls as it
+// takes; false when a call fails or the other end is closed.
+template <typename Byte, typename Transfer>
+bool TransferAll(Transfer transfer, int fd, Byte* bytes, std::size_t size) {
   while (size > 0) {
-    const ssize_t got = ::read(fd, bytes, size);
-    if (got <= 0) {
+    const ssize_t moved = transfer(fd, bytes, size);
+    if (moved <= 0) {
       return false;
     }
-    bytes += got;
-    size -= static_cast<std::size_t>(got);
+    bytes += moved;
+    size -= static_cast<std::size_t>(moved);
   }
   return true;
 }
 
+bool ReadAll(int fd, void* data, std::size_t size) {
+  return TransferAll(::read, fd, static_cast<char*>(data), size);
+}
+
 bool WriteAll(int fd, const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t put = ::write(fd, bytes, size);
-    if (put <= 0) {
-      return false;
-    }
-    bytes += put;
-    size -= static_cast<std::size_t>(put);
-  }
-  return true;
+  return TransferAll(::write, fd, static_cast<const char*>(data), size);
 }
 
 Response RunChild(const Request& request, const std::string& path) {

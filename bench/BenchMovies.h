@@ -7,13 +7,7 @@
 #include <string>
 
 #include "common/Prompts.h"
-#include "grid/PatternGrid.h"
-#include "io/FileChannels.h"
-#include "io/OsFileSystem.h"
-#include "movie/FrameFields.h"
-#include "movie/FrameInsertion.h"
-#include "movie/MovieCommands.h"
-#include "movie/MovieSession.h"
+#include "support/WindowCore.h"
 
 namespace padloom::bench {
 
@@ -53,9 +47,10 @@ class ResetAnswers final : public Prompts {
   std::string last_text;  // of the last unexpected box, to say why a run failed
 };
 
-// The program's core objects as the main window holds them, for one movie on channel 1.
-struct MovieDesk {
-  MovieDesk() = default;
+// The program's core objects as the main window holds them, over the real files, for one movie on
+// channel 1.
+struct MovieDesk : testing::RealFiles, testing::WindowCore<ResetAnswers> {
+  MovieDesk() : WindowCore(files) {}
   // Closes the movie when one is open.
   ~MovieDesk();
   MovieDesk(const MovieDesk&) = delete;
@@ -63,18 +58,11 @@ struct MovieDesk {
 
   // Opens `path` through MovieCommands::OpenPath; false when it failed or showed a box.
   bool Open(const std::string& path);
-  // Fills every checked row, sets the range to frames `start` to `end` and clicks Insert; true when
-  // the start moved on past the range, the sign that every frame was written.
+  // Sets the range to frames `start` to `end` and clicks Insert with the grid as it is; true when
+  // the start moved on past the range, the sign that every frame was written, and no box was shown.
+  bool InsertRange(std::int64_t start, std::int64_t end);
+  // Fills every checked row, then InsertRange.
   bool InsertEveryButton(std::int64_t start, std::int64_t end);
-
-  io::OsFileSystem files;
-  io::FileChannels channels{files};
-  PatternGrid grid;
-  FrameFields frames;
-  MovieSession session;
-  ResetAnswers prompts;
-  MovieCommands commands{grid, frames, session, channels, prompts};
-  FrameInsertion insertion{grid, frames, session, commands, channels, prompts};
 };
 
 // The peak resident memory of a child process that ran one command.

@@ -18,11 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliProcess.h"
 #include "pattern/PatFormat.h"
 #include "support/SmvBuilder.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace padloom {
 namespace {
@@ -85,11 +84,7 @@ class HundredHours {
 // Runs `args` as a process with its output dropped and waits for it; the seconds it took, or a
 // negative value when it could not be run or did not exit with 0.
 double TimedRun(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& arg : args) {
-    argv.push_back(arg.data());
-  }
-  argv.push_back(nullptr);
+  std::vector<char*> argv = testing::ArgvOf(args);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);

@@ -3,7 +3,6 @@
 // the system does all of it.
 
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -68,11 +68,8 @@ double Seconds(Clock::duration duration) {
 // Opening the view (its first screen, from frame 0) and showing a screen at the start and at the
 // end of a movie of 10 million frames, each beside the first screen of a 1 thousand-frame movie.
 void BM_ShowScreenTenMillionBesideOneThousand(benchmark::State& state) {
-  testing::TempDir dir;
-  OpenMovie small(dir, bench::kThousandFrames);
-  OpenMovie large(dir, bench::kTenMillionFrames);
-  if (!small.ok() || !large.ok()) {
-    state.SkipWithError("cannot write the movies");
+  bench::SparsePair<OpenMovie> movies;
+  if (!movies.Ready(state)) {
     return;
   }
   const std::int64_t last_top = bench::kTenMillionFrames + 1 - kScreenRows;
@@ -80,10 +77,10 @@ void BM_ShowScreenTenMillionBesideOneThousand(benchmark::State& state) {
   std::int64_t rows_read = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    VisibleRows small_view = small.View();
+    VisibleRows small_view = movies.small.View();
     benchmark::DoNotOptimize(ShowScreen(small_view, 0));
     const auto t1 = Clock::now();
-    VisibleRows large_view = large.View();
+    VisibleRows large_view = movies.large.View();
     benchmark::DoNotOptimize(ShowScreen(large_view, 0));
     const auto t2 = Clock::now();
     benchmark::DoNotOptimize(ShowScreen(large_view, last_top));
@@ -107,11 +104,8 @@ BENCHMARK(BM_ShowScreenTenMillionBesideOneThousand)->Unit(benchmark::kMicrosecon
 // 1 thousand-frame movie: 100 steps of a row down, then 20 of a page, the rows each step reads and
 // the time they take.
 void BM_ScrollStepsTenMillionBesideOneThousand(benchmark::State& state) {
-  testing::TempDir dir;
-  OpenMovie small(dir, bench::kThousandFrames);
-  OpenMovie large(dir, bench::kTenMillionFrames);
-  if (!small.ok() || !large.ok()) {
-    state.SkipWithError("cannot write the movies");
+  bench::SparsePair<OpenMovie> movies;
+  if (!movies.Ready(state)) {
     return;
   }
   constexpr std::int64_t kRowSteps = 100;
@@ -124,7 +118,7 @@ void BM_ScrollStepsTenMillionBesideOneThousand(benchmark::State& state) {
     std::int64_t row_step_rows = 0;
     std::int64_t page_step_rows = 0;
   };
-  Case cases[] = {{small.View(), 0}, {large.View(), bench::kTenMillionFrames - 2000}};
+  Case cases[] = {{movies.small.View(), 0}, {movies.large.View(), bench::kTenMillionFrames - 2000}};
   for (auto _ : state) {
     for (Case& c : cases) {
       ShowScreen(c.view, c.from);

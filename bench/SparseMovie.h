@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -36,5 +38,24 @@ inline void WriteSparseMovie(const std::string& path, std::int32_t frame_count) 
     file.write(words, sizeof words);
   }
 }
+
+// The two movies a case compares, written as above in a folder of their own and opened as `Movie`
+// opens them (its constructor takes the folder and a frame count; ok() says it is open): 1
+// thousand frames, the baseline, and 10 million.
+template <typename Movie>
+struct SparsePair {
+  // False, and the run marked as failed, when either movie could not be written or opened.
+  bool Ready(benchmark::State& state) const {
+    if (!small.ok() || !large.ok()) {
+      state.SkipWithError("cannot write or open the movies");
+      return false;
+    }
+    return true;
+  }
+
+  testing::TempDir dir;
+  Movie small{dir, kThousandFrames};
+  Movie large{dir, kTenMillionFrames};
+};
 
 }  // namespace padloom::bench

@@ -5,68 +5,34 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <string>
 
-#include "common/Prompts.h"
-#include "grid/PatternGrid.h"
-#include "io/FileChannels.h"
-#include "io/OsFileSystem.h"
-#include "movie/FrameFields.h"
-#include "movie/FrameInsertion.h"
-#include "movie/MovieCommands.h"
+#include "BenchMovies.h"
 #include "movie/MovieHistory.h"
-#include "movie/MovieSession.h"
-#include "support/SmvBuilder.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using namespace padloom;
 
-constexpr std::int32_t kHour = 216000;
-
-// Any box is a failure of the run: nothing here is refused or fails.
-class NoPrompts final : public Prompts {
- public:
-  int boxes = 0;
-  void Tell(const std::string&, const std::string&) override { ++boxes; }
-  bool Ask(const std::string&, const std::string&) override {
-    ++boxes;
-    return false;
-  }
-};
-
 // An hour of five players open, with player 1 alone or all five checked (state.range(0)).
 struct HourMovie {
   explicit HourMovie(benchmark::State& state) {
-    testing::WriteFileBytes(
-        path, testing::SmvBuilder().FrameCount(kHour).Mask(0x1F).Option(0x04).Build());
-    ok = commands.OpenPath(path);
+    ok = bench::WriteMovie(path, bench::MovieShape{}) && desk.Open(path);
     for (int player = static_cast<int>(state.range(0)) + 1; player <= PatternGrid::kPlayers;
          ++player) {
-      grid.SetChecked(player, false);
+      desk.grid.SetChecked(player, false);
     }
-    grid.Invert();
+    desk.grid.Invert();
   }
-  bool Insert() {
-    frames.SetStart("0");
-    frames.SetDuration(std::to_string(kHour + 1));
-    insertion.ClickInsert();
-    return frames.start() == std::to_string(kHour + 1) && prompts.boxes == 0;
-  }
+  // Insert over every frame; any box is a failure of the run, as nothing here is refused.
+  bool Insert() { return desk.InsertRange(0, bench::kHourFrameCount); }
+  bool NoBoxes() const { return desk.prompts.unexpected == 0 && desk.prompts.reset_questions == 0; }
 
   testing::TempDir dir;
   std::string path = dir.File("hour.smv");
-  io::OsFileSystem files;
-  io::FileChannels channels{files};
-  PatternGrid grid;
-  FrameFields frames;
-  MovieSession session;
-  NoPrompts prompts;
-  MovieCommands commands{grid, frames, session, channels, prompts};
-  FrameInsertion insertion{grid, frames, session, commands, channels, prompts};
-  MovieHistory history{commands, frames, session, channels, prompts};
+  bench::MovieDesk desk;
+  MovieHistory history{desk.commands, desk.frames, desk.session, desk.channels, desk.prompts};
   bool ok = false;
 };
 
@@ -79,7 +45,7 @@ void BM_UndoAndRedoWholeHour(benchmark::State& state) {
   for (auto _ : state) {
     movie.history.Undo();
     movie.history.Redo();
-    if (!movie.history.CanUndo() || movie.history.CanRedo() || movie.prompts.boxes != 0) {
+    if (!movie.history.CanUndo() || movie.history.CanRedo() || !movie.NoBoxes()) {
       state.SkipWithError("Undo or Redo did not go through");
       return;
     }
@@ -95,9 +61,9 @@ void BM_BaselineTwoInsertsWholeHour(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    movie.grid.Invert();
+    movie.desk.grid.Invert();
     const bool first = movie.Insert();
-    movie.grid.Invert();
+    movie.desk.grid.Invert();
     if (!first || !movie.Insert()) {
       state.SkipWithError("Insert did not write the whole movie");
       return;

@@ -13,43 +13,29 @@
 #include <chrono>
 #include <memory>
 
+#include "BenchMovies.h"
 #include "SparseMovie.h"
 #include "app/MovieInputModel.h"
 #include "app/MovieInputWindow.h"
-#include "common/Prompts.h"
-#include "io/FileChannels.h"
-#include "io/OsFileSystem.h"
-#include "movie/FrameFields.h"
-#include "movie/MovieCommands.h"
 
 namespace padloom {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class NoPrompts final : public Prompts {
- public:
-  void Tell(const std::string&, const std::string&) override {}
-  bool Ask(const std::string&, const std::string&) override { return false; }
-};
-
 // A movie opened as the main window opens it, with the window's state around it.
 struct OpenMovie {
   OpenMovie(const testing::TempDir& dir, std::int32_t frame_count) {
     const std::string path = dir.File("movie" + std::to_string(frame_count) + ".smv");
     bench::WriteSparseMovie(path, frame_count);
-    ok = commands.OpenPath(path);
+    opened = desk.Open(path);
     main.resize(480, 400);
   }
-  io::OsFileSystem files;
-  io::FileChannels channels{files};
-  PatternGrid grid;
-  FrameFields frames;
-  MovieSession session;
-  NoPrompts prompts;
-  MovieCommands commands{grid, frames, session, channels, prompts};
+  bool ok() const { return opened; }
+
+  bench::MovieDesk desk;
   QWidget main;
-  bool ok = false;
+  bool opened = false;
 };
 
 double Seconds(Clock::duration duration) {
@@ -58,8 +44,8 @@ double Seconds(Clock::duration duration) {
 
 // Opens a fresh window over `movie` and paints it; the window is returned for more steps.
 std::unique_ptr<MovieInputWindow> OpenWindow(OpenMovie& movie) {
-  auto window = std::make_unique<MovieInputWindow>(movie.grid, movie.frames, movie.session,
-                                                   movie.channels, &movie.main);
+  auto window = std::make_unique<MovieInputWindow>(
+      movie.desk.grid, movie.desk.frames, movie.desk.session, movie.desk.channels, &movie.main);
   window->Open();
   QApplication::processEvents();
   benchmark::DoNotOptimize(window->grab());
@@ -67,20 +53,17 @@ std::unique_ptr<MovieInputWindow> OpenWindow(OpenMovie& movie) {
 }
 
 void BM_WindowTenMillionBesideOneThousand(benchmark::State& state) {
-  testing::TempDir dir;
-  OpenMovie small(dir, bench::kThousandFrames);
-  OpenMovie large(dir, bench::kTenMillionFrames);
-  if (!small.ok || !large.ok) {
-    state.SkipWithError("cannot open the movies");
+  bench::SparsePair<OpenMovie> movies;
+  if (!movies.Ready(state)) {
     return;
   }
   Clock::duration baseline{}, open{}, end{};
   std::int64_t rows_on_screen = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    OpenWindow(small);
+    OpenWindow(movies.small);
     const auto t1 = Clock::now();
-    std::unique_ptr<MovieInputWindow> window = OpenWindow(large);
+    std::unique_ptr<MovieInputWindow> window = OpenWindow(movies.large);
     const auto t2 = Clock::now();
     window->scroll_bar().setValue(window->scroll_bar().maximum());
     benchmark::DoNotOptimize(window->grab());

@@ -8,9 +8,8 @@
 
 #include "movie/ControllersTool.h"
 #include "movie/ConversionTexts.h"
-#include "widgets/Fonts.h"
+#include "widgets/FormDesign.h"
 #include "widgets/SystemColours.h"
-#include "widgets/Twips.h"
 #include "widgets/WholeAreaCheckBox.h"
 
 namespace padloom {
@@ -18,10 +17,7 @@ namespace {
 
 namespace texts = conversion_texts;
 
-constexpr int kClientWidth = 7140;
-constexpr int kClientHeight = 3075;
-
-constexpr std::array<ControlPlace, 12> kControllersControls{{
+constexpr std::array<ControlPlace, 12> kControls{{
     {"lblExplain", {0, 0, 7080, 510}},
     {"chkPlayer5", {225, 720, 2040, 465}},
     {"chkPlayer4", {225, 1170, 2040, 465}},
@@ -35,10 +31,11 @@ constexpr std::array<ControlPlace, 12> kControllersControls{{
     {"cmdConvert", {3870, 2520, 1545, 510}},
     {"cmdCancel", {5490, 2520, 1545, 510}},
 }};
+constexpr FormDesign<12> kDesign{"frmControllers", 7140, 3075, kControls};
 
 template <typename Widget>
 Widget* Make(QWidget* parent, const QString& name) {
-  return Placed(new Widget(parent), kControllersControls, name);
+  return Place(new Widget(parent), kDesign, name);
 }
 
 // A locked text box on the grey of locked fields.
@@ -65,10 +62,7 @@ ControllersDialog::ControllersDialog(ControllersTool& tool, QWidget* parent)
       m_txt_current(MakeLockedBox(this, "txtCurrent")),
       m_cmd_convert(Make<QPushButton>(this, QStringLiteral("cmdConvert"))),
       m_cmd_cancel(Make<QPushButton>(this, QStringLiteral("cmdCancel"))) {
-  setObjectName(QStringLiteral("frmControllers"));
-  setWindowTitle(QString::fromLatin1(texts::kCaption));
-  setFont(WindowFont());
-  setFixedSize(Px(kClientWidth), Px(kClientHeight));
+  SetUpForm(*this, kDesign, QString::fromLatin1(texts::kCaption));
 
   m_lbl_explain->setText(QString::fromLatin1(texts::kExplain));
   m_lbl_explain->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -8,20 +8,15 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <array>
 
 #include "chooser/ChooserTexts.h"
 #include "dialogs/IndentedItemDelegate.h"
-#include "widgets/Fonts.h"
-#include "widgets/Twips.h"
+#include "widgets/FormDesign.h"
 
 namespace padloom {
 namespace {
 
-constexpr int kClientWidth = 7380;
-constexpr int kClientHeight = 4110;
-
-constexpr std::array<ControlPlace, 7> kChooserControls{{
+constexpr std::array<ControlPlace, 7> kControls{{
     {"lblOpen", {270, 180, 1050, 285}},
     {"txtFileOpen", {1395, 90, 5865, 375}},
     {"dirDialog", {135, 720, 3075, 2520}},
@@ -30,16 +25,12 @@ constexpr std::array<ControlPlace, 7> kChooserControls{{
     {"cmdOpen", {4005, 3510, 1590, 510}},
     {"cmdCancel", {5715, 3510, 1590, 510}},
 }};
+constexpr FormDesign<7> kDesign{"frmFileOpen", 7380, 4110, kControls};
 
 // Only for showing: a name that is not valid UTF-8 shows replacement characters, while the model
 // keeps its bytes.
 QString Text(const std::string& text) {
   return QString::fromStdString(text);
-}
-
-template <typename Widget>
-Widget* Place(Widget* widget, const char* name) {
-  return Placed(widget, kChooserControls, QString::fromLatin1(name));
 }
 
 }  // namespace
@@ -49,10 +40,7 @@ FileChooserDialog::FileChooserDialog(chooser::FolderLister& lister, io::FileChan
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       m_model(lister, channels, prompts) {
-  setObjectName(QStringLiteral("frmFileOpen"));
-  setWindowTitle(Text(chooser::kDefaultCaption));
-  setFont(WindowFont());
-  setFixedSize(Px(kClientWidth), Px(kClientHeight));
+  SetUpForm(*this, kDesign, Text(chooser::kDefaultCaption));
   CreateControls();
   ConnectControls();
   m_model.Load();
@@ -61,13 +49,13 @@ FileChooserDialog::FileChooserDialog(chooser::FolderLister& lister, io::FileChan
 }
 
 void FileChooserDialog::CreateControls() {
-  Place(new QLabel(Text(chooser::kOpenLabel), this), "lblOpen");
-  m_txt_file_open = Place(new QLineEdit(this), "txtFileOpen");
-  m_dir_dialog = Place(new QListWidget(this), "dirDialog");
-  m_fil_dialog = Place(new QListWidget(this), "filDialog");
-  m_drv_dialog = Place(new QComboBox(this), "drvDialog");
-  m_cmd_open = Place(new QPushButton(Text(m_model.OpenCaption()), this), "cmdOpen");
-  m_cmd_cancel = Place(new QPushButton(Text(chooser::kCancelCaption), this), "cmdCancel");
+  Place(new QLabel(Text(chooser::kOpenLabel), this), kDesign, "lblOpen");
+  m_txt_file_open = Place(new QLineEdit(this), kDesign, "txtFileOpen");
+  m_dir_dialog = Place(new QListWidget(this), kDesign, "dirDialog");
+  m_fil_dialog = Place(new QListWidget(this), kDesign, "filDialog");
+  m_drv_dialog = Place(new QComboBox(this), kDesign, "drvDialog");
+  m_cmd_open = Place(new QPushButton(Text(m_model.OpenCaption()), this), kDesign, "cmdOpen");
+  m_cmd_cancel = Place(new QPushButton(Text(chooser::kCancelCaption), this), kDesign, "cmdCancel");
 
   m_cmd_open->setDefault(true);
   m_dir_dialog->setItemDelegate(new IndentedItemDelegate(m_dir_dialog));

@@ -2,40 +2,28 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <array>
 
-#include "widgets/Fonts.h"
-#include "widgets/Twips.h"
+#include "widgets/FormDesign.h"
 
 namespace padloom {
 namespace {
 
-constexpr int kClientWidth = 3360;
-constexpr int kClientHeight = 1275;
-
-constexpr std::array<ControlPlace, 3> kTextInputControls{{
+constexpr std::array<ControlPlace, 3> kControls{{
     {"txtInput", {90, 180, 3165, 375}},
     {"cmdOK", {90, 675, 1545, 510}},
     {"cmdCancel", {1710, 675, 1545, 510}},
 }};
-
-template <typename Widget>
-Widget* Make(QWidget* parent, const char* name) {
-  return Placed(new Widget(parent), kTextInputControls, QString::fromLatin1(name));
-}
+constexpr FormDesign<3> kDesign{"frmTextInput", 3360, 1275, kControls};
 
 }  // namespace
 
 TextInputDialog::TextInputDialog(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_txt_input(Make<QLineEdit>(this, "txtInput")),
-      m_cmd_ok(Make<QPushButton>(this, "cmdOK")),
-      m_cmd_cancel(Make<QPushButton>(this, "cmdCancel")) {
-  setObjectName(QStringLiteral("frmTextInput"));
-  setWindowTitle(QStringLiteral("Text Input"));
-  setFont(WindowFont());
-  setFixedSize(Px(kClientWidth), Px(kClientHeight));
+      m_txt_input(Place(new QLineEdit(this), kDesign, "txtInput")),
+      m_cmd_ok(Place(new QPushButton(this), kDesign, "cmdOK")),
+      m_cmd_cancel(Place(new QPushButton(this), kDesign, "cmdCancel")) {
+  SetUpForm(*this, kDesign, QStringLiteral("Text Input"));
 
   m_cmd_ok->setText(QStringLiteral("&OK"));
   m_cmd_ok->setDefault(true);

@@ -17,16 +17,22 @@ pat::Cells CellsOf(const PatternGrid& grid) {
   return cells;
 }
 
+// What Save Pattern and Load Pattern both ask of the chooser: a pattern file on `channel`.
+ChooserRequest PatternRequest(int channel, const char* caption) {
+  ChooserRequest request;
+  request.file_number = channel;
+  request.caption = caption;
+  request.pattern = pattern_texts::kFilePattern;
+  return request;
+}
+
 }  // namespace
 
 PatternCommands::PatternCommands(PatternGrid& grid, io::FileChannels& channels, Prompts& prompts)
     : m_grid(grid), m_channels(channels), m_prompts(prompts) {}
 
 void PatternCommands::ClickSave(FileChooser& chooser) {
-  ChooserRequest request;
-  request.file_number = kSaveChannel;
-  request.caption = pattern_texts::kSaveCaption;
-  request.pattern = pattern_texts::kFilePattern;
+  ChooserRequest request = PatternRequest(kSaveChannel, pattern_texts::kSaveCaption);
   request.mode = ChooserMode::kSave;
   request.default_extension = pat::kExtension;
   const io::FileLease file = chooser.Choose(request);
@@ -50,10 +56,7 @@ bool PatternCommands::WritePattern(int channel) {
 }
 
 void PatternCommands::ClickLoad(FileChooser& chooser) {
-  ChooserRequest request;
-  request.file_number = kLoadChannel;
-  request.caption = pattern_texts::kLoadCaption;
-  request.pattern = pattern_texts::kFilePattern;
+  ChooserRequest request = PatternRequest(kLoadChannel, pattern_texts::kLoadCaption);
   request.access = ChooserAccess::kReadOnly;
   const io::FileLease file = chooser.Choose(request);
   if (!file) {

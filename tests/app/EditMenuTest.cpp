@@ -9,13 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/MainWindow.h"
-#include "dialogs/FileChooserDialog.h"
-#include "io/OsFileSystem.h"
-#include "support/ScriptedModalRunner.h"
-#include "support/ScriptedPrompts.h"
 #include "support/SmvBuilder.h"
-#include "support/TempDir.h"
+#include "support/ui/MainWindowFixture.h"
 
 namespace padloom {
 namespace {
@@ -23,38 +18,16 @@ namespace {
 using testing::Bytes;
 
 // The main window over a movie of 3601 frames for players 1 and 2, the option on (no question).
-class EditMenuTest : public ::testing::Test {
+class EditMenuTest : public testing::MainWindowFixture {
  protected:
-  EditMenuTest() {
-    testing::WriteFileBytes(path, original);
-    window.Start();
-  }
+  EditMenuTest() { testing::WriteFileBytes(path, original); }
 
-  void OpenMovie() {
-    runner.Then([this](QDialog& dialog) {
-      static_cast<FileChooserDialog&>(dialog).ChangeDirectory(folder.path().string());
-      auto* name = dialog.findChild<QLineEdit*>("txtFileOpen");
-      name->setText("level1.smv");
-      QTest::keyClick(name, Qt::Key_Return);
-    });
-    QTest::mouseClick(Find<QPushButton>("cmdOpen"), Qt::LeftButton);
-    ASSERT_TRUE(window.session().open);
-  }
+  void OpenMovie() { MainWindowFixture::OpenMovie("level1.smv"); }
   // Types the range and presses Insert, as the user does.
   void Insert(const char* start, const char* duration) {
-    auto* start_field = Find<QLineEdit>("txtStart");
-    auto* duration_field = Find<QLineEdit>("txtDuration");
-    start_field->selectAll();
-    QTest::keyClicks(start_field, start);
-    duration_field->selectAll();
-    QTest::keyClicks(duration_field, duration);
-    QTest::mouseClick(Find<QPushButton>("cmdInsert"), Qt::LeftButton);
-  }
-  template <typename Widget>
-  Widget* Find(const char* name) {
-    auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << "no control named " << name;
-    return widget;
+    Type("txtStart", start);
+    Type("txtDuration", duration);
+    Click("cmdInsert");
   }
   QAction* Undo() { return Find<QAction>("mnuUndo"); }
   QAction* Redo() { return Find<QAction>("mnuRedo"); }
@@ -70,13 +43,8 @@ class EditMenuTest : public ::testing::Test {
   }
   Bytes File() const { return testing::ReadFileBytes(path); }
 
-  testing::TempDir folder;
   const std::string path = folder.File("level1.smv");
   const Bytes original = testing::SmvBuilder().Mask(0x03).FrameCount(3600).Build();
-  testing::ScriptedModalRunner runner;
-  testing::ScriptedPrompts prompts;
-  io::OsFileSystem files;
-  MainWindow window{runner, prompts, files};
 };
 
 TEST_F(EditMenuTest, EditComesRightAfterMovieWithUndoAndRedo) {

@@ -23,13 +23,6 @@ namespace fs = std::filesystem;
 const fs::path kShippedGlyphs = fs::path(PADLOOM_SOURCE_DIR) / "data/glyphs";
 
 // The file names in `folder`.
-std::set<std::string> FilesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
 
 // Columns 1 to 3 of the grid, player 5 (the top row) first, '#' for a cell that is on.
 std::string FirstGlyph(const PatternGrid& grid) {
@@ -76,14 +69,15 @@ class InstalledGlyphsTest : public ::testing::Test {
 TEST_F(InstalledGlyphsTest, TextFromAFolderWithoutGlyphsDrawsTheInstalledSetAndCreatesNothing) {
   Text("T");
   EXPECT_EQ(FirstGlyph(m_window.grid()), kT);
-  EXPECT_TRUE(FilesIn(m_folder.path()).empty()) << "no empty glyph file is left in the folder";
+  EXPECT_TRUE(testing::NamesIn(m_folder.path()).empty())
+      << "no empty glyph file is left in the folder";
 }
 
 TEST_F(InstalledGlyphsTest, AFoldersOwnGlyphFileWinsOverTheInstalledOne) {
   fs::copy_file(kShippedGlyphs / "A.pat", m_folder.path() / "T.pat");
   Text("T");
   EXPECT_EQ(FirstGlyph(m_window.grid()), kA) << "the folder's T.pat holds an A";
-  EXPECT_EQ(FilesIn(m_folder.path()), std::set<std::string>{"T.pat"});
+  EXPECT_EQ(testing::NamesIn(m_folder.path()), std::set<std::string>{"T.pat"});
 }
 
 }  // namespace

@@ -11,12 +11,12 @@
 #include "app/MainWindow.h"
 #include "app/MovieInputModel.h"
 #include "app/MovieInputWindow.h"
-#include "dialogs/FileChooserDialog.h"
 #include "grid/ControllerWord.h"
 #include "io/OsFileSystem.h"
 #include "support/ScriptedModalRunner.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
+#include "support/ui/MainWindowFixture.h"
 
 namespace padloom {
 namespace {
@@ -36,11 +36,7 @@ TEST(MovieInputShot, RecordedMovieBesideTheMainWindow) {
   io::OsFileSystem files;
   MainWindow window(runner, prompts, files);
   window.Start();
-  runner.Then([&](QDialog& dialog) {
-    static_cast<FileChooserDialog&>(dialog).ChangeDirectory(folder.path().string());
-    dialog.findChild<QLineEdit*>("txtFileOpen")->setText("goemon4.smv");
-    QTest::keyClick(dialog.findChild<QLineEdit*>("txtFileOpen"), Qt::Key_Return);
-  });
+  runner.Then(testing::TypeInChooser(folder, "goemon4.smv"));
   QTest::mouseClick(window.findChild<QPushButton*>("cmdOpen"), Qt::LeftButton);
   ASSERT_TRUE(window.session().open);
   window.findChild<QAction*>("mnuMovieInput")->trigger();

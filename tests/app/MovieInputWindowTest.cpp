@@ -15,16 +15,11 @@
 #include <string>
 
 #include "app/InputTableView.h"
-#include "app/MainWindow.h"
 #include "app/MovieInputModel.h"
 #include "app/MovieInputWindow.h"
-#include "dialogs/FileChooserDialog.h"
 #include "grid/ControllerWord.h"
-#include "io/OsFileSystem.h"
-#include "support/ScriptedModalRunner.h"
-#include "support/ScriptedPrompts.h"
 #include "support/SmvBuilder.h"
-#include "support/TempDir.h"
+#include "support/ui/MainWindowFixture.h"
 
 namespace padloom {
 namespace {
@@ -53,10 +48,9 @@ std::string WordShown(std::uint16_t word) {
 }
 
 // The main window with a two-pad movie of 3000 frames open, and its input view.
-class MovieInputWindowTest : public ::testing::Test {
+class MovieInputWindowTest : public testing::MainWindowFixture {
  protected:
   void SetUp() override {
-    window.Start();
     OpenMovie(SmvBuilder()
                   .Mask(0x03)
                   .FrameCount(3000)
@@ -70,22 +64,8 @@ class MovieInputWindowTest : public ::testing::Test {
   void OpenMovie(const testing::Bytes& bytes) {
     path = folder.File("movie.smv");
     testing::WriteFileBytes(path, bytes);
-    runner.Then([this](QDialog& dialog) {
-      static_cast<FileChooserDialog&>(dialog).ChangeDirectory(folder.path().string());
-      auto* name = dialog.findChild<QLineEdit*>("txtFileOpen");
-      name->setText(QStringLiteral("movie.smv"));
-      QTest::keyClick(name, Qt::Key_Return);
-    });
-    Click("cmdOpen");
-    ASSERT_TRUE(window.session().open);
+    MainWindowFixture::OpenMovie("movie.smv");
   }
-  template <typename Widget = QWidget>
-  Widget* Find(const char* name) {
-    auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << "no control named " << name;
-    return widget;
-  }
-  void Click(const char* name) { QTest::mouseClick(Find<QPushButton>(name), Qt::LeftButton); }
   QAction* Action(const char* name) {
     return window.findChild<QAction*>(QString::fromLatin1(name));
   }
@@ -108,11 +88,6 @@ class MovieInputWindowTest : public ::testing::Test {
     }
     return Model().index(row, column).data().toString().toStdString();
   }
-  void Type(const char* field, const char* text) {
-    auto* edit = Find<QLineEdit>(field);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-  }
   std::string Field(const char* field) { return Find<QLineEdit>(field)->text().toStdString(); }
   // The point of the middle of table row `row` in the table's viewport.
   QPoint RowPoint(int row) {
@@ -128,12 +103,7 @@ class MovieInputWindowTest : public ::testing::Test {
     QApplication::sendEvent(viewport, &event);
   }
 
-  testing::TempDir folder;
   std::string path;
-  testing::ScriptedModalRunner runner;
-  testing::ScriptedPrompts prompts;
-  io::OsFileSystem files;
-  MainWindow window{runner, prompts, files};
 };
 
 TEST_F(MovieInputWindowTest, ViewMenuOpensTheWindowBesideTheMainWindowWhileAMovieIsOpen) {

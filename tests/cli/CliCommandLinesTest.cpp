@@ -30,6 +30,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/SmvBuilder.h"
 #include "support/TempDir.h"
+#include "support/WindowCore.h"
 
 namespace padloom::testing {
 namespace {
@@ -134,8 +135,8 @@ class BoxesRunner final : public ControllersDialogRunner {
 };
 
 // The main window's state over the window side's files, its boxes scripted.
-struct Window {
-  explicit Window(const Side& files_of) : side(files_of) {}
+struct Window : RealFiles, WindowCore<ScriptedPrompts> {
+  explicit Window(const Side& files_of) : WindowCore(files), side(files_of) {}
 
   // Open, answering No to the option question when `question`.
   void Open(bool question = false) {
@@ -143,7 +144,7 @@ struct Window {
       prompts.ExpectAsk(texts::kAllowTitle, texts::kAllowText, false);
     }
     chooser.Then(side.movie);
-    movie.ClickOpen(chooser);
+    commands.ClickOpen(chooser);
     ASSERT_TRUE(session.open);
   }
   void Load(const std::string& pattern) {
@@ -168,19 +169,11 @@ struct Window {
     BoxesRunner runner(players);
     prompts.ExpectAsk(conversion_texts::kOpenNewFileTitle,
                       conversion_texts::OpenNewFile(side.File(new_name)), false);
-    ClickControllers(grid, session, movie, channels, prompts, runner);
+    ClickControllers(grid, session, commands, channels, prompts, runner);
   }
 
   const Side& side;
-  io::OsFileSystem files;
-  io::FileChannels channels{files};
-  PatternGrid grid;
-  FrameFields frames;
-  MovieSession session;
-  ScriptedPrompts prompts;
   FakeChooser chooser{channels};
-  MovieCommands movie{grid, frames, session, channels, prompts};
-  FrameInsertion insertion{grid, frames, session, movie, channels, prompts};
   PatternCommands patterns{grid, channels, prompts};
   TextComposer composer{grid, channels, prompts, ""};  // no installed glyph set
 };
@@ -407,7 +400,7 @@ std::vector<Row> Rows() {
        [](Window& w) {
          w.Open();
          w.prompts.ExpectAsk(texts::kDisableTitle, texts::kDisableText, true);
-         w.movie.ToggleUDLR();
+         w.commands.ToggleUDLR();
        },
        0,
        "allow left+right/up+down: off (was on)\n",
@@ -417,7 +410,7 @@ std::vector<Row> Rows() {
        {"option", "{movie}", "on"},
        [](Window& w) {
          w.Open(true);
-         w.movie.ToggleUDLR();
+         w.commands.ToggleUDLR();
        },
        0,
        "allow left+right/up+down: on (was off)\n",
@@ -521,7 +514,7 @@ std::vector<Row> Rows() {
        [](Window& w) {
          w.prompts.ExpectTell(texts::kInvalidFileTitle, texts::kNotSmvText);
          w.chooser.Then(w.side.movie);
-         w.movie.ClickOpen(w.chooser);
+         w.commands.ClickOpen(w.chooser);
        },
        1,
        "",
@@ -533,7 +526,7 @@ std::vector<Row> Rows() {
        [](Window& w) {
          w.prompts.ExpectTell(texts::kInvalidFileTitle, texts::kOtherDeviceText);
          w.chooser.Then(w.side.movie);
-         w.movie.ClickOpen(w.chooser);
+         w.commands.ClickOpen(w.chooser);
        },
        1,
        "",
@@ -547,7 +540,7 @@ std::vector<Row> Rows() {
                               "The header claims 1001 frames of 1 controllers from offset 48, "
                               "ending at offset 2050, but the file holds only 68 bytes.");
          w.chooser.Then(w.side.movie);
-         w.movie.ClickOpen(w.chooser);
+         w.commands.ClickOpen(w.chooser);
        },
        1,
        "",

@@ -9,6 +9,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliProcess.h"
 #include "io/OsFileSystem.h"
+#include "support/RealMovies.h"
 #include "support/SmvBuilder.h"
 #include "support/TempDir.h"
 #include "view/InputReader.h"
@@ -35,23 +36,15 @@ std::string LinesOf(const Bytes& movie, std::int64_t first, std::int64_t last) {
   return lines;
 }
 
-std::int64_t FrameCountOf(const Bytes& movie) {
-  return static_cast<std::int32_t>(GetLe(movie, smv_at::kFrameCount, 4));
-}
-
 TEST(CliDump, EachRealMovieDumpsTheRowsOfItsBytes) {
-  int movies = 0;
-  for (const auto& entry : fs::directory_iterator(PADLOOM_REAL_MOVIES_DIR)) {
-    if (entry.path().extension() != ".smv") {
-      continue;
-    }
-    SCOPED_TRACE(entry.path().filename().string());
-    ++movies;
+  const std::vector<RealMovie> movies = RealMovies();
+  for (const RealMovie& real : movies) {
+    SCOPED_TRACE(real.Name());
     TempDir dir;
     const std::string copy = dir.File("movie.smv");
-    fs::copy_file(entry.path(), copy);
+    fs::copy_file(real.file, copy);
     const Bytes movie = ReadFileBytes(copy);
-    const std::int64_t last = FrameCountOf(movie);
+    const std::int64_t last = real.FrameCount();
 
     const ProcessResult whole = RunCli({"dump", copy}, dir);
     EXPECT_EQ(whole.status, 0);
@@ -66,7 +59,7 @@ TEST(CliDump, EachRealMovieDumpsTheRowsOfItsBytes) {
     EXPECT_EQ(part.out, LinesOf(movie, from, to));
     EXPECT_TRUE(ReadFileBytes(copy) == movie) << "a dump writes nothing";
   }
-  EXPECT_EQ(movies, 10);
+  EXPECT_EQ(movies.size(), 10u);
 }
 
 std::string DumpInProcess(const std::vector<std::string>& args, int* status, std::string* err) {

@@ -54,14 +54,6 @@ CliRun RunIn(io::FileSystem& files, const std::vector<std::string>& args) {
   return run;
 }
 
-std::set<std::string> NamesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 // A movie of five pads over more than one chunk of Insert (1 MiB), so that a range spans writes.
 const SmvBuilder kLongMovie = SmvBuilder().FrameCount(250'000).Mask(0x1F).Option(0x04);
 

@@ -25,6 +25,17 @@ inline std::string TextOf(const Bytes& bytes) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// The argument vector of `words` for a spawn, ending in a null pointer; it points into `words`,
+// which must outlive it.
+inline std::vector<char*> ArgvOf(std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+  return argv;
+}
+
 // Runs the built padloom-cli with `args`, standard input empty and both outputs caught in files
 // of `scratch`, and waits for it.
 inline ProcessResult RunCli(const std::vector<std::string>& args, const TempDir& scratch) {
@@ -32,11 +43,7 @@ inline ProcessResult RunCli(const std::vector<std::string>& args, const TempDir&
   const std::string err_path = scratch.File("cli-stderr");
   std::vector<std::string> words{PADLOOM_CLI_PROGRAM};
   words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) {
-    argv.push_back(word.data());
-  }
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ArgvOf(words);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);

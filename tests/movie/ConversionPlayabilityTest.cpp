@@ -6,6 +6,7 @@
 #include "movie/ConversionFixture.h"
 #include "movie/ConversionTexts.h"
 #include "movie/MovieConversion.h"
+#include "support/RealMovies.h"
 
 namespace padloom {
 namespace {
@@ -106,18 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
 // Convert with the players the movie has, as right after the dialog opens: every byte up to the
 // end of the last frame is the source's, the mask included.
 TEST(Conversion, TheSamePlayersCopyTheMovieVerbatim) {
-  for (const auto& entry : std::filesystem::directory_iterator(PADLOOM_REAL_MOVIES_DIR)) {
-    if (entry.path().extension() != ".smv") {
-      continue;
-    }
-    SCOPED_TRACE(entry.path().filename().string());
+  for (const testing::RealMovie& real : testing::RealMovies()) {
+    SCOPED_TRACE(real.Name());
     ConversionPlace place;
-    const Bytes source = testing::ReadFileBytes(entry.path().string());
+    const Bytes& source = real.bytes;
     const std::string path = place.OpenSource("movie.smv", source);
-    const Bytes copy = testing::ReadFileBytes(Convert(place, path, source, PlayersOf(source[20])));
-    const std::size_t data_end =
-        testing::GetLe(source, 28, 4) +
-        2 * CountOf(PlayersOf(source[20])) * (testing::GetLe(source, 16, 4) + 1);
+    const Bytes copy = testing::ReadFileBytes(Convert(place, path, source, PlayersOf(real.Mask())));
+    ASSERT_GE(real.FrameCount(), 0);
+    const std::size_t data_end = real.SampleOffset(real.FrameCount() + 1);
     ASSERT_LE(data_end, source.size());
     EXPECT_TRUE(copy ==
                 Bytes(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(data_end)));

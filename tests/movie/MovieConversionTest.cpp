@@ -16,6 +16,7 @@ using testing::Bytes;
 using testing::ConversionPlace;
 using testing::ConversionSource;
 using testing::FixtureWord;
+using testing::NamesIn;
 using testing::Set;
 using testing::WordIn;
 
@@ -168,15 +169,29 @@ TEST(ControllersTool, ConvertWhileDisabledDoesNothing) {
   EXPECT_FALSE(std::filesystem::exists(place.dir.File("a().smv")));
 }
 
-// The names in `folder`, sorted.
-std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
+// A source movie open on channel 1 as "run.smv" in a folder of its own, and the dialog's tool
+// loaded over it with the movie's players and frame count, the controller data at
+// `controller_offset` (1-based).
+struct ConvertRun {
+  explicit ConvertRun(const testing::SmvBuilder& movie, std::int64_t controller_offset = 65)
+      : source(movie.Build()), path(place.OpenSource("run.smv", source)) {
+    tool.Load(PlayersOf(source[smv_at::kMask]), path,
+              static_cast<std::int32_t>(testing::GetLe(source, smv_at::kFrameCount, 4)),
+              controller_offset);
   }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+  // The full path of the copy `name` in the folder, whose Convert is to fail: the box that names
+  // it is expected.
+  std::string FailingCopy(const std::string& name) {
+    const std::string copy = place.dir.File(name);
+    place.prompts.ExpectTell("", std::string(conversion_texts::kErrorOpeningFile) + copy);
+    return copy;
+  }
+
+  ConversionPlace place;
+  Bytes source;
+  std::string path;
+  ControllersTool tool{*place.channels, place.prompts};
+};
 
 // A file failure at any step of Convert, at the system calls: the message names the full new path,
 // channel 2 is closed, Success stays false and Convert can be pressed again; the source, an earlier
@@ -201,20 +216,15 @@ TEST(ControllersTool, FileFailuresAreReportedAndTheDialogStays) {
     for (const auto& row : rows) {
       SCOPED_TRACE(::testing::Message()
                    << row.why << (earlier_copy ? ", over an earlier copy" : ""));
-      ConversionPlace place;
       // Long enough that the frames go out in a write of their own after the header's.
-      const Bytes source = ConversionSource(20'000, 0x01).Build();
-      const std::string path = place.OpenSource("run.smv", source);
-      const std::string new_path = place.dir.File("run(1, 2).smv");
+      ConvertRun run(ConversionSource(20'000, 0x01));
+      auto& [place, source, path, tool] = run;
+      const std::string new_path = run.FailingCopy("run(1, 2).smv");
       const Bytes earlier(10'000, 0xAB);
       if (earlier_copy) {
         testing::WriteFileBytes(new_path, earlier);
       }
-      const std::vector<std::string> names_before = NamesIn(place.dir.path());
-      place.prompts.ExpectTell("", std::string(conversion_texts::kErrorOpeningFile) + new_path);
-
-      ControllersTool tool(*place.channels, place.prompts);
-      tool.Load(Set({1}), path, 20'000, 65);
+      const std::set<std::string> names_before = NamesIn(place.dir.path());
       tool.SetChecked(2, true);
       // Nothing of the source may be cached from before: every read of Convert is the system's.
       ASSERT_EQ(place.channels->Refresh(1), 0);
@@ -240,13 +250,9 @@ TEST(ControllersTool, FileFailuresAreReportedAndTheDialogStays) {
 }
 
 TEST(ControllersTool, RetryAfterAFailureWritesAWholeCopy) {
-  ConversionPlace place;
-  const Bytes source = ConversionSource(20, 0x03).Build();
-  const std::string path = place.OpenSource("run.smv", source);
-  const std::string new_path = place.dir.File("run(1).smv");
-  place.prompts.ExpectTell("", std::string(conversion_texts::kErrorOpeningFile) + new_path);
-  ControllersTool tool(*place.channels, place.prompts);
-  tool.Load(Set({1, 2}), path, 20, 65);
+  ConvertRun run(ConversionSource(20, 0x03));
+  auto& [place, source, path, tool] = run;
+  const std::string new_path = run.FailingCopy("run(1).smv");
   tool.SetChecked(2, false);
   place.files.FailNth(testing::FsOp::kWrite, 1, EIO);
   EXPECT_FALSE(tool.ClickConvert());
@@ -268,30 +274,23 @@ TEST(ControllersTool, ReadPastTheEndOfTheSourceFails) {
       {"controller data beyond the end", 3, 1'000'000},
   };
   for (const auto& row : rows) {
-    ConversionPlace place;
     // Frames 0 to 3 stored, whatever the header claims.
-    const Bytes source = ConversionSource(row.frame_count, 0x01).StoredFrames(4).Build();
-    const std::string path = place.OpenSource("run.smv", source);
-    const std::string new_path = place.dir.File("run(1, 2).smv");
-    place.prompts.ExpectTell("", std::string(conversion_texts::kErrorOpeningFile) + new_path);
-    ControllersTool tool(*place.channels, place.prompts);
-    tool.Load(Set({1}), path, row.frame_count, row.controller_offset);
+    ConvertRun run(ConversionSource(row.frame_count, 0x01).StoredFrames(4), row.controller_offset);
+    auto& [place, source, path, tool] = run;
+    run.FailingCopy("run(1, 2).smv");
     tool.SetChecked(2, true);
     EXPECT_FALSE(tool.ClickConvert()) << row.why;
     EXPECT_FALSE(tool.Success()) << row.why;
-    EXPECT_EQ(NamesIn(place.dir.path()), std::vector<std::string>{"run.smv"})
+    EXPECT_EQ(NamesIn(place.dir.path()), std::set<std::string>{"run.smv"})
         << row.why << ": neither the copy nor a temporary file is left";
   }
 }
 
 TEST(ControllersTool, AnOutputPathNamesTheCopyAndAnEmptyOneRestoresTheRule) {
-  ConversionPlace place;
-  const Bytes source = ConversionSource(6, 0x05).Build();
-  const std::string path = place.OpenSource("run.smv", source);
+  ConvertRun run(ConversionSource(6, 0x05));
+  auto& [place, source, path, tool] = run;
   std::filesystem::create_directory(place.dir.path() / "out");
   const std::string output = (place.dir.path() / "out" / "other name").string();
-  ControllersTool tool(*place.channels, place.prompts);
-  tool.Load(Set({1, 3}), path, 6, 65);
   tool.SetChecked(2, true);
   tool.SetOutputPath(output);
   ASSERT_TRUE(tool.ClickConvert());
@@ -299,7 +298,7 @@ TEST(ControllersTool, AnOutputPathNamesTheCopyAndAnEmptyOneRestoresTheRule) {
   ExpectCopy(source, testing::ReadFileBytes(output), Set({1, 2, 3}));
   EXPECT_FALSE(std::filesystem::exists(place.dir.File("run(1, 2, 3).smv")))
       << "the rule's name is not written as well";
-  EXPECT_EQ(NamesIn(place.dir.path() / "out"), std::vector<std::string>{"other name"})
+  EXPECT_EQ(NamesIn(place.dir.path() / "out"), std::set<std::string>{"other name"})
       << "the temporary file lies beside the output and is gone";
 
   // A failure names the output path, as it names the rule's; an empty path is the rule again.
@@ -317,13 +316,10 @@ TEST(ControllersTool, AnOutputPathNamesTheCopyAndAnEmptyOneRestoresTheRule) {
 }
 
 TEST(ControllersTool, ALongerFileOfTheNewNameLeavesNoTrailingBytes) {
-  ConversionPlace place;
-  const Bytes source = ConversionSource(5, 0x07).Build();
-  const std::string path = place.OpenSource("run.smv", source);
+  ConvertRun run(ConversionSource(5, 0x07));
+  auto& [place, source, path, tool] = run;
   const std::string new_path = place.dir.File("run(2).smv");
   testing::WriteFileBytes(new_path, Bytes(10'000, 0xAB));
-  ControllersTool tool(*place.channels, place.prompts);
-  tool.Load(Set({1, 2, 3}), path, 5, 65);
   tool.SetChecked(1, false);
   tool.SetChecked(3, false);
   ASSERT_TRUE(tool.ClickConvert());
@@ -333,13 +329,9 @@ TEST(ControllersTool, ALongerFileOfTheNewNameLeavesNoTrailingBytes) {
 TEST(ControllersTool, AKilledConvertLeavesNothingUnderTheNewName) {
   // A conversion that never finishes (the process killed) leaves only its temporary file: the name
   // the user sees is given to a whole, durable copy or to nothing.
-  ConversionPlace place;
-  const Bytes source = ConversionSource(5, 0x01).Build();
-  const std::string path = place.OpenSource("run.smv", source);
-  const std::string new_path = place.dir.File("run(1, 2).smv");
-  place.prompts.ExpectTell("", std::string(conversion_texts::kErrorOpeningFile) + new_path);
-  ControllersTool tool(*place.channels, place.prompts);
-  tool.Load(Set({1}), path, 5, 65);
+  ConvertRun run(ConversionSource(5, 0x01));
+  auto& [place, source, path, tool] = run;
+  const std::string new_path = run.FailingCopy("run(1, 2).smv");
   tool.SetChecked(2, true);
   // The rename is the last step; a failure there stands for a kill before it.
   place.files.FailNth(testing::FsOp::kRename, 1, EIO);

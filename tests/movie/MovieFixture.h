@@ -6,19 +6,14 @@
 #include <sstream>
 #include <string>
 
-#include "grid/PatternGrid.h"
-#include "io/FileChannels.h"
 #include "io/OsFileSystem.h"
-#include "movie/FrameFields.h"
-#include "movie/FrameInsertion.h"
-#include "movie/MovieCommands.h"
-#include "movie/MovieSession.h"
 #include "movie/MovieTexts.h"
 #include "support/FakeChooser.h"
 #include "support/FaultyFileSystem.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SmvBuilder.h"
 #include "support/TempDir.h"
+#include "support/WindowCore.h"
 
 namespace padloom::testing {
 
@@ -39,10 +34,21 @@ inline ::testing::AssertionResult SameImage(const Bytes& expected, const Bytes& 
   return ::testing::AssertionSuccess();
 }
 
+// A temporary folder and the real file system behind a fault injector.
+struct FaultyFolder {
+  TempDir dir;
+  io::OsFileSystem posix;
+  FaultyFileSystem files{posix};
+};
+
 // The main window's movie state over real temporary files, with faults, boxes and the chooser
 // scripted.
-class MovieFixture : public ::testing::Test {
+class MovieFixture : public ::testing::Test,
+                     protected FaultyFolder,
+                     protected WindowCore<ScriptedPrompts> {
  protected:
+  MovieFixture() : WindowCore(files) {}
+
   // Writes `bytes` as a movie file of the temporary folder and returns its path.
   std::string Write(const Bytes& bytes, const std::string& name = "movie.smv") {
     const std::string path = dir.File(name);
@@ -108,18 +114,7 @@ class MovieFixture : public ::testing::Test {
   SmvBuilder built;
   Bytes expected;
   std::string path;
-
-  TempDir dir;
-  io::OsFileSystem posix;
-  FaultyFileSystem files{posix};
-  io::FileChannels channels{files};
-  PatternGrid grid;
-  FrameFields frames;
-  MovieSession session;
-  ScriptedPrompts prompts;
   FakeChooser chooser{channels};
-  MovieCommands commands{grid, frames, session, channels, prompts};
-  FrameInsertion insertion{grid, frames, session, commands, channels, prompts};
 };
 
 }  // namespace padloom::testing

@@ -6,7 +6,29 @@
 namespace padloom::testing {
 namespace {
 
-using MovieHeaderTest = MovieFixture;
+class MovieHeaderTest : public MovieFixture {
+ protected:
+  // Writes and opens `movie`, whose option bit is clear. With `refusal` empty it opens after the
+  // option question (answered No), shows `length` unless that is empty, and is closed again;
+  // otherwise the "Invalid File" box says `refusal` and no movie is open. Nothing is written.
+  void ExpectOpenedOrRefused(const Bytes& movie, const std::string& refusal,
+                             const std::string& length = "") {
+    const std::string file = Write(movie);
+    if (refusal.empty()) {
+      Open(file, true, false);
+      EXPECT_TRUE(session.open);
+      if (!length.empty()) {
+        EXPECT_EQ(movie_texts::LengthLabel(session), length);
+      }
+      commands.ClickOpen(chooser);
+    } else {
+      prompts.ExpectTell("Invalid File", refusal);
+      Open(file);
+      ExpectNoMovie();
+    }
+    EXPECT_TRUE(SameImage(movie, ReadFileBytes(file))) << "nothing is written";
+  }
+};
 
 TEST_F(MovieHeaderTest, RefusesMoviesWhoseSamplesAreNotJoypadFrames) {
   const std::string kOther = movie_texts::kOtherDeviceText;
@@ -42,19 +64,8 @@ TEST_F(MovieHeaderTest, RefusesMoviesWhoseSamplesAreNotJoypadFrames) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     // The option bit is clear: a refused movie must be refused before the question is asked.
-    const Bytes movie = SmvBuilder(row.movie).Option(0x00).Build();
-    const std::string path = Write(movie);
-    if (row.refusal.empty()) {
-      Open(path, true, false);
-      EXPECT_TRUE(session.open);
-      EXPECT_EQ(movie_texts::LengthLabel(session), "Movie Length:  20 frames");
-      commands.ClickOpen(chooser);
-    } else {
-      prompts.ExpectTell("Invalid File", row.refusal);
-      Open(path);
-      ExpectNoMovie();
-    }
-    EXPECT_TRUE(SameImage(movie, ReadFileBytes(path))) << "nothing is written";
+    ExpectOpenedOrRefused(SmvBuilder(row.movie).Option(0x00).Build(), row.refusal,
+                          "Movie Length:  20 frames");
   }
 }
 
@@ -101,17 +112,7 @@ TEST_F(MovieHeaderTest, AHeaderThatLiesAboutItsDataIsRefused) {
     movie.resize(
         static_cast<std::size_t>(static_cast<std::int64_t>(movie.size()) - row.cut + row.grow),
         0x5A);
-    const std::string path = Write(movie);
-    if (row.refusal.empty()) {
-      Open(path, true, false);
-      EXPECT_TRUE(session.open);
-      commands.ClickOpen(chooser);
-    } else {
-      prompts.ExpectTell("Invalid File", row.refusal);
-      Open(path);
-      ExpectNoMovie();
-    }
-    EXPECT_TRUE(SameImage(movie, ReadFileBytes(path))) << "nothing is written";
+    ExpectOpenedOrRefused(movie, row.refusal);
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -419,14 +418,9 @@ TEST_P(LoadReadOnlyTest, APatternThatCannotBeWrittenLoads) {
   Rig rig;
   const Bytes file = Pat({0x03, 0x01, 0xC0, 0, 0, 0, 0, 0, 0, 0, 0});  // the worked example
   WriteFileBytes(rig.path, file);
-  std::optional<testing::ReadOnlyPath> read_only;
-  if (GetParam() == testing::NoWrite::kRefusedBelow) {
-    rig.files.RefuseOpensForWriting(EACCES);
-  } else {
-    read_only.emplace(rig.path);
-    if (!read_only->Denied()) {
-      GTEST_SKIP() << testing::kPermissionsDoNotBind;
-    }
+  testing::NoWriteAccess no_write(GetParam(), rig.files, {rig.path});
+  if (!no_write.Binds()) {
+    GTEST_SKIP() << testing::kPermissionsDoNotBind;
   }
   ModelChooser chooser(rig.channels, rig.prompts, rig.dir.path().string(), "picture.pat");
   Draw(rig.grid, kFull);
@@ -436,14 +430,11 @@ TEST_P(LoadReadOnlyTest, APatternThatCannotBeWrittenLoads) {
   EXPECT_EQ(PictureOf(rig.grid), (Picture{"...............", "...............", "...............",
                                           "#..............", "#.............#"}));
   rig.ExpectNothingOpen();
-  read_only.reset();
+  no_write.Give();
   EXPECT_EQ(ReadFileBytes(rig.path), file);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, LoadReadOnlyTest,
-                         ::testing::Values(testing::NoWrite::kRefusedBelow,
-                                           testing::NoWrite::kPermissions),
-                         testing::NoWriteName);
+INSTANTIATE_TEST_SUITE_P(Ways, LoadReadOnlyTest, testing::kNoWriteWays, testing::NoWriteName);
 
 }  // namespace
 }  // namespace padloom

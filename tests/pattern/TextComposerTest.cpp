@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -86,14 +85,7 @@ class TextComposerTest : public ::testing::Test {
     WriteGlyph("C", kC);
     WriteGlyph("D", kD);
   }
-  std::set<std::string> FilesHere() const { return FilesIn(m_dir.path()); }
-  static std::set<std::string> FilesIn(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
+  std::set<std::string> FilesHere() const { return testing::NamesIn(m_dir.path()); }
 
   testing::TempDir m_dir;
   std::filesystem::path m_previous;
@@ -306,7 +298,7 @@ TEST_F(TextComposerTest, AFolderWithoutGlyphFilesDrawsFromTheInstalledSetAndCrea
   composer.Compose("ab");
   EXPECT_EQ(PictureOf(m_grid), kPictureAB);
   EXPECT_TRUE(FilesHere().empty()) << "the current directory gets no file";
-  EXPECT_EQ(FilesIn(installed.path()), (std::set<std::string>{"A.pat", "B.pat"}));
+  EXPECT_EQ(testing::NamesIn(installed.path()), (std::set<std::string>{"A.pat", "B.pat"}));
   EXPECT_FALSE(m_channels.IsOpen(io::kLoadChannel));
 }
 
@@ -343,7 +335,7 @@ TEST_F(TextComposerTest, AGlyphInNeitherPlaceIsCreatedEmptyInTheCurrentDirectory
     }
     EXPECT_EQ(FilesHere(), (std::set<std::string>{"Space.pat"}));
     EXPECT_EQ(std::filesystem::file_size("Space.pat"), 0u);
-    EXPECT_EQ(FilesIn(installed.path()), (std::set<std::string>{"A.pat", "B.pat"}))
+    EXPECT_EQ(testing::NamesIn(installed.path()), (std::set<std::string>{"A.pat", "B.pat"}))
         << "the installed set is never written";
     std::filesystem::remove("Space.pat");
   }
@@ -356,32 +348,23 @@ TEST_P(TextReadOnlyTest, GlyphsThatCannotBeWrittenAreDrawnAndAMissingOneDrawsNot
   testing::TempDir installed;
   WriteGlyph("A", kA);
   WriteGlyphIn(installed.path(), "B", kB);
-  std::vector<std::unique_ptr<testing::ReadOnlyPath>> read_only;
-  if (GetParam() == testing::NoWrite::kRefusedBelow) {
-    m_files.RefuseOpensForWriting(EACCES);
-  } else {
-    for (const std::filesystem::path& path :
-         {m_dir.path() / "A.pat", installed.path() / "B.pat", m_dir.path(), installed.path()}) {
-      read_only.push_back(std::make_unique<testing::ReadOnlyPath>(path.string()));
-      if (!read_only.back()->Denied()) {
-        GTEST_SKIP() << testing::kPermissionsDoNotBind;
-      }
-    }
+  testing::NoWriteAccess no_write(
+      GetParam(), m_files,
+      {(m_dir.path() / "A.pat").string(), (installed.path() / "B.pat").string(),
+       m_dir.path().string(), installed.path().string()});
+  if (!no_write.Binds()) {
+    GTEST_SKIP() << testing::kPermissionsDoNotBind;
   }
   TextComposer composer(m_grid, m_channels, m_prompts, installed.path().string());
   composer.Compose("A B");
   EXPECT_EQ(PictureOf(m_grid), kPictureASpaceB)
       << "A and B are read; the blank's glyph cannot be created, so it draws nothing";
   EXPECT_TRUE(m_prompts.shown().empty());
-  read_only.clear();
-  m_files.Heal();
+  no_write.Give();
   EXPECT_EQ(FilesHere(), (std::set<std::string>{"A.pat"})) << "nothing could be created";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, TextReadOnlyTest,
-                         ::testing::Values(testing::NoWrite::kRefusedBelow,
-                                           testing::NoWrite::kPermissions),
-                         testing::NoWriteName);
+INSTANTIATE_TEST_SUITE_P(Ways, TextReadOnlyTest, testing::kNoWriteWays, testing::NoWriteName);
 
 }  // namespace
 }  // namespace padloom

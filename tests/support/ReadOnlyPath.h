@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
+
+#include "support/FaultyFileSystem.h"
 
 namespace padloom::testing {
 
@@ -46,9 +51,51 @@ inline std::string NoWriteName(const ::testing::TestParamInfo<NoWrite>& info) {
   return info.param == NoWrite::kRefusedBelow ? "RefusedBelow" : "Permissions";
 }
 
+// Both ways, for INSTANTIATE_TEST_SUITE_P with NoWriteName.
+inline const auto kNoWriteWays = ::testing::Values(NoWrite::kRefusedBelow, NoWrite::kPermissions);
+
 // The reason a permissions row gives when it cannot show anything.
 inline constexpr const char* kPermissionsDoNotBind =
     "this user may write without write permission (root), so permissions cannot show that "
     "reading needs no write access";
+
+// Takes write access away while it lives, the way `way` says: from every open through `files`,
+// or from each of `paths` by its permissions. Give() hands it back early.
+class NoWriteAccess {
+ public:
+  NoWriteAccess(NoWrite way, FaultyFileSystem& files, const std::vector<std::string>& paths)
+      : m_files(files) {
+    if (way == NoWrite::kRefusedBelow) {
+      m_files.RefuseOpensForWriting(EACCES);
+      return;
+    }
+    for (const std::string& path : paths) {
+      m_paths.push_back(std::make_unique<ReadOnlyPath>(path));
+    }
+  }
+  ~NoWriteAccess() { Give(); }
+  NoWriteAccess(const NoWriteAccess&) = delete;
+  NoWriteAccess& operator=(const NoWriteAccess&) = delete;
+
+  // False when permissions were taken and do not bind this user: the test must skip itself with
+  // kPermissionsDoNotBind.
+  bool Binds() const {
+    for (const auto& path : m_paths) {
+      if (!path->Denied()) {
+        return false;
+      }
+    }
+    return true;
+  }
+  // Gives write access back: the permissions as they were, and every fault of `files` healed.
+  void Give() {
+    m_paths.clear();
+    m_files.Heal();
+  }
+
+ private:
+  FaultyFileSystem& m_files;
+  std::vector<std::unique_ptr<ReadOnlyPath>> m_paths;
+};
 
 }  // namespace padloom::testing

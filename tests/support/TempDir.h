@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,15 @@ class TempDir {
  private:
   std::filesystem::path m_path;
 };
+
+// The names of what `folder` holds, its subfolders' content not included.
+inline std::set<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
 
 // The whole content of a file; empty when it cannot be read.
 inline Bytes ReadFileBytes(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "movie/MovieFixture.h"
+#include "support/RealMovies.h"
 #include "view/ChannelSpanRead.h"
 #include "view/InputLayout.h"
 #include "view/InputReader.h"
@@ -13,41 +14,23 @@
 namespace padloom::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::uint32_t Le(const Bytes& bytes, std::size_t offset, int width) {
-  std::uint32_t value = 0;
-  for (int i = width - 1; i >= 0; --i) {
-    value = (value << 8) | bytes.at(offset + static_cast<std::size_t>(i));
-  }
-  return value;
-}
-
 using RealMovieRowsTest = MovieFixture;
 
 // For each recorded movie, the row of a frame holds the bytes found at that frame's place when
 // the file is read here byte by byte: first and last frames, the middle, and frames with input.
 TEST_F(RealMovieRowsTest, EachRowIsTheBytesAtItsFramesPlace) {
-  int movies = 0;
-  for (const auto& entry : fs::directory_iterator(PADLOOM_REAL_MOVIES_DIR)) {
-    if (entry.path().extension() != ".smv") {
-      continue;
-    }
-    SCOPED_TRACE(entry.path().filename().string());
-    ++movies;
-    const Bytes original = ReadFileBytes(entry.path().string());
-    const std::uint32_t frame_count = Le(original, 16, 4);
-    const std::uint8_t mask = original.at(20);
-    const bool allowed = (original.at(23) & 0x04) != 0;
-    const std::size_t data_offset = Le(original, 28, 4);
-    std::size_t pads = 0;
-    for (int bit = 0; bit < 5; ++bit) {
-      pads += (mask >> bit) & 1;
-    }
-    const std::size_t sample = 2 * pads;
+  const std::vector<RealMovie> movies = RealMovies();
+  for (const RealMovie& real : movies) {
+    SCOPED_TRACE(real.Name());
+    const Bytes& original = real.bytes;
+    ASSERT_GE(real.FrameCount(), 0);
+    const auto frame_count = static_cast<std::size_t>(real.FrameCount());
+    const std::size_t data_offset = real.DataOffset();
+    const auto pads = static_cast<std::size_t>(real.Controllers());
+    const std::size_t sample = real.SampleBytes();
 
-    path = Write(original, entry.path().filename().string());
-    Open(path, !allowed, false);
+    path = Write(original, real.Name());
+    Open(path, !real.AllowsOpposites(), false);
     ASSERT_TRUE(session.open);
     InputReader reader(InputLayoutOf(session, grid), ChannelSpanRead(channels, kMovieChannel));
 
@@ -85,7 +68,7 @@ TEST_F(RealMovieRowsTest, EachRowIsTheBytesAtItsFramesPlace) {
     commands.ClickOpen(chooser);
     EXPECT_TRUE(SameImage(original, ReadFileBytes(path))) << "reading rows writes nothing";
   }
-  EXPECT_EQ(movies, 10);
+  EXPECT_EQ(movies.size(), 10u);
 }
 
 }  // namespace
