@@ -23,6 +23,8 @@
 #include "chooser/ChooserTexts.h"
 #include "chooser/FsFolderLister.h"
 #include "io/FileChannels.h"
+#include "io/FileError.h"
+#include "io/FileLease.h"
 #include "io/OsFileSystem.h"
 
 namespace padloom::fuzz {
@@ -116,15 +118,18 @@ std::optional<std::string> StorableName(Script& script) {
   return name;
 }
 
-bool EndsWithPat(const std::string& name) {
-  if (name.size() < 4) {
+// True when `text` ends with `ending`, ASCII letters compared without regard to case.
+bool EndsWithInAnyCase(const std::string& text, const std::string& ending) {
+  if (text.size() < ending.size()) {
     return false;
   }
-  std::string tail = name.substr(name.size() - 4);
-  for (char& c : tail) {
-    c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  for (std::size_t i = 0; i < ending.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(text[text.size() - ending.size() + i]) != lower(ending[i])) {
+      return false;
+    }
   }
-  return tail == ".PAT";
+  return true;
 }
 
 class ChooserRun {
@@ -138,13 +143,11 @@ class ChooserRun {
         m_model(m_lister, m_channels, m_prompts) {}
 
   void Play() {
-    const int numbers[] = {1, 2, 3, 0, 255};
-    m_model.FileNumber = static_cast<std::uint8_t>(numbers[m_script.In(0, 4)]);
-    m_model.SetOpenCaption(m_script.Bool() ? chooser::kOpenCaption : chooser::kSaveCaption);
+    Configure();
     m_model.Load();
     RequireListsTrue();
     Trace("loaded %s, number %d, %s mode", m_model.Folder().c_str(), m_model.FileNumber,
-          m_model.IsSaveMode() ? "save" : "open");
+          m_request.mode == ChooserMode::kSave ? "save" : "open");
     for (int actions = 0; actions < 12 && !m_script.Done(); ++actions) {
       const int action = m_script.In(0, 8);
       Trace("action %d", action);
@@ -168,8 +171,7 @@ class ChooserRun {
           m_model.SetPattern(PatternChoice());
           break;
         case 5:
-          m_model.SetOpenCaption(m_model.IsSaveMode() ? chooser::kOpenCaption
-                                                      : chooser::kSaveCaption);
+          Configure();
           break;
         case 6:
           DeleteListedFolder();
@@ -210,6 +212,33 @@ class ChooserRun {
       default:
         return m_sandbox;
     }
+  }
+
+  // What a command asks of the chooser: a channel (some that no channel has), a mode, a default
+  // extension, an access and a pattern.
+  void Configure() {
+    const int numbers[] = {1, 2, 3, 0, 255, -1, 256};
+    const char* extensions[] = {".pat", "", ".smv", ".PAT"};
+    m_request.file_number = numbers[m_script.In(0, 6)];
+    m_request.mode = m_script.Bool() ? ChooserMode::kSave : ChooserMode::kOpen;
+    m_request.default_extension = extensions[m_script.In(0, 3)];
+    if (m_script.In(0, 4) == 0) {
+      // Any ending a caller could name, which never holds a folder.
+      m_request.default_extension = m_script.Text(6);
+      for (char& c : m_request.default_extension) {
+        c = c == '/' ? '.' : c;
+      }
+    }
+    m_request.access = m_script.Bool() ? ChooserAccess::kReadOnly : ChooserAccess::kReadWrite;
+    m_request.pattern = m_script.Bool() ? PatternChoice() : std::string();
+    const std::string pattern_before = m_model.Pattern();
+    m_model.Configure(m_request);
+    const bool numbered = m_request.file_number >= 0 && m_request.file_number <= 255;
+    Require(m_model.FileNumber == (numbered ? m_request.file_number : 0),
+            "a number that no channel has becomes 0");
+    Require(m_model.Mode() == m_request.mode, "the chooser takes the request's mode");
+    Require(m_model.Pattern() == (m_request.pattern.empty() ? pattern_before : m_request.pattern),
+            "an empty pattern keeps the chooser's own");
   }
 
   std::string PatternChoice() {
@@ -285,11 +314,12 @@ class ChooserRun {
 
   void Open() {
     const std::string folder = m_model.Folder();
-    const bool save = m_model.IsSaveMode();
+    const bool save = m_model.Mode() == ChooserMode::kSave;
+    const bool read_only = !save && m_request.access == ChooserAccess::kReadOnly;
     const std::string name = m_model.NameText();
     std::string expected = chooser::JoinPath(folder, name);
-    if (save && !EndsWithPat(expected)) {
-      expected += ".pat";
+    if (save && !EndsWithInAnyCase(expected, m_request.default_extension)) {
+      expected += m_request.default_extension;
     }
     const bool typed_path = name.find('/') != std::string::npos;
     const FolderImage before = ImageOf(folder);
@@ -329,6 +359,14 @@ class ChooserRun {
     }
     Require(m_model.strFileName == expected, "Open opens the path of the folder and the name");
     Require(m_channels.IsOpen(channel), "the chosen file is open on the channel asked for");
+    io::FileLease lease = m_model.TakeFile();
+    Require(lease && lease.channel() == channel && lease.path() == expected,
+            "the chosen file is handed over as a lease of its channel and path");
+    Require(!m_model.TakeFile(), "the chosen file is handed over once");
+    if (read_only) {
+      Require(m_channels.Write8(channel, 1, 0) == io::kBadFileMode,
+              "a file asked for reading only cannot be written");
+    }
     io::FileIdentity open_file;
     io::FileIdentity named_file;
     Require(m_channels.IdentityOf(channel, &open_file) == 0 &&
@@ -346,7 +384,7 @@ class ChooserRun {
         Require(after == want, "save mode hands over an empty file and leaves the others");
       }
     }
-    Require(m_channels.Close(channel) == 0, "the caller closes the chosen file");
+    Require(lease.Close() == 0 && !m_channels.IsOpen(channel), "the lease closes the chosen file");
   }
 
   Script& m_script;
@@ -356,6 +394,7 @@ class ChooserRun {
   ScriptPrompts m_prompts;
   SandboxLister m_lister;
   chooser::ChooserModel m_model;
+  ChooserRequest m_request;
 };
 
 }  // namespace

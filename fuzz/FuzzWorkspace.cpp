@@ -49,16 +49,6 @@ void Workspace::Empty() {
   Require(!error, "the workspace can be listed");
 }
 
-CurrentDirectory::CurrentDirectory(const std::string& folder)
-    : m_previous(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-  Require(m_previous >= 0 && ::chdir(folder.c_str()) == 0, "the folder becomes the current one");
-}
-
-CurrentDirectory::~CurrentDirectory() {
-  Require(::fchdir(m_previous) == 0, "the current directory is given back");
-  ::close(m_previous);
-}
-
 std::optional<Bytes> ReadWhole(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -98,7 +88,9 @@ bool WriteWhole(const std::string& path, std::span<const std::uint8_t> bytes) {
   return ::close(fd) == 0;
 }
 
-FolderImage ImageOf(const std::string& folder) {
+namespace {
+
+FolderImage Image(const std::string& folder, const std::set<std::string>& read, bool all) {
   FolderImage image;
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) {
@@ -112,13 +104,24 @@ FolderImage ImageOf(const std::string& folder) {
     const std::string path = folder + "/" + name;
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-      image.files[name] = ReadWhole(path).value_or(Bytes{});
+      image.files[name] =
+          all || read.count(name) != 0 ? ReadWhole(path).value_or(Bytes{}) : Bytes{};
     } else {
       image.others.insert(name);
     }
   }
   ::closedir(dir);
   return image;
+}
+
+}  // namespace
+
+FolderImage ImageOf(const std::string& folder) {
+  return Image(folder, {}, true);
+}
+
+FolderImage ImageOf(const std::string& folder, const std::set<std::string>& read) {
+  return Image(folder, read, false);
 }
 
 }  // namespace padloom::fuzz

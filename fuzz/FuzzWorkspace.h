@@ -33,19 +33,6 @@ class Workspace {
   std::string m_folder;
 };
 
-// Makes `folder` the current directory for its lifetime, as text composition reads its glyph
-// files from there; the fuzzer's own paths may be relative to the one before.
-class CurrentDirectory {
- public:
-  explicit CurrentDirectory(const std::string& folder);
-  ~CurrentDirectory();
-  CurrentDirectory(const CurrentDirectory&) = delete;
-  CurrentDirectory& operator=(const CurrentDirectory&) = delete;
-
- private:
-  int m_previous;
-};
-
 // The whole file at `path`, or nothing when it cannot be read.
 std::optional<Bytes> ReadWhole(const std::string& path);
 // Writes `bytes` as the whole file at `path`; false when it could not.
@@ -58,5 +45,7 @@ struct FolderImage {
   friend bool operator==(const FolderImage&, const FolderImage&) = default;
 };
 FolderImage ImageOf(const std::string& folder);
+// As ImageOf, but only the files named in `read` are read; the others are listed as empty.
+FolderImage ImageOf(const std::string& folder, const std::set<std::string>& read);
 
 }  // namespace padloom::fuzz

@@ -17,6 +17,7 @@
 #include "pattern/GlyphFont.h"
 #include "pattern/GlyphName.h"
 #include "pattern/PatternCommands.h"
+#include "pattern/PatternReader.h"
 
 namespace padloom::fuzz {
 namespace {
@@ -74,13 +75,13 @@ void Play(Script& script, Workspace& workspace, std::string_view text) {
     EditGrid(script, grid);
     const int columns = script.In(0, PatternGrid::kColumns);
     const PatternGrid expected = LoadedGrid(grid, PatFactsOf(bytes), columns);
-    PatternCommands commands(grid, channels, prompts);
     Require(channels.OpenForReading(PatternCommands::kLoadChannel, path) == 0,
             "the glyph opens for reading");
+    PatternReader reader(channels, PatternCommands::kLoadChannel, prompts);
     std::uint8_t mask = 0;
-    Require(commands.ReadHeader(&mask) == PatternCommands::Header::kValid, "a glyph is a pattern");
-    commands.ApplyMask(mask);
-    commands.LoadPatternColumns(columns);
+    Require(reader.ReadHeader(&mask) == PatternReader::Header::kValid, "a glyph is a pattern");
+    ApplyMask(grid, mask);
+    reader.LoadPatternColumns(grid, columns);
     Require(channels.Close(PatternCommands::kLoadChannel) == 0, "the channel closes");
     Require(SameGrid(grid, expected), "a glyph reads back into the checked rows' first columns");
     RequireGridRule(grid);

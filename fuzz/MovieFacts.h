@@ -6,7 +6,7 @@
 
 #include "FuzzWorkspace.h"
 #include "grid/PatternGrid.h"
-#include "movie/PlayerMask.h"
+#include "grid/PlayerSet.h"
 
 // What a movie's bytes say, read here by the format's layout alone, and what the commands must
 // make of them: the yardstick the fuzz targets hold the program's results against.

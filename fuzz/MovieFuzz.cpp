@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "FixedChooser.h"
 #include "ForwardingFileSystem.h"
@@ -31,9 +32,14 @@
 #include "movie/FrameFields.h"
 #include "movie/FrameInsertion.h"
 #include "movie/MovieCommands.h"
+#include "movie/MovieHistory.h"
 #include "movie/MovieSession.h"
 #include "movie/MovieTexts.h"
 #include "support/FaultyFileSystem.h"
+#include "view/ChannelSpanRead.h"
+#include "view/InputLayout.h"
+#include "view/InputReader.h"
+#include "view/VisibleRows.h"
 
 namespace padloom::fuzz {
 namespace {
@@ -124,25 +130,95 @@ class MovieRun {
     Require(WriteWhole(m_path, movie), "the movie can be written");
     Heal();
     Open();
+    m_stale = m_fault;
     for (int commands = 0; commands < 10 && !m_script.Done(); ++commands) {
-      OtherWriter();
-      switch (m_script.In(0, 5)) {
+      if (OtherWriter()) {
+        m_last.reset();
+        m_undone.reset();
+        m_stale = true;
+      }
+      const Bytes before = Disk();
+      m_fault = false;
+      // Every command but Close reads the file afresh before it acts.
+      bool rereads = true;
+      switch (m_script.In(0, 7)) {
         case 0:
+          rereads = !m_session.open;
           Open();
           break;
         case 1:
           Toggle();
+          Wrote(before, Disk());
           break;
         case 2:
           Convert();
           break;
         case 3:
+          rereads = false;
           CloseMovie();
+          break;
+        case 4:
+          rereads = m_history.CanUndo();
+          Replay(true);
+          break;
+        case 5:
+          rereads = m_history.CanRedo();
+          Replay(false);
           break;
         default:
           Insert();
+          Wrote(before, Disk());
           break;
       }
+      m_stale = m_fault || (m_stale && !rereads);
+      if (m_script.Bool()) {
+        View();
+      }
+    }
+  }
+
+  // The input view of the open movie: a few moves of the rows in view, each row as the file holds
+  // it. A view shows what the last command left, so it is looked at only when nothing has changed
+  // the file behind the channel since.
+  void View() {
+    if (!m_session.open || m_stale) {
+      return;
+    }
+    const Bytes disk = Disk();
+    const MovieFacts facts = FactsOf(disk);
+    VisibleRows rows(InputReader(InputLayoutOf(m_session, m_grid),
+                                 ChannelSpanRead(m_channels, io::kMovieChannel)));
+    for (int moves = m_script.In(1, 3); moves > 0; --moves) {
+      const auto top = m_script.In<std::int64_t>(-2, facts.frames + 2);
+      const auto count = m_script.In<std::int64_t>(-1, 40);
+      Require(rows.Show(top, count) == 0, "the view of an open movie reads");
+      Require(static_cast<std::int64_t>(rows.rows().size()) <= std::max<std::int64_t>(count, 0),
+              "the view shows no more rows than asked for");
+      for (std::size_t i = 0; i < rows.rows().size(); ++i) {
+        const InputRow& row = rows.rows()[i];
+        const std::int64_t frame = rows.top() + static_cast<std::int64_t>(i);
+        Require(row.frame == frame && frame >= 0 && frame < facts.frames,
+                "the view shows consecutive frames of the movie");
+        RequireRowOf(disk, facts, row);
+      }
+    }
+    Require(Disk() == disk, "a view writes nothing");
+  }
+
+  // `row` is its frame's sample as `movie` holds it.
+  static void RequireRowOf(const Bytes& movie, const MovieFacts& facts, const InputRow& row) {
+    const std::int64_t at = facts.WordOffset(row.frame, 0);
+    if (at + 2 * facts.controllers > static_cast<std::int64_t>(movie.size())) {
+      Require(row.kind == RowKind::kMissing, "a sample past the end of the file is missing");
+      return;
+    }
+    Require(row.kind == (facts.IsReset(movie, row.frame) ? RowKind::kReset : RowKind::kInput),
+            "a sample of 0xFF bytes is a reset, any other one input");
+    Require(row.count == facts.controllers, "a row holds one word per player");
+    for (int slot = 0; slot < facts.controllers; ++slot) {
+      const auto byte = static_cast<std::size_t>(at + 2 * slot);
+      Require(row.words[static_cast<std::size_t>(slot)] == (movie[byte] | movie[byte + 1] << 8),
+              "a row's words are the sample's");
     }
   }
 
@@ -187,11 +263,81 @@ class MovieRun {
     m_files.LimitDisk(kDiskCap);
   }
 
-  // Another program changes the movie between two commands, as an emulator that re-records or a
-  // second editor does.
-  void OtherWriter() {
-    if (m_script.In(0, 5) != 0) {
+  // What the history may give back: the bytes that the movie's own commands changed since it was
+  // opened, the last write command's file before and after when nothing came after it, and the
+  // step that the last Undo took back when nothing came after that.
+  void ForgetWrites() {
+    m_changed.clear();
+    m_last.reset();
+    m_undone.reset();
+  }
+  void Wrote(const Bytes& before, const Bytes& after) {
+    m_last.reset();
+    m_undone.reset();
+    m_changed.resize(std::max(m_changed.size(), after.size()));
+    bool changed = false;
+    for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i) {
+      if (before[i] != after[i]) {
+        m_changed[i] = true;
+        changed = true;
+      }
+    }
+    if (changed && !m_fault && before.size() == after.size()) {
+      m_last = Change{before, after};
+    }
+  }
+
+  // Edit > Undo or Edit > Redo.
+  void Replay(bool undo) {
+    // The menu item is disabled while there is nothing to take back or do again.
+    if (undo ? !m_history.CanUndo() : !m_history.CanRedo()) {
       return;
+    }
+    const Bytes disk = Disk();
+    const bool was_open = m_session.open;
+    MaybeFault(disk.size());
+    m_prompts.Forget();
+    if (undo) {
+      m_history.Undo();
+    } else {
+      m_history.Redo();
+    }
+    Heal();
+    const Bytes after = Disk();
+    Trace("%s: %s%s", undo ? "Undo" : "Redo", after == disk ? "unchanged" : "written",
+          m_fault ? " (fault)" : "");
+    Require(after.size() == disk.size(), "Undo and Redo never change the movie's length");
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      Require(after[i] == disk[i] || (i < m_changed.size() && m_changed[i]),
+              "Undo and Redo write only bytes that the movie's commands changed");
+    }
+    if (!m_session.open) {
+      Require(after == disk, "Undo or Redo that found no usable movie writes nothing");
+      ForgetWrites();
+      return;
+    }
+    if (!m_fault) {
+      RequireSessionAgrees();
+    }
+    const std::optional<Change> last = undo ? m_last : m_undone;
+    m_last.reset();
+    m_undone.reset();
+    if (last && !m_fault && was_open && disk == last->after) {
+      Require(after == last->before, undo ? "Undo right after a command gives back its file"
+                                          : "Redo right after Undo gives back the command's file");
+      if (undo) {
+        m_undone = Change{last->after, last->before};
+      } else {
+        m_last = Change{last->after, last->before};
+      }
+    }
+  }
+
+  // Another program changes the movie between two commands, as an emulator that re-records or a
+  // second editor does. True when it did.
+  bool OtherWriter() {
+    if (m_script.In(0, 5) != 0) {
+      return false;
     }
     Bytes bytes = Disk();
     const int change = m_script.In(0, 5);
@@ -253,6 +399,7 @@ class MovieRun {
         ::unlink(m_path.c_str());
         break;
     }
+    return true;
   }
 
   // While the movie is open, the session is the file's as it is now: the path names the file that
@@ -294,6 +441,7 @@ class MovieRun {
           m_fault ? " (fault)" : "");
     const Bytes after = Disk();
     RequireGridRule(m_grid);
+    ForgetWrites();
     if (!opened) {
       Require(!m_session.open, "a refused movie is not open");
       Require(after == disk, "a refused movie is not written");
@@ -315,6 +463,7 @@ class MovieRun {
     Require(!set || m_prompts.Asked(movie_texts::kAllowTitle), "Open sets the bit only on Yes");
     m_inode = InodeOf(m_path);
     RequireSessionAgrees();
+    Wrote(disk, after);
   }
 
   void CloseMovie() {
@@ -325,6 +474,7 @@ class MovieRun {
     }
     FixedChooser chooser(m_channels, m_path);
     m_movie.ClickOpen(chooser);
+    ForgetWrites();
     Require(!m_session.open, "Close closes the movie");
     Require(Disk() == disk, "Close writes nothing");
   }
@@ -502,6 +652,15 @@ class MovieRun {
     const FolderImage after = ImageOf(m_workspace.folder());
     RequireGridRule(m_grid);
     Require(Disk() == disk, "Controllers never writes the source movie");
+    if (m_session.open && m_session.path == m_path) {
+      Wrote(disk, disk);
+    } else {
+      // Closed, or the copy opened in its place: the history starts again, with the copy's option
+      // byte the one write it may hold.
+      ForgetWrites();
+      m_changed.assign(kOptionAt + 1, false);
+      m_changed[kOptionAt] = true;
+    }
     Require(after.others == before.others, "Controllers makes no folder");
     Require(!runner.ran || was_open, "the dialog runs only for an open movie");
     std::string copy_name;
@@ -575,6 +734,15 @@ class MovieRun {
   MovieSession m_session;
   MovieCommands m_movie{m_grid, m_frames, m_session, m_channels, m_prompts};
   FrameInsertion m_insertion{m_grid, m_frames, m_session, m_movie, m_channels, m_prompts};
+  MovieHistory m_history{m_movie, m_frames, m_session, m_channels, m_prompts};
+  struct Change {
+    Bytes before;
+    Bytes after;
+  };
+  std::vector<bool> m_changed;
+  std::optional<Change> m_last;
+  std::optional<Change> m_undone;
+  bool m_stale = false;  // the file may hold bytes that the channel has not seen
   std::string m_path;
   std::optional<ino_t> m_inode;
   bool m_fault = false;

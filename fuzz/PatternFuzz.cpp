@@ -2,6 +2,8 @@
 // loader that text composition uses, and as the glyph files of a text; the script sets the boxes,
 // the picture, the columns and the text, and saves the grid back. Each result is held against
 // what the file's bytes say.
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -19,6 +21,7 @@
 #include "io/OsFileSystem.h"
 #include "pattern/GlyphName.h"
 #include "pattern/PatternCommands.h"
+#include "pattern/PatternReader.h"
 #include "pattern/TextComposer.h"
 
 namespace padloom::fuzz {
@@ -37,6 +40,8 @@ class PatternRun {
 
   void Play() {
     m_path = m_workspace.PathOf(kPatternName);
+    m_composer.SetGlyphFolder(m_workspace.folder());
+    Require(::mkdir(m_installed.c_str(), 0700) == 0, "the installed glyph set's folder is made");
     Require(WriteWhole(m_path, m_file), "the pattern file can be written");
     SetBoxes();
     for (int commands = 0; commands < 8 && !m_script.Done(); ++commands) {
@@ -99,17 +104,18 @@ class PatternRun {
     m_prompts.Forget();
     Require(m_channels.OpenForReading(PatternCommands::kLoadChannel, m_path) == 0,
             "the pattern file opens for reading");
+    PatternReader reader(m_channels, PatternCommands::kLoadChannel, m_prompts);
     std::uint8_t mask = 0;
-    const PatternCommands::Header header = m_commands.ReadHeader(&mask);
-    if (header == PatternCommands::Header::kValid) {
-      m_commands.ApplyMask(mask);
-      m_commands.LoadPatternColumns(columns);
+    const PatternReader::Header header = reader.ReadHeader(&mask);
+    if (header == PatternReader::Header::kValid) {
+      ApplyMask(m_grid, mask);
+      reader.LoadPatternColumns(m_grid, columns);
     }
     Require(m_channels.Close(PatternCommands::kLoadChannel) == 0, "the channel closes");
     Require(ReadWhole(m_path) == m_file, "reading a pattern does not write it");
-    Require((header == PatternCommands::Header::kValid) == facts.magic,
+    Require((header == PatternReader::Header::kValid) == facts.magic,
             "a file is a pattern exactly when it begins with the magic");
-    Require(header == PatternCommands::Header::kNotPattern || facts.magic,
+    Require(header == PatternReader::Header::kNotPattern || facts.magic,
             "a short or foreign file is no pattern, not a read error");
     Require(m_prompts.Tells() == 0, "reading a pattern shows nothing");
     Require(SameGrid(m_grid, facts.magic ? LoadedGrid(before, facts, columns) : before),
@@ -142,43 +148,54 @@ class PatternRun {
     Require(SameGrid(loaded, want), "a saved pattern loads back as it was drawn");
   }
 
-  // Text: the file is the glyph of some of the text's characters; the others have no glyph file.
+  // Text: the file is the glyph of some of the text's characters, in the glyph folder, in the
+  // installed set or in both; the other characters have no glyph file.
   void Compose() {
     const std::string text = m_script.Text(6);
     std::set<std::string> glyphs;
     for (const char c : text) {
       const std::string name = GlyphName(static_cast<unsigned char>(c)) + ".pat";
-      if (glyphs.insert(name).second && m_script.Bool()) {
+      if (!glyphs.insert(name).second) {
+        continue;
+      }
+      const int where = m_script.In(0, 3);
+      if ((where & 1) != 0) {
         Require(WriteWhole(m_workspace.PathOf(name), m_file), "a glyph file can be written");
       }
+      if ((where & 2) != 0) {
+        Require(WriteWhole(m_installed + "/" + name, m_file), "an installed glyph can be written");
+      }
     }
-    const FolderImage before = ImageOf(m_workspace.folder());
-    const PatternGrid expected = Composed(text, before);
+    const FolderImage before = ImageOf(m_workspace.folder(), glyphs);
+    const FolderImage installed = ImageOf(m_installed, glyphs);
+    const PatternGrid expected = Composed(text, before, installed);
     m_prompts.Forget();
-    {
-      const CurrentDirectory glyph_folder(m_workspace.folder());
-      m_composer.Compose(text);
-    }
-    const FolderImage after = ImageOf(m_workspace.folder());
+    m_composer.Compose(text);
+    const FolderImage after = ImageOf(m_workspace.folder(), glyphs);
     Require(SameGrid(m_grid, expected), "Text draws each glyph's first columns, last one first");
     Require(m_prompts.Tells() == 0, "Text shows no message");
     Require(!m_channels.IsOpen(PatternCommands::kLoadChannel), "Text closes its channel");
+    Require(ImageOf(m_installed, glyphs) == installed,
+            "Text does not write the installed glyph set");
+    Require(after.others == before.others, "Text makes no folder");
     for (const auto& [name, bytes] : after.files) {
       const auto old = before.files.find(name);
       if (old == before.files.end()) {
-        Require(glyphs.count(name) != 0 && bytes.empty(),
-                "Text creates nothing but the empty files of missing glyphs");
+        Require(glyphs.count(name) != 0 && installed.files.count(name) == 0 && bytes.empty(),
+                "Text creates nothing but the empty files of glyphs found nowhere");
       } else {
         Require(old->second == bytes, "Text does not write a glyph file");
       }
     }
     for (const std::string& name : glyphs) {
-      Require(after.files.count(name) != 0, "the file of a missing glyph is left in place");
+      Require(after.files.count(name) != 0 || installed.files.count(name) != 0,
+              "the file of a glyph found nowhere is left in the glyph folder");
     }
   }
 
-  // The grid that composing `text` gives, from the glyph files in `folder`.
-  PatternGrid Composed(const std::string& text, const FolderImage& folder) const {
+  // The grid that composing `text` gives, from the glyph files in `folder`, else in `installed`.
+  PatternGrid Composed(const std::string& text, const FolderImage& folder,
+                       const FolderImage& installed) const {
     PatternGrid grid = m_grid;
     if (text.empty()) {
       return grid;
@@ -186,9 +203,15 @@ class PatternRun {
     grid.Reset();
     for (std::size_t i = text.size(); i >= 1; --i) {
       const std::string name = GlyphName(static_cast<unsigned char>(text[i - 1])) + ".pat";
-      const auto file = folder.files.find(name);
-      if (file != folder.files.end()) {
-        const PatFacts facts = PatFactsOf(file->second);
+      const Bytes* file = nullptr;
+      if (const auto here = folder.files.find(name); here != folder.files.end()) {
+        file = &here->second;
+      } else if (const auto shipped = installed.files.find(name);
+                 shipped != installed.files.end()) {
+        file = &shipped->second;
+      }
+      if (file != nullptr) {
+        const PatFacts facts = PatFactsOf(*file);
         if (facts.magic) {
           grid = LoadedGrid(grid, facts, 3);
         }
@@ -209,7 +232,8 @@ class PatternRun {
   ScriptPrompts m_prompts;
   PatternGrid m_grid;
   PatternCommands m_commands{m_grid, m_channels, m_prompts};
-  TextComposer m_composer{m_grid, m_commands, m_channels};
+  std::string m_installed = m_workspace.PathOf("installed");
+  TextComposer m_composer{m_grid, m_channels, m_prompts, m_installed};
   Bytes m_file;
   std::string m_path;
 };
