@@ -1,8 +1,8 @@
 // Opens the file part of the input as a movie and runs the movie commands on it as the script
 // says: Open, Insert with the script's picture, boxes and range, Toggle U+D/L+R, Controllers with
-// the script's players, Close; between them another program may change the file, and any system
-// call of a command may fail. After each command the file and its folder are held against what the
-// command may have done.
+// the script's players, Close, Undo and Redo, and a look at the input view; between them another
+// program may change the file, and any system call of a command may fail. After each command the
+// file and its folder are held against what the command may have done.
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -13,6 +13,7 @@ PADLOOM_PACKAGES=(
 )
 
 # What scripts/fuzz needs; libclang-rt-14-dev is added when clang's libFuzzer runtime is missing.
+# shellcheck disable=SC2034  # used by scripts/fuzz
 PADLOOM_FUZZ_PACKAGES=(cmake ninja-build clang)
 
 # Installs the packages named (PADLOOM_PACKAGES when none are) that are missing.
