@@ -1,7 +1,7 @@
 // Runs the file chooser's model over a real folder whose names the script makes (bytes that are
-// not UTF-8, names of 255 bytes, any byte but '/' and NUL), with the script's actions: change
-// folder or drive, click a file, type a name, switch the pattern and the mode, delete the listed
-// folder, and Open. Every file operation goes through a guard that refuses any path outside the
+// not UTF-8, names of 255 bytes, any byte but '/' and NUL), with the script's actions: the
+// caller's request (channel, mode, default extension, access, pattern), change folder or drive,
+// click a file, type a name, delete the listed folder, and Open. Every file operation goes through a guard that refuses any path outside the
 // fuzzer's folder, and Open must touch no file but the one the user named in the listed folder.
 #include <sys/stat.h>
 
