@@ -1,4 +1,4 @@
-# Shared by scripts/run and scripts/test: installs the Debian packages that are missing.
+# Shared by scripts/run, scripts/test and scripts/fuzz: installs the Debian packages that are missing.
 # shellcheck shell=bash
 
 PADLOOM_PACKAGES=(
@@ -12,10 +12,19 @@ PADLOOM_PACKAGES=(
   libcli11-dev nlohmann-json3-dev
 )
 
+# What scripts/fuzz needs; libclang-rt-14-dev is added when clang's libFuzzer runtime is missing.
+# shellcheck disable=SC2034  # used by scripts/fuzz
+PADLOOM_FUZZ_PACKAGES=(cmake ninja-build clang)
+
+# Installs the packages named (PADLOOM_PACKAGES when none are) that are missing.
 padloom_install_packages() {
+  local wanted=("$@")
+  if [ ${#wanted[@]} -eq 0 ]; then
+    wanted=("${PADLOOM_PACKAGES[@]}")
+  fi
   local missing=()
   local package
-  for package in "${PADLOOM_PACKAGES[@]}"; do
+  for package in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$package")
     fi

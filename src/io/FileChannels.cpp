@@ -261,7 +261,8 @@ int FileChannels::Load(Channel& channel, std::uint64_t block_start) {
     }
     filled += got;
   }
-  std::fill(channel.bytes.begin() + static_cast<std::ptrdiff_t>(filled), channel.bytes.end(), 0);
+  std::fill(channel.bytes.begin() + static_cast<std::ptrdiff_t>(filled), channel.bytes.end(),
+            std::uint8_t{0});
   channel.block_start = block_start;
   channel.valid = filled;
   channel.loaded = true;

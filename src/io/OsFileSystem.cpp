@@ -128,6 +128,12 @@ int OpenFlags(OpenMode mode) {
   return O_RDONLY;
 }
 
+// The system reads a path up to its first NUL byte, so a path holding one would name another file:
+// no file has such a name.
+bool NamesNoFile(const std::string& path) {
+  return path.find('\0') != std::string::npos;
+}
+
 FileIdentity IdentityOfStat(const Stat& info) {
   return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
@@ -135,6 +141,9 @@ FileIdentity IdentityOfStat(const Stat& info) {
 }  // namespace
 
 int OsFileSystem::Open(const std::string& path, OpenMode mode, Handle* handle) {
+  if (NamesNoFile(path)) {
+    return ENOENT;
+  }
   const int flags = OpenFlags(mode) | kBinary | kNoWait;
   const int fd = Retried([&] { return ::open(path.c_str(), flags, 0666); });
   if (fd < 0) {
@@ -226,6 +235,9 @@ int OsFileSystem::IdentityOf(Handle handle, FileIdentity* identity) {
 }
 
 int OsFileSystem::IdentityAt(const std::string& path, FileIdentity* identity) {
+  if (NamesNoFile(path)) {
+    return ENOENT;
+  }
   Stat info{};
   if (StatAt(path, &info) != 0) {
     return errno;
@@ -235,6 +247,9 @@ int OsFileSystem::IdentityAt(const std::string& path, FileIdentity* identity) {
 }
 
 int OsFileSystem::Remove(const std::string& path) {
+  if (NamesNoFile(path)) {
+    return ENOENT;
+  }
 #ifdef _WIN32
   return _unlink(path.c_str()) == 0 ? 0 : errno;
 #else
@@ -243,6 +258,9 @@ int OsFileSystem::Remove(const std::string& path) {
 }
 
 int OsFileSystem::Rename(const std::string& from, const std::string& to) {
+  if (NamesNoFile(from) || NamesNoFile(to)) {
+    return ENOENT;
+  }
 #ifdef _WIN32
   // The C runtime's rename refuses an existing target; the library's replaces it.
   std::error_code error;
@@ -261,6 +279,9 @@ int OsFileSystem::SyncFolder(const std::string& path) {
   static_cast<void>(path);
   return 0;
 #else
+  if (NamesNoFile(path)) {
+    return ENOENT;
+  }
   const int fd = Retried([&] { return ::open(path.empty() ? "." : path.c_str(), O_RDONLY); });
   if (fd < 0) {
     return errno;
@@ -274,7 +295,7 @@ int OsFileSystem::SyncFolder(const std::string& path) {
 
 bool OsFileSystem::FolderExists(const std::string& path) {
   std::error_code error;
-  return std::filesystem::is_directory(path.empty() ? "." : path, error);
+  return !NamesNoFile(path) && std::filesystem::is_directory(path.empty() ? "." : path, error);
 }
 
 }  // namespace padloom::io
