@@ -4,15 +4,9 @@
 #include <optional>
 
 #include "movie/FrameFields.h"
+#include "movie/FrameRange.h"
 
 namespace padloom {
-
-// An inclusive range of frames.
-struct FrameRange {
-  std::int64_t first = 0;
-  std::int64_t last = 0;
-  bool operator==(const FrameRange&) const = default;
-};
 
 // The range Starting Frame to Ending Frame of the fields, or nothing while the ending frame is
 // empty (an unusable start or duration) or a value does not fit in 64 bits.
