@@ -103,7 +103,7 @@ bool ResetAnswers::Ask(const std::string& title, const std::string& text) {
 }
 
 MovieDesk::~MovieDesk() {
-  if (session.open) {
+  if (movie.open()) {
     static_cast<void>(commands.Close());
   }
 }

@@ -52,8 +52,8 @@ void ConvertHour(benchmark::State& state, std::uint8_t source_mask, const Player
     return;
   }
   ControllersTool tool(movie.channels, movie.prompts);
-  tool.Load(PlayersOf(source_mask), movie.session.file_text, movie.session.header.FrameCount,
-            movie.session.header.ControllerOffset);
+  tool.Load(PlayersOf(source_mask), movie.commands.FileText(), movie.movie.header().FrameCount,
+            movie.movie.layout().ControllerOffset);
   for (int player = 1; player <= 5; ++player) {
     tool.SetChecked(player, kept[static_cast<std::size_t>(player - 1)]);
   }
@@ -114,8 +114,8 @@ BENCHMARK(BM_ConvertAddTwo)->UseManualTime()->Unit(benchmark::kMillisecond);
                 "copy_file + fsync", 1.2),
     AddTimeGoal("Convert, 2 and 4 dropped, durable", "BM_ConvertDropTwoDurable",
                 "copy_file + fsync", 1.5),
-    AddTimeGoal("Convert, 3 players to 5, durable", "BM_ConvertAddTwoDurable",
-                "copy_file + fsync", 1.5),
+    AddTimeGoal("Convert, 3 players to 5, durable", "BM_ConvertAddTwoDurable", "copy_file + fsync",
+                1.5),
 };
 
 }  // namespace

@@ -40,8 +40,7 @@ void InsertEveryFrame(benchmark::State& state, bool history) {
   }
   std::unique_ptr<MovieHistory> undo;
   if (history) {
-    undo = std::make_unique<MovieHistory>(movie.commands, movie.frames, movie.session,
-                                          movie.channels, movie.prompts);
+    undo = std::make_unique<MovieHistory>(movie.commands, movie.frames, movie.prompts);
   }
   std::vector<unsigned char> block(kBlock);
   const std::int64_t end = kMovieDataOffset + DataBytes(shape);

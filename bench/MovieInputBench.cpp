@@ -13,7 +13,6 @@
 #include "io/FileChannels.h"
 #include "io/OsFileSystem.h"
 #include "movie/MovieCommands.h"
-#include "view/ChannelSpanRead.h"
 #include "view/InputLayout.h"
 #include "view/RowText.h"
 #include "view/VisibleRows.h"
@@ -22,6 +21,7 @@ namespace padloom {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using io::kMovieChannel;
 
 // A screen of the view: the rows a tall window shows.
 constexpr std::int64_t kScreenRows = 40;
@@ -37,11 +37,14 @@ class OpenMovie {
   bool ok() const { return m_ok; }
   InputLayout Layout() {
     const io::ReadResult frames = m_channels.Read32(kMovieChannel, 17);
-    return MakeInputLayout(bench::kDataOffset + 1, static_cast<std::int32_t>(frames.value),
-                           {true, true, false, false, false});
+    return LayoutFor(bench::kDataOffset + 1, static_cast<std::int32_t>(frames.value),
+                     {true, true, false, false, false});
   }
   VisibleRows View() {
-    return VisibleRows(InputReader(Layout(), ChannelSpanRead(m_channels, kMovieChannel)));
+    return VisibleRows(InputReader(
+        Layout(), [this](std::int64_t position, std::span<std::uint8_t> buffer, std::size_t* done) {
+          return m_channels.ReadSpan(kMovieChannel, position, buffer, done);
+        }));
   }
 
  private:

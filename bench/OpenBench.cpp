@@ -17,7 +17,7 @@ namespace {
 constexpr std::int32_t kSmallest = 100'000;
 
 bool OpenAndClose(MovieDesk& desk, const std::string& path, std::int32_t frames) {
-  return desk.Open(path) && desk.session.header.FrameCount == frames - 1 &&
+  return desk.Open(path) && desk.movie.header().FrameCount == frames - 1 &&
          desk.commands.Close() == 0;
 }
 

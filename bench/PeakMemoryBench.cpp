@@ -50,8 +50,8 @@ bool ConvertDroppingTwo(const std::string& path, std::int32_t frame_count) {
     return false;
   }
   ControllersTool tool(desk.channels, desk.prompts);
-  tool.Load(PlayersOf(desk.session.header.mask), desk.session.file_text, frame_count,
-            desk.session.header.ControllerOffset);
+  tool.Load(PlayersOf(desk.movie.header().mask), desk.commands.FileText(), frame_count,
+            desk.movie.layout().ControllerOffset);
   tool.SetChecked(2, false);
   tool.SetChecked(4, false);
   return tool.ClickConvert();

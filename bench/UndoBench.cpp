@@ -32,7 +32,7 @@ struct HourMovie {
   testing::TempDir dir;
   std::string path = dir.File("hour.smv");
   bench::MovieDesk desk;
-  MovieHistory history{desk.commands, desk.frames, desk.session, desk.channels, desk.prompts};
+  MovieHistory history{desk.commands, desk.frames, desk.prompts};
   bool ok = false;
 };
 

@@ -36,9 +36,9 @@
 #include "movie/MovieSession.h"
 #include "movie/MovieTexts.h"
 #include "support/FaultyFileSystem.h"
-#include "view/ChannelSpanRead.h"
 #include "view/InputLayout.h"
 #include "view/InputReader.h"
+#include "view/MovieSpanRead.h"
 #include "view/VisibleRows.h"
 
 namespace padloom::fuzz {
@@ -143,7 +143,7 @@ class MovieRun {
       bool rereads = true;
       switch (m_script.In(0, 7)) {
         case 0:
-          rereads = !m_session.open;
+          rereads = !m_movie.open();
           Open();
           break;
         case 1:
@@ -181,7 +181,7 @@ class MovieRun {
   // it. A view shows what the last command left, so it is looked at only when nothing has changed
   // the file behind the channel since.
   void View() {
-    if (!m_session.open || m_stale) {
+    if (!m_movie.open() || m_stale) {
       return;
     }
     const Bytes disk = Disk();
@@ -294,7 +294,7 @@ class MovieRun {
       return;
     }
     const Bytes disk = Disk();
-    const bool was_open = m_session.open;
+    const bool was_open = m_movie.open();
     MaybeFault(disk.size());
     m_prompts.Forget();
     if (undo) {
@@ -311,7 +311,7 @@ class MovieRun {
       Require(after[i] == disk[i] || (i < m_changed.size() && m_changed[i]),
               "Undo and Redo write only bytes that the movie's commands changed");
     }
-    if (!m_session.open) {
+    if (!m_movie.open()) {
       Require(after == disk, "Undo or Redo that found no usable movie writes nothing");
       ForgetWrites();
       return;
@@ -405,14 +405,14 @@ class MovieRun {
   // While the movie is open, the session is the file's as it is now: the path names the file that
   // was opened, its header is usable, and the window shows that header.
   void RequireSessionAgrees() {
-    if (!m_session.open) {
+    if (!m_movie.open()) {
       return;
     }
-    Require(m_session.path == m_path, "the session names the movie's path");
+    Require(m_movie.path() == m_path, "the session names the movie's path");
     Require(InodeOf(m_path) == m_inode, "an open movie's path still names the file opened");
     const MovieFacts facts = FactsOf(Disk());
     Require(facts.MayOpen(), "an open movie has a usable header");
-    const MovieHeader& header = m_session.header;
+    const MovieHeader& header = m_movie.header();
     Require(header.FrameCount == facts.frame_count, "the session shows the file's frame count");
     Require(header.mask == facts.mask, "the session holds the file's mask");
     Require(header.option == facts.option, "the session holds the file's option byte");
@@ -428,7 +428,7 @@ class MovieRun {
   }
 
   void Open() {
-    if (m_session.open) {
+    if (m_movie.open()) {
       return;
     }
     const Bytes disk = Disk();
@@ -443,7 +443,7 @@ class MovieRun {
     RequireGridRule(m_grid);
     ForgetWrites();
     if (!opened) {
-      Require(!m_session.open, "a refused movie is not open");
+      Require(!m_movie.open(), "a refused movie is not open");
       Require(after == disk, "a refused movie is not written");
       // Without a failing call, only the program's own rules refuse a movie that meets these.
       const bool plain = facts.MayOpen() && (!facts.Extended() ||
@@ -452,7 +452,7 @@ class MovieRun {
       Require(m_prompts.Tells() > 0, "a movie that did not open was told");
       return;
     }
-    Require(m_session.open, "an opened movie is open");
+    Require(m_movie.open(), "an opened movie is open");
     Require(facts.MayOpen(), "a header that lies is refused at Open");
     Require(after.size() == disk.size(), "Open does not change the movie's length");
     for (std::size_t i = 0; i < after.size(); ++i) {
@@ -468,20 +468,20 @@ class MovieRun {
 
   void CloseMovie() {
     const Bytes disk = Disk();
-    if (!m_session.open) {
+    if (!m_movie.open()) {
       Open();
       return;
     }
     FixedChooser chooser(m_channels, m_path);
     m_movie.ClickOpen(chooser);
     ForgetWrites();
-    Require(!m_session.open, "Close closes the movie");
+    Require(!m_movie.open(), "Close closes the movie");
     Require(Disk() == disk, "Close writes nothing");
   }
 
   void Toggle() {
     const Bytes disk = Disk();
-    const bool was_open = m_session.open;
+    const bool was_open = m_movie.open();
     MaybeFault(disk.size());
     m_prompts.Forget();
     m_movie.ToggleUDLR();
@@ -497,7 +497,7 @@ class MovieRun {
           (after[kOptionAt] ^ disk[kOptionAt]) == 0 || (after[kOptionAt] ^ disk[kOptionAt]) == 4,
           "Toggle changes bit 2 alone");
     }
-    if (!m_session.open) {
+    if (!m_movie.open()) {
       Require(after == disk, "Toggle without an open movie writes nothing");
       return;
     }
@@ -550,7 +550,7 @@ class MovieRun {
 
   void Insert() {
     EditGrid(m_script, m_grid);
-    TypeRange(m_session.header.FrameCount);
+    TypeRange(m_movie.header().FrameCount);
     const std::string start_text = m_frames.start();
     const std::string end_text = m_frames.end();
     const Bytes disk = Disk();
@@ -565,7 +565,7 @@ class MovieRun {
     const Bytes after = Disk();
     RequireGridRule(m_grid);
     Require(after.size() == disk.size(), "Insert never changes the movie's length");
-    if (!m_session.open) {
+    if (!m_movie.open()) {
       Require(after == disk, "an Insert that closed the movie, or found none, writes nothing");
       return;
     }
@@ -632,12 +632,12 @@ class MovieRun {
     const Bytes disk = Disk();
     const MovieFacts facts = FactsOf(disk);
     // An earlier file under the copy's name, which only a finished copy may replace.
-    if (kept && m_session.open && m_script.Bool()) {
-      Require(WriteWhole(CopyName(m_session.file_text, *kept), Bytes{'o', 'l', 'd'}),
+    if (kept && m_movie.open() && m_script.Bool()) {
+      Require(WriteWhole(CopyName(m_commands.FileText(), *kept), Bytes{'o', 'l', 'd'}),
               "an earlier copy can be written");
     }
     const FolderImage before = ImageOf(m_workspace.folder());
-    const bool was_open = m_session.open;
+    const bool was_open = m_movie.open();
     ScriptRunner runner(kept, m_script.Bool());
     m_watch.refused = false;
     MaybeFault(disk.size());
@@ -652,7 +652,7 @@ class MovieRun {
     const FolderImage after = ImageOf(m_workspace.folder());
     RequireGridRule(m_grid);
     Require(Disk() == disk, "Controllers never writes the source movie");
-    if (m_session.open && m_session.path == m_path) {
+    if (m_movie.open() && m_movie.path() == m_path) {
       Wrote(disk, disk);
     } else {
       // Closed, or the copy opened in its place: the history starts again, with the copy's option
@@ -703,7 +703,7 @@ class MovieRun {
       Require(copy != after.files.end(), "a finished copy is there");
       Bytes written = copy->second;
       // A reopened copy may have had its option switched on by the open's question.
-      if (m_session.open && m_session.path != m_path && written.size() > kOptionAt &&
+      if (m_movie.open() && m_movie.path() != m_path && written.size() > kOptionAt &&
           written[kOptionAt] == (expected.bytes[kOptionAt] | 4)) {
         written[kOptionAt] = expected.bytes[kOptionAt];
       }
@@ -712,9 +712,9 @@ class MovieRun {
       Require(m_prompts.Tells() > 0, "a failed Convert is told");
       Require(m_fault || expected.collision, "a Convert fails only for a failing call or a reset");
     }
-    if (m_session.open && m_session.path != m_path) {
+    if (m_movie.open() && m_movie.path() != m_path) {
       Require(runner.success, "only a finished copy is reopened");
-      m_path = m_session.path;
+      m_path = m_movie.path();
       m_inode = InodeOf(m_path);
     }
     if (!m_fault) {

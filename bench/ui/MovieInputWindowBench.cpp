@@ -44,8 +44,8 @@ double Seconds(Clock::duration duration) {
 
 // Opens a fresh window over `movie` and paints it; the window is returned for more steps.
 std::unique_ptr<MovieInputWindow> OpenWindow(OpenMovie& movie) {
-  auto window = std::make_unique<MovieInputWindow>(
-      movie.desk.grid, movie.desk.frames, movie.desk.session, movie.desk.channels, &movie.main);
+  auto window = std::make_unique<MovieInputWindow>(movie.desk.grid, movie.desk.frames,
+                                                   movie.desk.movie, &movie.main);
   window->Open();
   QApplication::processEvents();
   benchmark::DoNotOptimize(window->grab());

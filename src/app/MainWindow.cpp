@@ -20,6 +20,7 @@
 #include "app/QtPrompts.h"
 #include "app/QtTextInput.h"
 #include "dialogs/AboutDialog.h"
+#include "grid/GridTexts.h"
 #include "io/OsFileSystem.h"
 #include "movie/MovieTexts.h"
 #include "widgets/Fonts.h"
@@ -98,13 +99,8 @@ MainWindow::MainWindow(ModalRunner& runner, Prompts& prompts, io::FileSystem& fi
                        std::string installed_glyphs)
     : m_runner(runner),
       m_prompts(prompts, [this] { Render(); }),
-      m_channels(files),
-      m_movie(m_grid, m_frames, m_session, m_channels, m_prompts),
-      m_insertion(m_grid, m_frames, m_session, m_movie, m_channels, m_prompts),
-      m_history(m_movie, m_frames, m_session, m_channels, m_prompts),
-      m_patterns(m_grid, m_channels, m_prompts),
-      m_composer(m_grid, m_channels, m_prompts, std::move(installed_glyphs)),
-      m_chooser(std::make_unique<QtFileChooser>(*this, m_runner, m_channels, m_prompts)),
+      m_editor(files, m_prompts, EditorOptions{std::move(installed_glyphs)}),
+      m_chooser(std::make_unique<QtFileChooser>(*this, m_runner, m_editor.channels, m_prompts)),
       m_text_input(std::make_unique<QtTextInput>(*this, m_runner)),
       m_controllers_runner(std::make_unique<QtControllersRunner>(*this, m_runner)) {
   BuildControls();
@@ -138,7 +134,7 @@ void MainWindow::BuildControls() {
     m_chk_player[static_cast<std::size_t>(player - 1)] = box;
   }
   m_grid_view = std::make_unique<GridView>(client, [this](int cell) {
-    m_grid.Toggle(cell);
+    m_editor.grid.Toggle(cell);
     RenderGrid();
   });
   m_chk_roll = Place(new WholeAreaCheckBox(QStringLiteral("Roll Input?"), client), "chkRoll");
@@ -167,7 +163,7 @@ void MainWindow::BuildControls() {
   connect(escape, &QShortcut::activated, m_cmd_exit, &QPushButton::click);
   connect(m_cmd_exit, &QPushButton::clicked, this, &QWidget::close);
 
-  m_movie_input = new MovieInputWindow(m_grid, m_frames, m_session, m_channels, this);
+  m_movie_input = new MovieInputWindow(m_editor.grid, m_editor.frames, m_editor.movie, this);
   BuildMenu();
   BuildEditMenu();
   ConnectGrid();
@@ -199,17 +195,17 @@ void MainWindow::ConnectGrid() {
   for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
     connect(m_chk_player[static_cast<std::size_t>(player - 1)], &QCheckBox::clicked, this,
             [this, player](bool checked) {
-              m_grid.SetChecked(player, checked);
+              m_editor.grid.SetChecked(player, checked);
               RenderGrid();
             });
   }
   connect(m_chk_roll, &QCheckBox::clicked, this, [this](bool checked) {
-    m_grid.SetRoll(checked);
+    m_editor.grid.SetRoll(checked);
     RenderGrid();
   });
   const auto on_click = [this](QPushButton* button, void (PatternGrid::*operation)()) {
     connect(button, &QPushButton::clicked, this, [this, operation] {
-      (m_grid.*operation)();
+      (m_editor.grid.*operation)();
       RenderGrid();
     });
   };
@@ -228,26 +224,29 @@ void MainWindow::Render() {
 }
 
 void MainWindow::RenderGrid() {
-  m_grid_view->Render(m_grid);
+  const PatternGrid& grid = m_editor.grid;
+  m_grid_view->Render(grid);
   for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
     QCheckBox* box = m_chk_player[static_cast<std::size_t>(player - 1)];
     const QSignalBlocker blocker(box);
-    box->setChecked(m_grid.IsChecked(player));
-    box->setEnabled(m_grid.IsEnabled(player));
+    box->setChecked(grid.IsChecked(player));
+    box->setEnabled(grid.IsEnabled(player));
   }
   const QSignalBlocker blocker(m_chk_roll);
-  m_chk_roll->setChecked(m_grid.IsRoll());
-  m_cmd_left->setText(QString::fromStdString(m_grid.LeftCaption()));
-  m_cmd_right->setText(QString::fromStdString(m_grid.RightCaption()));
+  m_chk_roll->setChecked(grid.IsRoll());
+  m_cmd_left->setText(QString::fromLatin1(grid_texts::LeftCaption(grid.IsRoll())));
+  m_cmd_right->setText(QString::fromLatin1(grid_texts::RightCaption(grid.IsRoll())));
 }
 
 void MainWindow::RenderMovie() {
-  const bool open = m_session.open;
-  m_cmd_open->setText(QString::fromLatin1(movie_texts::OpenButtonCaption(m_session)));
-  SetText(m_txt_file, m_session.file_text);
-  SetText(m_txt_start, m_frames.start());
-  SetText(m_txt_duration, m_frames.duration());
-  SetText(m_txt_end, m_frames.end());
+  const MovieCommands& commands = m_editor.commands;
+  const FrameFields& frames = m_editor.frames;
+  const bool open = m_editor.movie.open();
+  m_cmd_open->setText(QString::fromLatin1(commands.OpenCaption()));
+  SetText(m_txt_file, commands.FileText());
+  SetText(m_txt_start, frames.start());
+  SetText(m_txt_duration, frames.duration());
+  SetText(m_txt_end, frames.end());
   for (QWidget* control : std::initializer_list<QWidget*>{m_txt_file, m_txt_start, m_txt_duration,
                                                           m_txt_end, m_cmd_insert}) {
     control->setEnabled(open);
@@ -257,10 +256,10 @@ void MainWindow::RenderMovie() {
   SetFieldBackground(m_txt_start, field);
   SetFieldBackground(m_txt_duration, field);
   m_mnu_udlr->setEnabled(open);
-  m_mnu_udlr->setChecked(m_session.header.AllowUDLR);
+  m_mnu_udlr->setChecked(m_editor.movie.header().AllowUDLR());
   m_mnu_controllers->setEnabled(open);
   m_mnu_movie_input->setEnabled(open);
-  m_lbl_frame3->setText(QString::fromStdString(movie_texts::LengthLabel(m_session)));
+  m_lbl_frame3->setText(QString::fromStdString(commands.LengthLabel()));
   m_movie_input->FollowFields();
 }
 

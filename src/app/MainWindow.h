@@ -7,16 +7,8 @@
 #include "app/GridView.h"
 #include "app/RenderFirstPrompts.h"
 #include "common/Prompts.h"
-#include "grid/PatternGrid.h"
-#include "io/FileChannels.h"
+#include "editor/Editor.h"
 #include "io/FileSystem.h"
-#include "movie/FrameFields.h"
-#include "movie/FrameInsertion.h"
-#include "movie/MovieCommands.h"
-#include "movie/MovieHistory.h"
-#include "movie/MovieSession.h"
-#include "pattern/PatternCommands.h"
-#include "pattern/TextComposer.h"
 #include "widgets/ModalRunner.h"
 
 class QAction;
@@ -33,8 +25,8 @@ class QtFileChooser;
 class QtTextInput;
 class MovieInputWindow;
 
-// The main window frmInputEdit: owns the grid, the movie session and the file channels, turns the
-// controls' events into core calls and renders the core's state back into the controls.
+// The main window frmInputEdit: owns the editor (the grid, the movie and the commands over them),
+// turns the controls' events into core calls and renders the core's state back into the controls.
 class MainWindow final : public QMainWindow {
   Q_OBJECT
 
@@ -56,13 +48,14 @@ class MainWindow final : public QMainWindow {
   void OpenAtStart(const std::string& path);
 
   // The core state behind the controls, for tests to look at.
-  const PatternGrid& grid() const { return m_grid; }
-  io::FileChannels& channels() { return m_channels; }
-  const MovieSession& session() const { return m_session; }
+  const Editor& editor() const { return m_editor; }
+  const PatternGrid& grid() const { return m_editor.grid; }
+  io::FileChannels& channels() { return m_editor.channels; }
+  const Movie& movie() const { return m_editor.movie; }
   GridView& grid_view() { return *m_grid_view; }
   // View > Movie Input, shown or not.
   MovieInputWindow& movie_input() { return *m_movie_input; }
-  const MovieHistory& history() const { return m_history; }
+  const MovieHistory& history() const { return *m_editor.history; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -90,15 +83,7 @@ class MainWindow final : public QMainWindow {
   std::unique_ptr<Owned> m_owned;
   ModalRunner& m_runner;
   RenderFirstPrompts m_prompts;  // the window shows its state before every box
-  io::FileChannels m_channels;
-  PatternGrid m_grid;
-  FrameFields m_frames;
-  MovieSession m_session;
-  MovieCommands m_movie;
-  FrameInsertion m_insertion;
-  MovieHistory m_history;
-  PatternCommands m_patterns;
-  TextComposer m_composer;
+  Editor m_editor;
   std::unique_ptr<QtFileChooser> m_chooser;
   std::unique_ptr<QtTextInput> m_text_input;
   std::unique_ptr<QtControllersRunner> m_controllers_runner;

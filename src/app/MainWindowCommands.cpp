@@ -17,20 +17,20 @@ namespace padloom {
 
 void MainWindow::ConnectMovie() {
   connect(m_cmd_open, &QPushButton::clicked, this, [this] {
-    m_movie.ClickOpen(*m_chooser);
+    m_editor.commands.ClickOpen(*m_chooser);
     Render();
   });
   connect(m_mnu_udlr, &QAction::triggered, this, [this] {
-    m_movie.ToggleUDLR();
+    m_editor.commands.ToggleUDLR();
     Render();
   });
   connect(m_mnu_controllers, &QAction::triggered, this, &MainWindow::ClickControllers);
   connect(m_txt_start, &QLineEdit::textEdited, this, [this](const QString& text) {
-    m_frames.SetStart(text.toStdString());
+    m_editor.frames.SetStart(text.toStdString());
     RenderMovie();
   });
   connect(m_txt_duration, &QLineEdit::textEdited, this, [this](const QString& text) {
-    m_frames.SetDuration(text.toStdString());
+    m_editor.frames.SetDuration(text.toStdString());
     RenderMovie();
   });
   connect(m_cmd_insert, &QPushButton::clicked, this, &MainWindow::ClickInsert);
@@ -41,12 +41,12 @@ void MainWindow::OpenAtStart(const std::string& path) {
   // folder did.
   std::error_code error;
   const std::filesystem::path full = std::filesystem::absolute(path, error);
-  m_movie.OpenPath(error ? path : full.string());
+  m_editor.commands.OpenPath(error ? path : full.string());
   Render();
 }
 
 void MainWindow::ClickInsert() {
-  const FocusTarget focus = m_insertion.ClickInsert();
+  const FocusTarget focus = m_editor.insertion.ClickInsert();
   Render();
   if (focus == FocusTarget::kStart) {
     m_txt_start->setFocus();
@@ -56,22 +56,21 @@ void MainWindow::ClickInsert() {
 }
 
 void MainWindow::ClickControllers() {
-  padloom::ClickControllers(m_grid, m_session, m_movie, m_channels, m_prompts,
-                            *m_controllers_runner);
+  padloom::ClickControllers(m_editor.commands, m_prompts, *m_controllers_runner);
   Render();
 }
 
 void MainWindow::ConnectPatterns() {
   connect(m_cmd_save, &QPushButton::clicked, this, [this] {
-    m_patterns.ClickSave(*m_chooser);
+    m_editor.patterns.ClickSave(*m_chooser);
     Render();
   });
   connect(m_cmd_load, &QPushButton::clicked, this, [this] {
-    m_patterns.ClickLoad(*m_chooser);
+    m_editor.patterns.ClickLoad(*m_chooser);
     Render();
   });
   connect(m_cmd_text, &QPushButton::clicked, this, [this] {
-    m_composer.ClickText(*m_text_input);
+    m_editor.composer.ClickText(*m_text_input);
     Render();
   });
 }

@@ -31,20 +31,20 @@ void MainWindow::BuildEditMenu() {
   }
 
   connect(m_mnu_undo, &QAction::triggered, this, [this] {
-    m_history.Undo();
+    m_editor.history->Undo();
     Render();
   });
   connect(m_mnu_redo, &QAction::triggered, this, [this] {
-    m_history.Redo();
+    m_editor.history->Redo();
     Render();
   });
 }
 
 void MainWindow::RenderEdit() {
-  m_mnu_undo->setText(QString::fromStdString(m_history.UndoText()));
-  m_mnu_undo->setEnabled(m_session.open && m_history.CanUndo());
-  m_mnu_redo->setText(QString::fromStdString(m_history.RedoText()));
-  m_mnu_redo->setEnabled(m_session.open && m_history.CanRedo());
+  m_mnu_undo->setText(QString::fromStdString(m_editor.history->UndoText()));
+  m_mnu_undo->setEnabled(m_editor.movie.open() && m_editor.history->CanUndo());
+  m_mnu_redo->setText(QString::fromStdString(m_editor.history->RedoText()));
+  m_mnu_redo->setEnabled(m_editor.movie.open() && m_editor.history->CanRedo());
 }
 
 }  // namespace padloom

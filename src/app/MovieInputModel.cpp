@@ -37,7 +37,7 @@ void MovieInputModel::SetMovie(const InputLayout& layout, SpanRead read) {
 int MovieInputModel::Show(std::int64_t top, std::int64_t count) {
   // The table keeps as many rows as fit the view, so that scrolling changes data, not rows.
   const int rows = static_cast<int>(
-      std::clamp<std::int64_t>(std::min(count, layout().RowCount()), 0, InputReader::kMaxRows));
+      std::clamp<std::int64_t>(std::min(count, layout().Frames()), 0, InputReader::kMaxRows));
   if (rows != m_table_rows) {
     beginResetModel();
     m_table_rows = rows;
@@ -83,7 +83,7 @@ int MovieInputModel::rowCount(const QModelIndex& parent) const {
 }
 
 int MovieInputModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : 1 + layout().controller_count;
+  return parent.isValid() ? 0 : 1 + layout().ControllerCount;
 }
 
 QVariant MovieInputModel::data(const QModelIndex& index, int role) const {
@@ -137,7 +137,7 @@ QVariant MovieInputModel::headerData(int section, Qt::Orientation orientation, i
     return QString::fromLatin1(view_texts::kFrameHeader);
   }
   const int slot = section - 1;
-  if (slot < 0 || slot >= layout().controller_count) {
+  if (slot < 0 || slot >= layout().ControllerCount) {
     return {};
   }
   return QStringLiteral("Player %1").arg(layout().slot_players[static_cast<std::size_t>(slot)]);

@@ -13,11 +13,10 @@
 
 #include "app/InputTableView.h"
 #include "app/MovieInputModel.h"
-#include "io/ChannelNumbers.h"
 #include "movie/MovieTexts.h"
-#include "view/ChannelSpanRead.h"
 #include "view/GridFromFrame.h"
 #include "view/InputReader.h"
+#include "view/MovieSpanRead.h"
 #include "view/RowText.h"
 #include "view/ViewTexts.h"
 
@@ -51,14 +50,12 @@ MovieInputModel::Colours TableColours(const QPalette& palette) {
 
 }  // namespace
 
-MovieInputWindow::MovieInputWindow(PatternGrid& grid, FrameFields& frames,
-                                   const MovieSession& session, io::FileChannels& channels,
+MovieInputWindow::MovieInputWindow(PatternGrid& grid, FrameFields& frames, const Movie& movie,
                                    QWidget* main_window)
     : QWidget(main_window, Qt::Window),
       m_grid(grid),
       m_frames(frames),
-      m_session(session),
-      m_channels(channels),
+      m_movie(movie),
       m_main(*main_window) {
   BuildControls();
   ConnectTable();
@@ -122,7 +119,7 @@ void MovieInputWindow::ConnectTable() {
 }
 
 void MovieInputWindow::Open() {
-  if (!m_session.open) {
+  if (!m_movie.open()) {
     return;
   }
   TakeLayout();
@@ -161,9 +158,9 @@ void MovieInputWindow::Place() {
 }
 
 void MovieInputWindow::Refresh() {
-  if (!m_session.open) {
-    if (m_model->layout().RowCount() != 0) {
-      m_model->SetMovie(InputLayout{}, ChannelSpanRead(m_channels, io::kMovieChannel));
+  if (!m_movie.open()) {
+    if (m_model->layout().Frames() != 0) {
+      m_model->SetMovie(InputLayout{}, MovieSpanRead(m_movie));
     }
     m_followed.reset();
     m_anchor = m_cursor = -1;
@@ -182,20 +179,20 @@ void MovieInputWindow::Refresh() {
 }
 
 bool MovieInputWindow::TakeLayout() {
-  const InputLayout layout = InputLayoutOf(m_session, m_grid);
+  const InputLayout layout = m_movie.open() ? m_movie.layout() : InputLayout{};
   if (layout == m_model->layout()) {
     return false;
   }
   // Another movie, or the same one reopened by a conversion: nothing shown before holds.
-  m_model->SetMovie(layout, ChannelSpanRead(m_channels, io::kMovieChannel));
+  m_model->SetMovie(layout, MovieSpanRead(m_movie));
   const QFontMetrics metrics(TableFont());
-  const QString widest_frame = QString::fromStdString(FrameText(layout.frame_count));
+  const QString widest_frame = QString::fromStdString(FrameText(layout.FrameCount));
   m_tbl_input->setColumnWidth(
       0, std::max(metrics.horizontalAdvance(widest_frame),
                   metrics.horizontalAdvance(QString::fromLatin1(view_texts::kFrameHeader))) +
              kGeometry.cell_padding);
   const int word = metrics.horizontalAdvance(QString(kWordTextWidth, QLatin1Char('M')));
-  for (int slot = 0; slot < layout.controller_count; ++slot) {
+  for (int slot = 0; slot < layout.ControllerCount; ++slot) {
     m_tbl_input->setColumnWidth(slot + 1, word + kGeometry.cell_padding);
   }
   m_followed.reset();
@@ -209,13 +206,13 @@ void MovieInputWindow::FollowFields() {
   if (range && range != m_followed && isVisible()) {
     m_followed = range;
     ShowFrom(TopToShow(*range, m_model->top(), m_tbl_input->WholeRowsInView(),
-                       m_model->layout().RowCount()));
+                       m_model->layout().Frames()));
   }
   UpdateTakeButton();
 }
 
 std::int64_t MovieInputWindow::LastTop() const {
-  return std::max<std::int64_t>(m_model->layout().RowCount() - m_tbl_input->WholeRowsInView(), 0);
+  return std::max<std::int64_t>(m_model->layout().Frames() - m_tbl_input->WholeRowsInView(), 0);
 }
 
 void MovieInputWindow::ShowFrom(std::int64_t top) {
@@ -280,7 +277,7 @@ void MovieInputWindow::DragTo(int row) {
   }
   std::int64_t frame = m_model->FrameAt(row);
   if (frame < 0) {
-    frame = m_model->layout().RowCount() - 1;
+    frame = m_model->layout().Frames() - 1;
   }
   if (frame >= 0 && frame != m_cursor) {
     Pick(m_anchor, frame);
@@ -288,7 +285,7 @@ void MovieInputWindow::DragTo(int row) {
 }
 
 void MovieInputWindow::Step(int rows, bool extend) {
-  const std::int64_t last = m_model->layout().RowCount() - 1;
+  const std::int64_t last = m_model->layout().Frames() - 1;
   if (last < 0) {
     return;
   }
@@ -335,7 +332,7 @@ std::optional<InputRow> MovieInputWindow::RowOf(std::int64_t frame) {
   if (const InputRow* shown = m_model->rows().Find(frame)) {
     return *shown;
   }
-  InputReader reader(m_model->layout(), ChannelSpanRead(m_channels, io::kMovieChannel));
+  InputReader reader(m_model->layout(), MovieSpanRead(m_movie));
   std::vector<InputRow> rows;
   reader.Read(frame, 1, &rows);
   if (rows.empty()) {

@@ -5,9 +5,8 @@
 #include <optional>
 
 #include "grid/PatternGrid.h"
-#include "io/FileChannels.h"
 #include "movie/FrameFields.h"
-#include "movie/MovieSession.h"
+#include "movie/Movie.h"
 #include "view/FrameSelection.h"
 #include "view/InputRow.h"
 
@@ -28,8 +27,8 @@ class MovieInputWindow final : public QWidget {
 
  public:
   // A hidden window over the main window's state; every reference must outlive it.
-  MovieInputWindow(PatternGrid& grid, FrameFields& frames, const MovieSession& session,
-                   io::FileChannels& channels, QWidget* main_window);
+  MovieInputWindow(PatternGrid& grid, FrameFields& frames, const Movie& movie,
+                   QWidget* main_window);
   ~MovieInputWindow() override;
 
   // Shows the window beside the main window, or raises it, with the rows read afresh.
@@ -74,8 +73,7 @@ class MovieInputWindow final : public QWidget {
 
   PatternGrid& m_grid;
   FrameFields& m_frames;
-  const MovieSession& m_session;
-  io::FileChannels& m_channels;
+  const Movie& m_movie;
   QWidget& m_main;
 
   MovieInputModel* m_model = nullptr;

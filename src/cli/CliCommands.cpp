@@ -3,10 +3,11 @@
 #include "cli/CliArguments.h"
 #include "cli/MovieInfo.h"
 #include "movie/MovieTexts.h"
+#include "movie/OptionEdit.h"
 
 namespace padloom::cli {
 
-using OpenAccess = MovieCommands::OpenAccess;
+using OpenAccess = Movie::Access;
 
 int RunRequest(io::FileSystem& files, const Request& request, std::ostream& out,
                std::ostream& err) {
@@ -30,7 +31,7 @@ int RunInfo(CliContext& context, const Request& request) {
   if (!context.Open(request.movie, OpenAccess::kReadOnly)) {
     return kExitFailed;
   }
-  const MovieHeader& header = context.session.header;
+  const MovieHeader& header = context.editor.movie.header();
   context.out << (request.json ? InfoJson(request.movie, header) : InfoText(request.movie, header));
   return context.Status();
 }
@@ -39,16 +40,17 @@ int RunOption(CliContext& context, const Request& request) {
   if (!context.Open(request.movie, OpenAccess::kReadWrite)) {
     return kExitFailed;
   }
-  const bool was_on = context.session.header.AllowUDLR;
-  if (was_on != request.option_on) {
-    // Turning the option off asks first; the command line has already said so.
-    context.prompts.Answer(movie_texts::kDisableTitle, true);
-    context.movie.ToggleUDLR();
-    if (context.prompts.told()) {
-      return kExitFailed;
-    }
+  if (!context.Recheck([](int) { return std::string(movie_texts::kToggleErrorText); })) {
+    return kExitFailed;
   }
-  const bool on = context.session.header.AllowUDLR;
+  Movie& movie = context.editor.movie;
+  const bool was_on = movie.header().AllowUDLR();
+  // Turning the option off asks first in the window; the command line has already said so.
+  if (!SetOption(movie, request.option_on, kToggleOptionStep).ok()) {
+    context.prompts.Tell(movie_texts::kFileIoErrorTitle, movie_texts::kToggleErrorText);
+    return kExitFailed;
+  }
+  const bool on = movie.header().AllowUDLR();
   context.out << "allow left+right/up+down: " << (on ? "on" : "off")
               << (on == was_on ? " (unchanged)" : (was_on ? " (was on)" : " (was off)")) << "\n";
   return context.Status();

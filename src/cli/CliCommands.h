@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "cli/CliContext.h"
 #include "cli/CliRequest.h"
 #include "io/FileSystem.h"
+#include "movie/FrameRange.h"
 
 namespace padloom::cli {
 
@@ -20,9 +22,13 @@ int RunInsert(CliContext& context, const Request& request);
 int RunOption(CliContext& context, const Request& request);
 int RunConvert(CliContext& context, const Request& request);
 
-// The Duration text that makes a range from the Starting Frame text `start` end at frame `end`:
-// empty, an unusable duration, when either text is not a frame number or the end lies before the
-// start.
-std::string DurationFor(const std::string& start, const std::string& end);
+// The range of frames that insert's --start with --duration or --end stands for, judged as the
+// window judges its frame fields: none when a number is unusable or the end lies before the start;
+// a frame past 64 bits lies beyond every movie and stands as the largest 64-bit value.
+std::optional<FrameRange> RangeOf(const Request& request);
+
+// The installed glyph set that Text falls back on, when the build's install folder holds one;
+// empty otherwise.
+std::string InstalledGlyphs();
 
 }  // namespace padloom::cli

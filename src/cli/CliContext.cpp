@@ -1,26 +1,41 @@
 #include "cli/CliContext.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "cli/CliArguments.h"
+#include "cli/CliCommands.h"
 #include "movie/MovieTexts.h"
 
 namespace padloom::cli {
 
+std::string InstalledGlyphs() {
+  std::error_code error;
+  return std::filesystem::is_directory(PADLOOM_INSTALLED_GLYPH_DIR, error)
+             ? std::string(PADLOOM_INSTALLED_GLYPH_DIR)
+             : std::string();
+}
+
 CliContext::CliContext(io::FileSystem& files, std::ostream& out_stream, std::ostream& err_stream)
     : out(out_stream),
       err(err_stream),
-      channels(files),
       prompts(err_stream),
-      movie(grid, frames, session, channels, prompts) {}
+      editor(files, prompts, EditorOptions{InstalledGlyphs(), false}) {}
 
-CliContext::~CliContext() {
-  if (session.open) {
-    movie.Close();
-  }
+bool CliContext::Open(const std::string& path, Movie::Access access) {
+  return editor.commands.OpenPath(path, MovieCommands::OpenFailure::kChooserText, access,
+                                  MovieCommands::OptionOffer::kDecline);
 }
 
-bool CliContext::Open(const std::string& path, MovieCommands::OpenAccess access) {
-  prompts.Answer(movie_texts::kAllowTitle, false);
-  return movie.OpenPath(path, MovieCommands::OpenFailure::kChooserText, access);
+bool CliContext::Recheck(const std::function<std::string(int error)>& read_error_text) {
+  int read_error = 0;
+  if (editor.commands.Recheck(&read_error)) {
+    return true;
+  }
+  if (read_error != 0) {
+    prompts.Tell(movie_texts::kFileIoErrorTitle, read_error_text(read_error));
+  }
+  return false;
 }
 
 int CliContext::Status() const {

@@ -20,14 +20,11 @@ CliPrompts::CliPrompts(std::ostream& err) : m_err(err) {}
 
 void CliPrompts::Tell(const std::string& title, const std::string& text) {
   m_err << MessageText(title, text) << std::flush;
-  m_told_titles.push_back(title);
+  m_told = true;
 }
 
-bool CliPrompts::Ask(const std::string& title, const std::string& text) {
-  const auto answer = m_answers.find(title);
-  const bool yes = answer != m_answers.end() && answer->second;
-  m_questions.push_back(Question{title, text, yes});
-  return yes;
+bool CliPrompts::Ask(const std::string& /*title*/, const std::string& /*text*/) {
+  return false;
 }
 
 }  // namespace padloom::cli

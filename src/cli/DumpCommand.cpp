@@ -5,22 +5,21 @@
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "movie/MovieTexts.h"
-#include "view/ChannelSpanRead.h"
-#include "view/InputLayout.h"
 #include "view/InputReader.h"
+#include "view/MovieSpanRead.h"
 #include "view/RowText.h"
 
 namespace padloom::cli {
 
 int RunDump(CliContext& context, const Request& request) {
-  if (!context.Open(request.movie, MovieCommands::OpenAccess::kReadOnly)) {
+  if (!context.Open(request.movie, Movie::Access::kReadOnly)) {
     return kExitFailed;
   }
   // The rows of the input view, read as the view reads the rows on its screen.
-  InputReader reader(InputLayoutOf(context.session, context.grid),
-                     ChannelSpanRead(context.channels, io::kMovieChannel));
+  const Movie& movie = context.editor.movie;
+  InputReader reader(movie.layout(), MovieSpanRead(movie));
   const std::int64_t first = request.from.value_or(0);
-  const std::int64_t frame_count = context.session.header.FrameCount;
+  const std::int64_t frame_count = movie.header().FrameCount;
   const std::int64_t last = std::min(request.to.value_or(frame_count), frame_count);
   std::vector<InputRow> rows;
   std::string text;

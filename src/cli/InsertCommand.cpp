@@ -1,41 +1,37 @@
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <set>
 #include <system_error>
 
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
 #include "cli/PathChooser.h"
+#include "grid/ControllerWord.h"
 #include "grid/PlayerSet.h"
 #include "movie/DecimalText.h"
+#include "movie/FrameFields.h"
 #include "movie/FrameInsertion.h"
+#include "movie/Insert.h"
 #include "movie/MovieTexts.h"
 #include "pattern/GlyphName.h"
 #include "pattern/PatFormat.h"
-#include "pattern/PatternCommands.h"
-#include "pattern/TextComposer.h"
 
 namespace padloom::cli {
 namespace {
 
-bool IsFrameNumber(const std::string& text) {
-  return text == "0" || IsPositiveInteger(text);
-}
+namespace texts = movie_texts;
 
-// The installed glyph set, when the build's install folder holds one.
-std::string InstalledGlyphs() {
-  std::error_code error;
-  return std::filesystem::is_directory(PADLOOM_INSTALLED_GLYPH_DIR, error)
-             ? std::string(PADLOOM_INSTALLED_GLYPH_DIR)
-             : std::string();
-}
+constexpr std::int64_t kBeyondEveryMovie = std::numeric_limits<std::int64_t>::max();
 
 // Says which characters of the text will draw nothing because the composer finds no glyph file
 // for them (and leaves an empty one); the window says nothing, but a script cannot see it.
-void WarnMissingGlyphs(CliContext& context, const Request& request, const std::string& installed) {
+void WarnMissingGlyphs(CliContext& context, const Request& request) {
   std::set<std::string> names;
   for (const char c : request.text) {
     names.insert(GlyphName(static_cast<unsigned char>(c)) + pat::kExtension);
   }
+  const std::string installed = InstalledGlyphs();
   for (const std::string& name : names) {
     const std::filesystem::path file = std::filesystem::path(request.glyphs) / name;
     std::error_code error;
@@ -50,63 +46,69 @@ void WarnMissingGlyphs(CliContext& context, const Request& request, const std::s
 
 // Draws the picture of --pattern or --text into the grid, as Load Pattern and Text do.
 void DrawPicture(CliContext& context, const Request& request) {
+  Editor& editor = context.editor;
   if (!request.pattern.empty()) {
-    PatternCommands patterns(context.grid, context.channels, context.prompts);
-    PathChooser chooser(context.channels, context.prompts, request.pattern);
-    patterns.ClickLoad(chooser);
+    PathChooser chooser(editor.channels, context.prompts, request.pattern);
+    editor.patterns.ClickLoad(chooser);
     return;
   }
-  const std::string installed = InstalledGlyphs();
-  WarnMissingGlyphs(context, request, installed);
-  TextComposer composer(context.grid, context.channels, context.prompts, installed);
-  composer.SetGlyphFolder(request.glyphs);
-  composer.Compose(request.text);
+  WarnMissingGlyphs(context, request);
+  editor.composer.SetGlyphFolder(request.glyphs);
+  editor.composer.Compose(request.text);
 }
 
 // False, with a message, when --players names a player the movie holds no controller for: its
 // box is disabled in the window, so it cannot be checked.
 bool PlayersPresent(CliContext& context, const PlayerSet& players) {
-  for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
-    if (players[static_cast<std::size_t>(player - 1)] && !context.grid.IsEnabled(player)) {
-      const std::string held = PlayerList(context.grid.EnabledPlayers());
+  const PlayerSet& held = context.editor.movie.layout().players;
+  for (int player = 1; player <= kPlayers; ++player) {
+    if (players[static_cast<std::size_t>(player - 1)] &&
+        !held[static_cast<std::size_t>(player - 1)]) {
+      const std::string list = PlayerList(held);
       context.err << "padloom-cli: the movie holds no controller for player " << player
-                  << "; it holds " << (held.empty() ? std::string("none") : held) << "\n";
+                  << "; it holds " << (list.empty() ? std::string("none") : list) << "\n";
       return false;
     }
   }
   return true;
 }
 
-const CliPrompts::Question* RefusedResets(const CliPrompts& prompts) {
-  for (const CliPrompts::Question& question : prompts.questions()) {
-    if (question.title == movie_texts::kOverwriteResetTitle && !question.yes) {
-      return &question;
-    }
-  }
-  return nullptr;
+// A frame number that fits in 64 bits, or one past every movie.
+std::int64_t FrameOf(const std::string& text) {
+  return decimal::ValueOf(text).value_or(kBeyondEveryMovie);
 }
 
 }  // namespace
 
-std::string DurationFor(const std::string& start, const std::string& end) {
-  if (!IsFrameNumber(start) || !IsFrameNumber(end)) {
-    return "";
+std::optional<FrameRange> RangeOf(const Request& request) {
+  if (!IsFrameNumber(request.start)) {
+    return std::nullopt;
   }
-  const std::optional<std::int64_t> first = decimal::ValueOf(start);
-  const std::optional<std::int64_t> last = decimal::ValueOf(end);
+  if (!request.end) {
+    if (!IsPositiveInteger(request.duration)) {
+      return std::nullopt;
+    }
+    // Exact for numbers of any length, as the Ending Frame field is.
+    const std::string end = decimal::Decrement(decimal::Add(request.start, request.duration));
+    return FrameRange{FrameOf(request.start), FrameOf(end)};
+  }
+  if (!IsFrameNumber(*request.end)) {
+    return std::nullopt;
+  }
+  const std::optional<std::int64_t> first = decimal::ValueOf(request.start);
+  const std::optional<std::int64_t> last = decimal::ValueOf(*request.end);
   if (!last) {
-    // An end past 64 bits lies beyond every movie; a duration of its own size makes the range
-    // end at least as far, so Insert refuses it with the movie's length, as it should.
-    return end;
+    // An end past 64 bits lies beyond every movie, wherever the range starts.
+    return FrameRange{FrameOf(request.start), kBeyondEveryMovie};
   }
   if (!first || *last < *first) {
-    return "";
+    return std::nullopt;
   }
-  return std::to_string(*last - *first + 1);
+  return FrameRange{*first, *last};
 }
 
 int RunInsert(CliContext& context, const Request& request) {
-  if (!context.Open(request.movie, MovieCommands::OpenAccess::kReadWrite)) {
+  if (!context.Open(request.movie, Movie::Access::kReadWrite)) {
     return kExitFailed;
   }
   if (request.players && !PlayersPresent(context, *request.players)) {
@@ -116,46 +118,56 @@ int RunInsert(CliContext& context, const Request& request) {
   if (context.prompts.told()) {
     return kExitFailed;
   }
+  Editor& editor = context.editor;
   if (request.players) {
-    for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
-      if (context.grid.IsEnabled(player)) {
-        context.grid.SetChecked(player, (*request.players)[static_cast<std::size_t>(player - 1)]);
+    for (int player = 1; player <= kPlayers; ++player) {
+      if (editor.movie.layout().players[static_cast<std::size_t>(player - 1)]) {
+        editor.grid.SetChecked(player, (*request.players)[static_cast<std::size_t>(player - 1)]);
       }
     }
   }
-  const PlayerSet written = context.grid.ActivePlayers();
+  const ConstantWords picture = PictureWords(editor.grid);
+  PlayerSet written{};
+  for (std::size_t player = 0; player < written.size(); ++player) {
+    written[player] = picture.players()[player] && editor.movie.layout().players[player];
+  }
   if (CountOf(written) == 0) {
     context.err << "padloom-cli: no player to write: the picture checks none of the movie's "
                    "controllers; name them with --players\n";
     return kExitFailed;
   }
+  // As the window's Insert, on the file as it is when the command starts.
+  if (!context.Recheck(texts::ReadErrorText)) {
+    return kExitFailed;
+  }
+  const std::optional<FrameRange> range = RangeOf(request);
+  if (!range) {
+    context.prompts.Tell(texts::kInvalidEntryTitle, texts::kInvalidEntryText);
+    return kExitFailed;
+  }
 
-  context.frames.SetStart(request.start);
-  context.frames.SetDuration(request.end ? DurationFor(request.start, *request.end)
-                                         : request.duration);
-  const std::string first = context.frames.start();
-  const std::string last = context.frames.end();
-  context.prompts.Answer(movie_texts::kOverwriteResetTitle, request.overwrite_resets);
-  FrameInsertion insertion(context.grid, context.frames, context.session, context.movie,
-                           context.channels, context.prompts);
-  insertion.ClickInsert();
-
-  if (context.prompts.told()) {
-    if (context.prompts.told_titles().back() == movie_texts::kInvalidRangeTitle) {
-      context.err << "corrected: --start " << context.frames.start() << " --duration "
-                  << context.frames.duration() << " (ending frame " << context.frames.end()
-                  << ")\n";
+  InsertPolicy policy;
+  policy.overwrite_resets = [&request](std::int64_t, std::int64_t) {
+    return request.overwrite_resets;
+  };
+  const InsertResult result = Insert(editor.movie, *range, picture, policy);
+  if (TellInsertResult(result, context.prompts)) {
+    if (result.kind == InsertResult::Kind::kBeyondMovie) {
+      const FrameRange corrected = CorrectedRange(range->first, result.frame_count);
+      context.err << "corrected: --start " << corrected.first << " --duration " << corrected.Count()
+                  << " (ending frame " << corrected.last << ")\n";
     }
     return kExitFailed;
   }
-  if (const CliPrompts::Question* refused = RefusedResets(context.prompts); refused != nullptr) {
-    context.err << MessageText(refused->title, refused->text)
+  if (result.kind == InsertResult::Kind::kResetsKept) {
+    context.err << MessageText(texts::kOverwriteResetTitle,
+                               texts::OverwriteResetText(result.resets, result.first_reset))
                 << "padloom-cli: answered No, nothing was written; --overwrite-resets answers "
                    "Yes\n";
     return kExitFailed;
   }
-  context.out << "inserted frames " << first << "-" << last << " for players "
-              << PlayerList(written) << "\n";
+  context.out << "inserted frames " << range->first << "-" << range->last << " for players "
+              << PlayerList(result.players) << "\n";
   return kExitOk;
 }
 

@@ -2,50 +2,56 @@
 
 #include <nlohmann/json.hpp>
 
-#include "grid/PlayerSet.h"
-#include "movie/SmvFormat.h"
+#include "movie/HeaderFacts.h"
 
 namespace padloom::cli {
 namespace {
 
-std::string OnOff(bool on) {
-  return on ? "on" : "off";
+// The value of `fact` as a line of text shows it.
+std::string ValueText(const HeaderFact& fact) {
+  std::string text;
+  switch (fact.kind) {
+    case HeaderFact::Kind::kNumber:
+      return std::to_string(fact.number);
+    case HeaderFact::Kind::kSwitch:
+      return fact.on ? "on" : "off";
+    case HeaderFact::Kind::kPlayers:
+      if (fact.players.empty()) {
+        return "none";
+      }
+      for (const int player : fact.players) {
+        text += (text.empty() ? "" : ", ") + std::to_string(player);
+      }
+      return text;
+    case HeaderFact::Kind::kNames:
+      for (const std::string& name : fact.names) {
+        text += (text.empty() ? "" : ", ") + name;
+      }
+      return text;
+  }
+  return text;
+}
+
+nlohmann::ordered_json ValueJson(const HeaderFact& fact) {
+  switch (fact.kind) {
+    case HeaderFact::Kind::kNumber:
+      return fact.number;
+    case HeaderFact::Kind::kSwitch:
+      return fact.on;
+    case HeaderFact::Kind::kPlayers:
+      return fact.players;
+    case HeaderFact::Kind::kNames:
+      return fact.names;
+  }
+  return nullptr;
 }
 
 }  // namespace
 
-std::string PortName(std::uint8_t type) {
-  switch (type) {
-    case smv::kPortNone:
-      return "none";
-    case smv::kPortJoypad:
-      return "joypad";
-    case smv::kPortMouse:
-      return "mouse";
-    case smv::kPortSuperScope:
-      return "superscope";
-    case smv::kPortJustifier:
-      return "justifier";
-    case smv::kPortMultitap:
-      return "multitap";
-    default:
-      return "type " + std::to_string(type);
-  }
-}
-
 std::string InfoText(const std::string& path, const MovieHeader& header) {
-  const std::string players = PlayerList(PlayersOf(header.mask));
-  std::string text;
-  text += "movie: " + path + "\n";
-  text += "version: " + std::to_string(header.version) + "\n";
-  text += "frame count: " + std::to_string(header.FrameCount) + "\n";
-  text += "controllers: " + (players.empty() ? std::string("none") : players) + "\n";
-  text += "allow left+right/up+down: " + OnOff(header.AllowUDLR) + "\n";
-  text += "controller data offset: " + std::to_string(header.data_offset) + "\n";
-  if (smv::HasExtendedHeader(header.version)) {
-    text +=
-        "ports: " + PortName(header.port_types[0]) + ", " + PortName(header.port_types[1]) + "\n";
-    text += "sample count: " + std::to_string(header.sample_count) + "\n";
+  std::string text = "movie: " + path + "\n";
+  for (const HeaderFact& fact : FactsOf(header)) {
+    text += fact.label + ": " + ValueText(fact) + "\n";
   }
   return text;
 }
@@ -53,20 +59,8 @@ std::string InfoText(const std::string& path, const MovieHeader& header) {
 std::string InfoJson(const std::string& path, const MovieHeader& header) {
   nlohmann::ordered_json info;
   info["movie"] = path;
-  info["version"] = header.version;
-  info["frame_count"] = header.FrameCount;
-  nlohmann::ordered_json controllers = nlohmann::ordered_json::array();
-  for (int player = 1; player <= kPlayers; ++player) {
-    if (HasPlayer(header.mask, player)) {
-      controllers.push_back(player);
-    }
-  }
-  info["controllers"] = controllers;
-  info["allow_udlr"] = header.AllowUDLR;
-  info["controller_data_offset"] = header.data_offset;
-  if (smv::HasExtendedHeader(header.version)) {
-    info["ports"] = {PortName(header.port_types[0]), PortName(header.port_types[1])};
-    info["sample_count"] = header.sample_count;
+  for (const HeaderFact& fact : FactsOf(header)) {
+    info[fact.key] = ValueJson(fact);
   }
   // A path that is not UTF-8 is shown with replacement characters rather than refused.
   return info.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";

@@ -22,4 +22,15 @@ std::uint16_t ControllerWordOf(const PatternGrid& grid, int player) {
   return word;
 }
 
+ConstantWords PictureWords(const PatternGrid& grid) {
+  PlayerSet players{};
+  std::array<std::uint16_t, kPlayers> words{};
+  for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
+    const auto index = static_cast<std::size_t>(player - 1);
+    players[index] = grid.IsChecked(player);
+    words[index] = players[index] ? ControllerWordOf(grid, player) : 0;
+  }
+  return ConstantWords(players, words);
+}
+
 }  // namespace padloom

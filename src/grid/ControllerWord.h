@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "grid/WordSource.h"
+
 namespace padloom {
 
 class PatternGrid;
@@ -11,5 +13,8 @@ std::uint16_t ColumnBit(int column);
 
 // The controller word of `player`'s row: the OR of the bits of its cells that are on.
 std::uint16_t ControllerWordOf(const PatternGrid& grid, int player);
+
+// The picture as Insert writes it: for each checked player, its row's word in every frame.
+ConstantWords PictureWords(const PatternGrid& grid);
 
 }  // namespace padloom

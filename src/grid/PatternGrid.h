@@ -60,10 +60,6 @@ class PatternGrid {
   // Moves every row one column right (rolling column 15 round to 1 when Roll is set).
   void ShiftRight();
 
-  // Captions of the two shift buttons, following the Roll box.
-  std::string LeftCaption() const { return m_roll ? "Roll &Left" : "Shift &Left"; }
-  std::string RightCaption() const { return m_roll ? "Roll &Right" : "Shift &Right"; }
-
  private:
   static std::size_t Index(int player) { return static_cast<std::size_t>(player - 1); }
   void ClearRow(int player);

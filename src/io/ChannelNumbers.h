@@ -2,10 +2,12 @@
 
 namespace padloom::io {
 
-// The program's file channels, each written once here.
+// The program's file channels, each written once here and each held by one kind of user only, so
+// that no command can find another's file on its channel.
 inline constexpr int kMovieChannel = 1;  // the open movie, from Open until Close
-inline constexpr int kLoadChannel = 2;   // a pattern or glyph file being read
-inline constexpr int kCopyChannel = 2;   // the new movie while a conversion writes it
+inline constexpr int kLoadChannel = 2;   // a pattern file being loaded
 inline constexpr int kSaveChannel = 3;   // a pattern file being saved
+inline constexpr int kGlyphChannel = 4;  // a glyph file being read by text composition
+inline constexpr int kCopyChannel = 5;   // the new movie while a conversion writes it
 
 }  // namespace padloom::io

@@ -6,18 +6,17 @@
 
 namespace padloom {
 
-void ClickControllers(PatternGrid& grid, MovieSession& session, MovieCommands& movie,
-                      io::FileChannels& channels, Prompts& prompts,
-                      ControllersDialogRunner& runner) {
-  if (int read_error = 0; !movie.Recheck(&read_error)) {
+void ClickControllers(MovieCommands& commands, Prompts& prompts, ControllersDialogRunner& runner) {
+  if (int read_error = 0; !commands.Recheck(&read_error)) {
     if (read_error != 0) {
       prompts.Tell(movie_texts::kFileIoErrorTitle, movie_texts::ReadErrorText(read_error));
     }
     return;
   }
-  ControllersTool tool(channels, prompts);
-  tool.Load(grid.EnabledPlayers(), session.file_text, session.header.FrameCount,
-            session.header.ControllerOffset);
+  const Movie& movie = commands.movie();
+  ControllersTool tool(movie.channels(), prompts, movie.channel());
+  tool.Load(movie.layout().players, commands.FileText(), movie.header().FrameCount,
+            movie.layout().ControllerOffset);
   runner.Run(tool);
   if (!tool.Success()) {
     return;
@@ -26,11 +25,11 @@ void ClickControllers(PatternGrid& grid, MovieSession& session, MovieCommands& m
                   conversion_texts::OpenNewFile(tool.NewFileName()))) {
     // A copy that fails to open leaves the window without a movie, its file box showing the old
     // path.
-    if (movie.Close(true) != 0) {
+    if (commands.Close(true) != 0) {
       prompts.Tell(conversion_texts::kFileIoErrorTitle, conversion_texts::kReopenFailed);
       return;
     }
-    movie.OpenPath(tool.NewFileName(), MovieCommands::OpenFailure::kReopenText);
+    commands.OpenPath(tool.NewFileName(), MovieCommands::OpenFailure::kReopenText);
   }
 }
 

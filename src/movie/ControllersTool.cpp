@@ -5,8 +5,8 @@
 
 namespace padloom {
 
-ControllersTool::ControllersTool(io::FileChannels& channels, Prompts& prompts)
-    : m_channels(channels), m_prompts(prompts) {}
+ControllersTool::ControllersTool(io::FileChannels& channels, Prompts& prompts, int source_channel)
+    : m_channels(channels), m_prompts(prompts), m_source(source_channel) {}
 
 void ControllersTool::Load(const PlayerSet& present, const std::string& file_text,
                            std::int32_t frame_count, std::int64_t controller_offset) {
@@ -30,7 +30,7 @@ void ControllersTool::SetChecked(int player, bool checked) {
 }
 
 void ControllersTool::ClickPlayer() {
-  m_convert_enabled = CountOf(m_checked) > 0 && PlayerList(m_checked) != m_current_text;
+  m_convert_enabled = CanConvert(m_present, m_checked);
 }
 
 bool ControllersTool::ClickConvert() {
@@ -39,18 +39,14 @@ bool ControllersTool::ClickConvert() {
   }
   m_new_file_name =
       m_output_path.empty() ? ConvertedFileName(m_file_text, m_checked) : m_output_path;
-  MovieConversion conversion(m_channels, m_present, m_checked, m_frame_count, m_controller_offset);
-  const ConversionOutcome outcome = conversion.WriteCopy(m_new_file_name);
-  switch (outcome.kind) {
-    case ConversionOutcome::Kind::kWritten:
-      m_success = true;
-      break;
-    case ConversionOutcome::Kind::kFileError:
-      m_prompts.Tell("", conversion_texts::kErrorOpeningFile + m_new_file_name);
-      break;
-    case ConversionOutcome::Kind::kResetCollision:
-      m_prompts.Tell("", conversion_texts::ResetCollision(outcome.frame));
-      break;
+  const ConversionOutcome outcome =
+      MovieConversion(m_channels, m_source,
+                      LayoutFor(m_controller_offset, m_frame_count, m_present), m_checked)
+          .WriteCopy(m_new_file_name);
+  if (outcome.ok()) {
+    m_success = true;
+  } else {
+    m_prompts.Tell("", conversion_texts::FailureText(outcome, m_new_file_name));
   }
   return m_success;
 }

@@ -5,6 +5,7 @@
 
 #include "common/Prompts.h"
 #include "grid/PlayerSet.h"
+#include "io/ChannelNumbers.h"
 #include "io/FileChannels.h"
 
 namespace padloom {
@@ -15,10 +16,11 @@ namespace padloom {
 class ControllersTool {
  public:
   // As the dialog loads: every box checked, Convert enabled, Success false. The references must
-  // outlive the tool.
-  ControllersTool(io::FileChannels& channels, Prompts& prompts);
+  // outlive the tool; Convert copies the movie open on `source_channel`.
+  ControllersTool(io::FileChannels& channels, Prompts& prompts,
+                  int source_channel = io::kMovieChannel);
 
-  // Prepares the dialog for the movie open on channel 1 that holds `present`: its boxes are
+  // Prepares the dialog for the movie that holds `present`: its boxes are
   // checked, Current Controllers lists them, and Convert is enabled unless no box is checked.
   void Load(const PlayerSet& present, const std::string& file_text, std::int32_t frame_count,
             std::int64_t controller_offset);
@@ -54,6 +56,7 @@ class ControllersTool {
 
   io::FileChannels& m_channels;
   Prompts& m_prompts;
+  int m_source;
   PlayerSet m_checked{true, true, true, true, true};
   PlayerSet m_present{};
   bool m_convert_enabled = true;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "movie/MovieConversion.h"
+
 // The texts of the Controllers command and its dialog.
 namespace padloom::conversion_texts {
 
@@ -27,6 +29,13 @@ inline constexpr const char* kErrorOpeningFile = "Error opening file ";
 inline std::string ResetCollision(std::int64_t frame) {
   return "Frame " + std::to_string(frame) +
          " would become a console reset in the new file; the movie was not converted.";
+}
+
+// What a failed Convert of the copy `new_file_name` tells, under the program's title.
+inline std::string FailureText(const ConversionOutcome& outcome, const std::string& new_file_name) {
+  return outcome.kind == ConversionOutcome::Kind::kResetCollision
+             ? ResetCollision(outcome.frame)
+             : kErrorOpeningFile + new_file_name;
 }
 
 inline constexpr const char* kOpenNewFileTitle = "Open new file now?";

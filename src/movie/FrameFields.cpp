@@ -5,10 +5,6 @@
 namespace padloom {
 namespace {
 
-bool IsUsableStart(const std::string& text) {
-  return text == "0" || IsPositiveInteger(text);
-}
-
 // The ending frame of a usable start and duration; exact for texts of any length.
 std::string EndingFrame(const std::string& start, const std::string& duration) {
   return decimal::Decrement(decimal::Add(start, duration));
@@ -20,6 +16,10 @@ bool IsPositiveInteger(const std::string& text) {
   // A whole number's canonical text has no sign, blank, point or leading zero, so only plain
   // digits not starting with 0 equal the text of their own value.
   return decimal::IsDigits(text) && text.front() != '0';
+}
+
+bool IsFrameNumber(const std::string& text) {
+  return text == "0" || IsPositiveInteger(text);
 }
 
 void FrameFields::SetStart(const std::string& text) {
@@ -48,11 +48,11 @@ void FrameFields::StartChanged() {
   if (!IsPositiveInteger(m_duration)) {
     SetDuration("1");
   }
-  m_end = IsUsableStart(m_start) ? EndingFrame(m_start, m_duration) : "";
+  m_end = IsFrameNumber(m_start) ? EndingFrame(m_start, m_duration) : "";
 }
 
 void FrameFields::DurationChanged() {
-  m_end = IsPositiveInteger(m_duration) && IsUsableStart(m_start) ? EndingFrame(m_start, m_duration)
+  m_end = IsPositiveInteger(m_duration) && IsFrameNumber(m_start) ? EndingFrame(m_start, m_duration)
                                                                   : "";
 }
 

@@ -6,6 +6,8 @@ namespace padloom {
 
 // True when `text` is the canonical decimal text of a whole number above 0 ("1", "25", not "007").
 bool IsPositiveInteger(const std::string& text);
+// True when `text` is a usable frame number: "0" or a positive integer.
+bool IsFrameNumber(const std::string& text);
 
 // The Starting Frame, Duration and Ending Frame fields with their Change cascades. The ending frame
 // is empty exactly when the start or the duration is unusable.

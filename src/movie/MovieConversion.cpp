@@ -114,14 +114,23 @@ std::string ConvertedFileName(const std::string& file_text, const PlayerSet& kep
   return file_text.substr(0, stem) + "(" + PlayerList(kept) + ")" + kMovieExtension;
 }
 
-MovieConversion::MovieConversion(io::FileChannels& channels, const PlayerSet& present,
-                                 const PlayerSet& kept, std::int32_t frame_count,
-                                 std::int64_t controller_offset)
+bool CanConvert(const PlayerSet& present, const PlayerSet& kept) {
+  return CountOf(kept) > 0 && kept != present;
+}
+
+MovieConversion::MovieConversion(io::FileChannels& channels, int source_channel,
+                                 const MovieLayout& layout, const PlayerSet& kept)
     : m_channels(channels),
-      m_present(present),
+      m_source(source_channel),
+      m_present(layout.players),
       m_kept(kept),
-      m_frame_count(frame_count),
-      m_controller_offset(controller_offset) {}
+      m_frames(layout.Frames()),
+      m_frame_count(layout.FrameCount),
+      m_controller_offset(layout.ControllerOffset) {}
+
+ConversionOutcome Convert(const Movie& movie, const PlayerSet& kept, const std::string& target) {
+  return MovieConversion(movie.channels(), movie.channel(), movie.layout(), kept).WriteCopy(target);
+}
 
 int MovieConversion::CreateTemporary(const std::string& path, std::string* temporary) {
   const std::filesystem::path target(path);
@@ -189,8 +198,7 @@ int MovieConversion::PlanHeader() {
   if (m_present == m_kept || header_size < smv::kVersionOffset + 4) {
     return 0;
   }
-  const io::ReadResult version =
-      m_channels.Read32(kMovieChannel, smv::PositionOf(smv::kVersionOffset));
+  const io::ReadResult version = m_channels.Read32(m_source, smv::PositionOf(smv::kVersionOffset));
   if (!version.ok()) {
     return version.error;
   }
@@ -221,7 +229,7 @@ int MovieConversion::CopyHeader() {
         static_cast<std::size_t>(std::min<std::int64_t>(header_size - done, kChunkBytes));
     const std::span<std::uint8_t> in = Chunk(m_in, piece);
     std::size_t got = 0;
-    if (const int error = m_channels.ReadSpan(kMovieChannel, smv::PositionOf(done), in, &got);
+    if (const int error = m_channels.ReadSpan(m_source, smv::PositionOf(done), in, &got);
         error != 0) {
       return error;
     }
@@ -244,12 +252,11 @@ int MovieConversion::CopyHeader() {
 }
 
 ConversionOutcome MovieConversion::CopyFrames() {
-  const std::int64_t frames = m_frame_count < 0 ? 0 : std::int64_t{m_frame_count} + 1;
-  const std::int64_t size = frames * smv::kControllerWordSize * CountOf(m_present);
+  const std::int64_t size = m_frames * smv::kControllerWordSize * CountOf(m_present);
   if (size == 0) {
     return {};
   }
-  if (const int error = m_channels.CopySpan(kMovieChannel, m_controller_offset, kCopyChannel,
+  if (const int error = m_channels.CopySpan(m_source, m_controller_offset, kCopyChannel,
                                             m_controller_offset, static_cast<std::uint64_t>(size));
       error != 0) {
     return FileError(error);
@@ -263,7 +270,7 @@ ConversionOutcome MovieConversion::RemapFrames() {
   const SlotRuns runs = RunsOf(m_present, m_kept);
   const std::size_t old_sample = smv::kControllerWordSize * old_count;
   const std::size_t new_sample = smv::kControllerWordSize * new_count;
-  const std::int64_t frames = m_frame_count < 0 ? 0 : std::int64_t{m_frame_count} + 1;
+  const std::int64_t frames = m_frames;
   const std::int64_t chunk = std::max<std::int64_t>(
       1, static_cast<std::int64_t>(kChunkBytes / std::max<std::size_t>(old_sample, new_sample)));
   // The buffer whose added slots hold zeros in every frame, if any.
@@ -274,7 +281,7 @@ ConversionOutcome MovieConversion::RemapFrames() {
     if (old_sample > 0) {
       std::size_t got = 0;
       const std::int64_t from = m_controller_offset + first * static_cast<std::int64_t>(old_sample);
-      if (const int error = m_channels.ReadSpan(kMovieChannel, from, in, &got); error != 0) {
+      if (const int error = m_channels.ReadSpan(m_source, from, in, &got); error != 0) {
         return FileError(error);
       }
       if (got < in.size()) {

@@ -10,12 +10,13 @@
 #include "grid/PlayerSet.h"
 #include "io/ChannelNumbers.h"
 #include "io/FileChannels.h"
+#include "movie/Movie.h"
+#include "movie/MovieLayout.h"
 #include "movie/SmvFormat.h"
 
 namespace padloom {
 
 using io::kCopyChannel;
-using io::kMovieChannel;
 
 // The name of the copy of the movie at `file_text` that keeps `kept`: the text without its ".smv"
 // (in any case of letters; a text with another ending keeps it whole), then "(", the player list
@@ -35,19 +36,24 @@ struct ConversionOutcome {
   bool ok() const { return kind == Kind::kWritten; }
 };
 
-// Copies the movie open on channel 1 into a new file that holds the players `kept`: the header
-// with the new mask (and, for versions 4 and 5, the sample count and ports the new pads need),
-// then frames 0 to `frame_count` with the kept players' words, 0 for added players, and a console
-// reset kept a reset. With the same players the header is copied verbatim but for the mask, and
-// the frames without being looked at. Channel 1 is only read.
+// True when a copy with the players `kept` can be made of a movie that holds `present`: some
+// player is kept and the players differ.
+bool CanConvert(const PlayerSet& present, const PlayerSet& kept);
+
+// Copies the movie open on `source_channel` into a new file that holds the players `kept`: the
+// header with the new mask (and, for versions 4 and 5, the sample count and ports the new pads
+// need), then the frames of `layout` with the kept players' words, 0 for added players, and a
+// console reset kept a reset. With the same players the header is copied verbatim but for the
+// mask, and the frames without being looked at. The source is only read; the copy is written on
+// channel kCopyChannel.
 class MovieConversion {
  public:
   // The bytes of frame data that one read or write of the conversion moves at most.
   static constexpr std::size_t kChunkBytes = 1 << 20;
 
-  // `present`: the source's players; `controller_offset`: 1-based position of its first word.
-  MovieConversion(io::FileChannels& channels, const PlayerSet& present, const PlayerSet& kept,
-                  std::int32_t frame_count, std::int64_t controller_offset);
+  // `layout`: where the source's input lies and which players it holds.
+  MovieConversion(io::FileChannels& channels, int source_channel, const MovieLayout& layout,
+                  const PlayerSet& kept);
 
   // Writes the copy under a temporary name beside `path`, makes it durable and only then gives it
   // the name `path`, replacing a file of that name. On failure no file of the temporary name stays
@@ -71,9 +77,11 @@ class MovieConversion {
   static std::span<std::uint8_t> Chunk(Buffer& buffer, std::size_t size);
 
   io::FileChannels& m_channels;
+  int m_source;
   PlayerSet m_present;
   PlayerSet m_kept;
-  std::int32_t m_frame_count;
+  std::int64_t m_frames;
+  std::int64_t m_frame_count;
   std::int64_t m_controller_offset;
   // The bytes of the header's first 64 that the copy writes in place of the source's.
   std::array<std::optional<std::uint8_t>, kPatchedBytes> m_patch{};
@@ -81,5 +89,9 @@ class MovieConversion {
   Buffer m_in;
   Buffer m_out;
 };
+
+// Convert: writes the copy of `movie`, as its last check read it, with the players `kept` to
+// `target` (whole or not at all; see MovieConversion::WriteCopy). The movie is only read.
+ConversionOutcome Convert(const Movie& movie, const PlayerSet& kept, const std::string& target);
 
 }  // namespace padloom

@@ -4,6 +4,7 @@
 
 #include "grid/PlayerSet.h"
 #include "io/FileError.h"
+#include "movie/MovieLayout.h"
 #include "movie/MovieTexts.h"
 #include "movie/SmvFormat.h"
 
@@ -56,10 +57,8 @@ std::int64_t MovieHeader::HeaderEnd() const {
   return smv::HasExtendedHeader(version) ? smv::kExtendedHeaderSize : smv::kBaseHeaderSize;
 }
 
-std::int64_t MovieHeader::DataEnd() const {
-  // A negative frame count holds no frame, so its data ends where it begins.
-  const std::int64_t frames = FrameCount < 0 ? 0 : std::int64_t{FrameCount} + 1;
-  return std::int64_t{data_offset} + smv::kControllerWordSize * ControllerCount * frames;
+bool MovieHeader::AllowUDLR() const {
+  return (option & smv::kAllowUdlrBit) != 0;
 }
 
 HeaderReading ReadMovieHeader(io::FileChannels& channels, int channel) {
@@ -85,10 +84,6 @@ HeaderReading ReadMovieHeader(io::FileChannels& channels, int channel) {
   header.mask = Byte(bytes, smv::kMaskOffset);
   header.option = Byte(bytes, smv::kOptionOffset);
   header.data_offset = Le32(bytes, smv::kDataOffsetOffset);
-  header.ControllerCount = static_cast<std::int16_t>(CountOf(PlayersOf(header.mask)));
-  // Taken in 64 bits: an offset of 2^31 or more lies beyond the header instead of before it.
-  header.ControllerOffset = std::int64_t{header.data_offset} + 1;
-  header.AllowUDLR = (header.option & smv::kAllowUdlrBit) != 0;
 
   if (smv::HasExtendedHeader(header.version)) {
     if (!holds(smv::kPortTypeOffset + 2)) {
@@ -120,9 +115,10 @@ HeaderReading ReadMovieHeader(io::FileChannels& channels, int channel) {
   if (const int error = channels.SizeOf(channel, &size); error != 0) {
     return ReadError(error, true);
   }
-  if (static_cast<std::uint64_t>(header.DataEnd()) > size) {
-    return Refused(texts::DataPastEndText(header.FrameCount, header.ControllerCount,
-                                          header.data_offset, header.DataEnd(), size));
+  const MovieLayout layout = LayoutOf(header);
+  if (static_cast<std::uint64_t>(layout.DataEnd()) > size) {
+    return Refused(texts::DataPastEndText(header.FrameCount, layout.ControllerCount,
+                                          header.data_offset, layout.DataEnd(), size));
   }
   HeaderReading reading;
   reading.header = header;

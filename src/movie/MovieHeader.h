@@ -9,23 +9,21 @@
 
 namespace padloom {
 
-// The header values of an open movie that the program uses. Reset whole when the movie closes.
+// The header values of a movie that the program uses, as stored; what they imply about where the
+// input lies is the movie's layout (MovieLayout).
 struct MovieHeader {
   std::uint32_t version = 0;
-  std::int32_t FrameCount = 0;        // the header's frame count, a signed 32-bit value
-  std::uint8_t mask = 0;              // the controller mask, a player mask
-  std::uint8_t option = 0;            // the option byte as read or last written
-  std::uint32_t data_offset = 0;      // 0-based offset of the controller data, as stored
-  std::int16_t ControllerCount = 0;   // the players of the mask: the words in each sample
-  std::int64_t ControllerOffset = 0;  // 1-based position of the first controller word
-  bool AllowUDLR = false;             // bit 2 of the option byte; the check mark of its menu item
-  std::uint32_t sample_count = 0;     // versions 4 and 5: the input samples stored
+  std::int32_t FrameCount = 0;               // the header's frame count, a signed 32-bit value
+  std::uint8_t mask = 0;                     // the controller mask, a player mask
+  std::uint8_t option = 0;                   // the option byte as read or last written
+  std::uint32_t data_offset = 0;             // 0-based offset of the controller data, as stored
+  std::uint32_t sample_count = 0;            // versions 4 and 5: the input samples stored
   std::array<std::uint8_t, 2> port_types{};  // versions 4 and 5: the device of each port
 
+  // Bit 2 of the option byte: Left+Right and Up+Down may be held together.
+  bool AllowUDLR() const;
   // The 0-based offset where the header's fields end: controller data may not begin before it.
   std::int64_t HeaderEnd() const;
-  // The 0-based offset just past frame FrameCount's words: where the controller data ends.
-  std::int64_t DataEnd() const;
   friend bool operator==(const MovieHeader&, const MovieHeader&) = default;
 };
 

@@ -61,12 +61,11 @@ std::size_t NextChange(std::span<const std::uint8_t> from, std::span<const std::
 
 }  // namespace
 
-MovieHistory::MovieHistory(MovieCommands& movie, FrameFields& frames, MovieSession& session,
-                           io::FileChannels& channels, Prompts& prompts, std::size_t bound)
-    : m_movie(movie),
+MovieHistory::MovieHistory(MovieCommands& commands, FrameFields& frames, Prompts& prompts,
+                           std::size_t bound)
+    : m_commands(commands),
+      m_movie(commands.movie()),
       m_frames(frames),
-      m_session(session),
-      m_channels(channels),
       m_prompts(prompts),
       m_bound(bound) {
   m_movie.writer().SetRecorder(this);
@@ -100,8 +99,8 @@ void MovieHistory::BeginStep(const std::string& name) {
   }
   Step step;
   step.name = name;
-  step.controller_offset = m_session.header.ControllerOffset;
-  step.controller_count = m_session.header.ControllerCount;
+  step.controller_offset = m_movie.layout().ControllerOffset;
+  step.controller_count = m_movie.layout().ControllerCount;
   m_open = std::move(step);
 }
 
@@ -218,7 +217,7 @@ void MovieHistory::Replay(Direction direction) {
   }
   const texts::StepKind kind = KindOf(undo ? m_undo.back() : m_redo.back());
   int read_error = 0;
-  if (!m_movie.Recheck(&read_error)) {
+  if (!m_commands.Recheck(&read_error)) {
     if (read_error != 0) {
       m_prompts.Tell(movie_texts::kFileIoErrorTitle, texts::FailureText(kind, true, read_error));
     }
@@ -264,8 +263,8 @@ void MovieHistory::Replay(Direction direction) {
 
 MovieHistory::Check MovieHistory::CheckStep(const Step& step) {
   Check check;
-  if (step.controller_offset != m_session.header.ControllerOffset ||
-      step.controller_count != m_session.header.ControllerCount) {
+  if (step.controller_offset != m_movie.layout().ControllerOffset ||
+      step.controller_count != m_movie.layout().ControllerCount) {
     check.layout = true;
     return check;
   }
@@ -278,8 +277,8 @@ MovieHistory::Check MovieHistory::CheckStep(const Step& step) {
     for (std::size_t from = 0; from < record.old_bytes.size(); from += kReadPiece) {
       piece.resize(std::min(kReadPiece, record.old_bytes.size() - from));
       std::size_t got = 0;
-      if (const int error = m_channels.ReadSpan(
-              io::kMovieChannel, record.position + static_cast<std::int64_t>(from), piece, &got);
+      if (const int error =
+              m_movie.ReadSpan(record.position + static_cast<std::int64_t>(from), piece, &got);
           error != 0) {
         check.read_error = error;
         return check;
@@ -349,8 +348,7 @@ int MovieHistory::WriteRecord(const Record& record, Direction direction, bool* r
     const std::span<const std::uint8_t> to = all_to.subspan(piece, size);
     found.resize(size);
     std::size_t got = 0;
-    if (const int error = m_channels.ReadSpan(io::kMovieChannel, position, found, &got);
-        error != 0) {
+    if (const int error = m_movie.ReadSpan(position, found, &got); error != 0) {
       *reading = true;
       return error;
     }
@@ -392,8 +390,7 @@ void MovieHistory::Follow(const Step& step, Direction direction) {
       if (at >= 0 && at < static_cast<std::int64_t>(record.old_bytes.size())) {
         const std::uint8_t option =
             (undo ? record.old_bytes : record.new_bytes)[static_cast<std::size_t>(at)];
-        m_session.header.option = option;
-        m_session.header.AllowUDLR = (option & smv::kAllowUdlrBit) != 0;
+        m_movie.NoteOption(option);
       }
     }
   }
@@ -407,13 +404,12 @@ void MovieHistory::Follow(const Step& step, Direction direction) {
 }
 
 std::string MovieHistory::Where(std::int64_t position) const {
-  const MovieHeader& header = m_session.header;
+  const MovieLayout& layout = m_movie.layout();
   if (position == kOptionPosition) {
     return texts::kOptionWhere;
   }
-  if (header.ControllerCount > 0 && position >= header.ControllerOffset) {
-    return texts::FrameWhere((position - header.ControllerOffset) /
-                             (smv::kControllerWordSize * header.ControllerCount));
+  if (layout.ControllerCount > 0 && position >= layout.ControllerOffset) {
+    return texts::FrameWhere((position - layout.ControllerOffset) / layout.SampleSize());
   }
   return texts::ByteWhere(position);
 }

@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "common/Prompts.h"
-#include "io/FileChannels.h"
 #include "movie/FrameFields.h"
 #include "movie/HistoryTexts.h"
+#include "movie/Movie.h"
 #include "movie/MovieCommands.h"
-#include "movie/MovieSession.h"
 #include "movie/MovieWriter.h"
 
 namespace padloom {
@@ -29,10 +28,11 @@ class MovieHistory final : public WriteRecorder {
   // The bytes the history keeps in all before it lets the oldest steps go.
   static constexpr std::size_t kDefaultBound = std::size_t{64} << 20;
 
-  // Attaches itself as the recorder of `movie`'s writer until it is destroyed; every reference
-  // must outlive the history. `bound` is the most bytes it keeps, replaced and written together.
-  MovieHistory(MovieCommands& movie, FrameFields& frames, MovieSession& session,
-               io::FileChannels& channels, Prompts& prompts, std::size_t bound = kDefaultBound);
+  // Attaches itself as the recorder of the writer of `commands`' movie until it is destroyed;
+  // every reference must outlive the history. `bound` is the most bytes it keeps, replaced and
+  // written together.
+  MovieHistory(MovieCommands& commands, FrameFields& frames, Prompts& prompts,
+               std::size_t bound = kDefaultBound);
   ~MovieHistory() override;
   MovieHistory(const MovieHistory&) = delete;
   MovieHistory& operator=(const MovieHistory&) = delete;
@@ -108,10 +108,9 @@ class MovieHistory final : public WriteRecorder {
   void DropRedo();
   void StayWithinBound();
 
-  MovieCommands& m_movie;
+  MovieCommands& m_commands;
+  Movie& m_movie;
   FrameFields& m_frames;
-  MovieSession& m_session;
-  io::FileChannels& m_channels;
   Prompts& m_prompts;
   std::size_t m_bound;
   std::deque<Step> m_undo;     // oldest first

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/NumberText.h"
-#include "movie/MovieSession.h"
+#include "movie/MovieLayout.h"
 
 // The texts that the movie commands show, letter for letter.
 namespace padloom::movie_texts {
@@ -49,8 +49,7 @@ inline std::string DataInHeaderText(std::uint32_t data_offset, std::int64_t head
 inline std::string DataPastEndText(std::int64_t frame_count, std::int64_t controllers,
                                    std::uint32_t data_offset, std::int64_t data_end,
                                    std::uint64_t size) {
-  const std::int64_t frames = frame_count < 0 ? 0 : frame_count + 1;
-  return "The header claims " + std::to_string(frames) + " frames of " +
+  return "The header claims " + std::to_string(FramesStored(frame_count)) + " frames of " +
          std::to_string(controllers) + " controllers from offset " + std::to_string(data_offset) +
          ", ending at offset " + std::to_string(data_end) + ", but the file holds only " +
          std::to_string(size) + " bytes.";
@@ -105,16 +104,14 @@ inline std::string OverwriteResetText(std::int64_t resets, std::int64_t first) {
          (one ? "it" : "them") + "?";
 }
 
-// What the movie length label shows for `session`: the design caption at start, the length while
-// a movie is open, nothing once one has been closed.
-inline std::string LengthLabel(const MovieSession& session) {
-  return session.open     ? LengthCaption(session.header.FrameCount)
-         : session.closed ? std::string()
-                          : std::string(kLengthLabel);
+// What the movie length label shows: the design caption at start, the length of the movie while
+// one is `open`, nothing once one has been `closed`.
+inline std::string LengthLabel(bool open, bool closed, std::int64_t frame_count) {
+  return open ? LengthCaption(frame_count) : closed ? std::string() : std::string(kLengthLabel);
 }
-// The caption of the Open/Close button for `session`.
-inline const char* OpenButtonCaption(const MovieSession& session) {
-  return session.open ? kCloseCaption : kOpenCaption;
+// The caption of the Open/Close button while a movie is `open` or not.
+inline const char* OpenButtonCaption(bool open) {
+  return open ? kCloseCaption : kOpenCaption;
 }
 
 }  // namespace padloom::movie_texts

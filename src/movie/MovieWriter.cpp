@@ -1,13 +1,11 @@
 #include "movie/MovieWriter.h"
 
-#include "io/ChannelNumbers.h"
-
 namespace padloom {
 
 int MovieWriter::Replace(std::int64_t position, std::span<const std::uint8_t> old_bytes,
                          std::span<const std::uint8_t> new_bytes) {
   std::size_t done = 0;
-  const int error = m_channels.WriteThrough(io::kMovieChannel, position, new_bytes, &done);
+  const int error = m_channels.WriteThrough(m_channel, position, new_bytes, &done);
   if (m_recorder != nullptr && done > 0) {
     m_recorder->Recorded(position, old_bytes.first(done), new_bytes.first(done));
   }

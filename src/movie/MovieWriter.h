@@ -23,13 +23,13 @@ class WriteRecorder {
   virtual void Forget() = 0;
 };
 
-// The one road of every write into the movie on the movie channel: each write goes through to the
-// file before it returns, and what reached the file is told to the recorder, also when a write
-// fails partway.
+// The one road of every write into the movie on its channel: each write goes through to the file
+// before it returns, and what reached the file is told to the recorder, also when a write fails
+// partway.
 class MovieWriter {
  public:
-  // `channels` must outlive the writer.
-  explicit MovieWriter(io::FileChannels& channels) : m_channels(channels) {}
+  // Writes into the file on `channel` of `channels`, which must outlive the writer.
+  MovieWriter(io::FileChannels& channels, int channel) : m_channels(channels), m_channel(channel) {}
 
   // The recorder that hears the writes from now on, or none; it must outlive its use.
   void SetRecorder(WriteRecorder* recorder) { m_recorder = recorder; }
@@ -63,6 +63,7 @@ class MovieWriter {
 
  private:
   io::FileChannels& m_channels;
+  int m_channel;
   WriteRecorder* m_recorder = nullptr;
 };
 

@@ -78,18 +78,18 @@ io::FileLease TextComposer::OpenGlyph(const std::string& file) {
   }
   // The empty file stands for the missing glyph in the current directory, where the user can
   // draw it; it draws nothing now. Where it cannot be created the character draws nothing either.
-  if (m_channels.CreateNew(io::kLoadChannel, here_path) == io::kNoError) {
-    m_channels.Close(io::kLoadChannel);
+  if (m_channels.CreateNew(io::kGlyphChannel, here_path) == io::kNoError) {
+    m_channels.Close(io::kGlyphChannel);
   }
   return {};
 }
 
 io::FileLease TextComposer::OpenForReading(const std::string& path, int* error) {
-  *error = m_channels.OpenForReading(io::kLoadChannel, path);
+  *error = m_channels.OpenForReading(io::kGlyphChannel, path);
   if (*error != io::kNoError) {
     return {};
   }
-  return io::FileLease(m_channels, io::kLoadChannel, path);
+  return io::FileLease(m_channels, io::kGlyphChannel, path);
 }
 
 }  // namespace padloom

@@ -12,10 +12,9 @@ bool GridFromFrame(const InputRow& row, const InputLayout& layout, PatternGrid& 
   if (!CanTakeIntoGrid(row)) {
     return false;
   }
-  for (int slot = 0; slot < row.count && slot < layout.controller_count; ++slot) {
+  for (int slot = 0; slot < row.count && slot < layout.ControllerCount; ++slot) {
     const int player = layout.slot_players[static_cast<std::size_t>(slot)];
-    if (player < 1 || player > PatternGrid::kPlayers || !grid.IsChecked(player) ||
-        !grid.IsEnabled(player)) {
+    if (player < 1 || player > PatternGrid::kPlayers || !grid.IsChecked(player)) {
       continue;
     }
     const std::uint16_t word = row.words[static_cast<std::size_t>(slot)];

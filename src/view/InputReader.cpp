@@ -10,7 +10,7 @@ InputReader::InputReader(const InputLayout& layout, SpanRead read)
 
 int InputReader::Read(std::int64_t first, std::int64_t count, std::vector<InputRow>* rows) {
   rows->clear();
-  if (count <= 0 || first >= m_layout.RowCount()) {
+  if (count <= 0 || first >= m_layout.Frames()) {
     return 0;
   }
   if (first < 0) {
@@ -23,7 +23,7 @@ int InputReader::Read(std::int64_t first, std::int64_t count, std::vector<InputR
     first = 0;
   }
   const std::int64_t begin = first;
-  const std::int64_t end = begin + std::min({count, kMaxRows, m_layout.RowCount() - begin});
+  const std::int64_t end = begin + std::min({count, kMaxRows, m_layout.Frames() - begin});
   const std::size_t sample = static_cast<std::size_t>(m_layout.SampleSize());
   m_buffer.assign(sample * static_cast<std::size_t>(end - begin), 0);
   std::size_t done = 0;
@@ -43,7 +43,7 @@ int InputReader::Read(std::int64_t first, std::int64_t count, std::vector<InputR
     const std::size_t at = sample * static_cast<std::size_t>(frame - begin);
     const std::size_t held = done > at ? std::min(done - at, sample) : 0;
     rows->push_back(
-        RowOfSample(frame, std::span(m_buffer).subspan(at, held), m_layout.controller_count));
+        RowOfSample(frame, std::span(m_buffer).subspan(at, held), m_layout.ControllerCount));
   }
   m_rows_read += end - begin;
   return error;

@@ -15,7 +15,7 @@ int VisibleRows::ReadInto(std::int64_t first, std::int64_t count, std::vector<In
 }
 
 int VisibleRows::Show(std::int64_t top, std::int64_t count) {
-  const std::int64_t rows = m_reader.layout().RowCount();
+  const std::int64_t rows = m_reader.layout().Frames();
   top = std::clamp<std::int64_t>(top, 0, std::max<std::int64_t>(rows - 1, 0));
   count = std::clamp<std::int64_t>(count, 0, std::min(rows - top, InputReader::kMaxRows));
   // What stays in view keeps its rows; the rest is read in at most two spans, above and below.

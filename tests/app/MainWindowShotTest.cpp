@@ -62,7 +62,7 @@ TEST(MainWindowShot, MovieOpenAndTextComposed) {
     duration->selectAll();
     QTest::keyClicks(duration, "60");
 
-    EXPECT_EQ(padloom::movie_texts::LengthLabel(window.session()), "Movie Length:  3600 frames");
+    EXPECT_EQ(window.editor().commands.LengthLabel(), "Movie Length:  3600 frames");
     EXPECT_TRUE(window.grid().IsOn(5, 1) && window.grid().IsOn(5, 2) && window.grid().IsOn(5, 3))
         << "the top of the T";
     EXPECT_EQ(window.findChild<QLineEdit*>("txtEnd")->text(), "179");

@@ -38,7 +38,7 @@ TEST(MovieInputShot, RecordedMovieBesideTheMainWindow) {
   window.Start();
   runner.Then(testing::TypeInChooser(folder, "goemon4.smv"));
   QTest::mouseClick(window.findChild<QPushButton*>("cmdOpen"), Qt::LeftButton);
-  ASSERT_TRUE(window.session().open);
+  ASSERT_TRUE(window.movie().open());
   window.findChild<QAction*>("mnuMovieInput")->trigger();
   MovieInputWindow& view = window.movie_input();
   ASSERT_TRUE(view.isVisible());

@@ -135,7 +135,7 @@ TEST_F(MovieInputWindowTest, ViewMenuOpensTheWindowBesideTheMainWindowWhileAMovi
   EXPECT_FALSE(View().isVisible()) << "Esc closes the view";
   OpenView();
   Click("cmdOpen");  // Close
-  EXPECT_FALSE(window.session().open);
+  EXPECT_FALSE(window.movie().open());
   EXPECT_FALSE(View().isVisible()) << "closing the movie closes its view";
   EXPECT_EQ(Model().rowCount(), 0);
   EXPECT_FALSE(item->isEnabled());

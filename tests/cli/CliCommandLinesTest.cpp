@@ -145,7 +145,7 @@ struct Window : RealFiles, WindowCore<ScriptedPrompts> {
     }
     chooser.Then(side.movie);
     commands.ClickOpen(chooser);
-    ASSERT_TRUE(session.open);
+    ASSERT_TRUE(movie.open());
   }
   void Load(const std::string& pattern) {
     chooser.Then(pattern);
@@ -169,7 +169,7 @@ struct Window : RealFiles, WindowCore<ScriptedPrompts> {
     BoxesRunner runner(players);
     prompts.ExpectAsk(conversion_texts::kOpenNewFileTitle,
                       conversion_texts::OpenNewFile(side.File(new_name)), false);
-    ClickControllers(grid, session, commands, channels, prompts, runner);
+    ClickControllers(commands, prompts, runner);
   }
 
   const Side& side;

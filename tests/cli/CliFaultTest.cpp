@@ -13,6 +13,7 @@
 #include "cli/CliCommands.h"
 #include "io/OsFileSystem.h"
 #include "movie/ConversionTexts.h"
+#include "editor/Editor.h"
 #include "movie/FrameFields.h"
 #include "movie/FrameInsertion.h"
 #include "movie/MovieCommands.h"
@@ -106,15 +107,14 @@ TEST(CliFaults, InsertFailsAsTheWindowsInsertDoes) {
     {
       FaultyFileSystem files(posix);
       files.FailNth(row.op, row.nth, row.os_error);
-      io::FileChannels channels(files);
-      PatternGrid grid;
-      FrameFields frames;
-      MovieSession session;
       ScriptedPrompts prompts;
+      Editor editor(files, prompts, EditorOptions{{}, false});
+      io::FileChannels& channels = editor.channels;
+      FrameFields& frames = editor.frames;
+      MovieCommands& commands = editor.commands;
+      FrameInsertion& insertion = editor.insertion;
+      PatternCommands& patterns = editor.patterns;
       FakeChooser chooser(channels);
-      MovieCommands commands(grid, frames, session, channels, prompts);
-      FrameInsertion insertion(grid, frames, session, commands, channels, prompts);
-      PatternCommands patterns(grid, channels, prompts);
       chooser.Then(window_movie);
       commands.ClickOpen(chooser);
       chooser.Then(pattern_path);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/MovieInfo.h"
+#include "movie/HeaderFacts.h"
 
 namespace padloom::cli {
 namespace {
@@ -13,7 +14,6 @@ MovieHeader Version5() {
   header.FrameCount = 500;
   header.mask = 0x1D;  // players 1, 3, 4 and 5
   header.option = 0x04;
-  header.AllowUDLR = true;
   header.data_offset = 64;
   header.sample_count = 501;
   header.port_types = {1, 5};

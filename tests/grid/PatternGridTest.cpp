@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/GridTexts.h"
 #include "grid/PatternGrid.h"
 
 namespace padloom {
@@ -206,11 +207,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PatternGridRoll, TheRollBoxChangesCaptionsOnly) {
   PatternGrid grid = GridOf(kMixed);
-  EXPECT_EQ(grid.LeftCaption(), "Shift &Left");
-  EXPECT_EQ(grid.RightCaption(), "Shift &Right");
+  EXPECT_EQ(std::string(grid_texts::LeftCaption(grid.IsRoll())), "Shift &Left");
+  EXPECT_EQ(std::string(grid_texts::RightCaption(grid.IsRoll())), "Shift &Right");
   grid.SetRoll(true);
-  EXPECT_EQ(grid.LeftCaption(), "Roll &Left");
-  EXPECT_EQ(grid.RightCaption(), "Roll &Right");
+  EXPECT_EQ(std::string(grid_texts::LeftCaption(grid.IsRoll())), "Roll &Left");
+  EXPECT_EQ(std::string(grid_texts::RightCaption(grid.IsRoll())), "Roll &Right");
   EXPECT_EQ(PictureOf(grid), kMixed) << "no cell moves until a button is pressed";
 }
 

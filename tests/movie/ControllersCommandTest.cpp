@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "editor/Editor.h"
 #include "movie/ControllersCommand.h"
 #include "movie/ControllersTool.h"
 #include "movie/ConversionFixture.h"
@@ -17,6 +18,7 @@ namespace padloom {
 namespace {
 
 namespace smv_at = testing::smv_at;
+using io::kMovieChannel;
 using testing::Bytes;
 using testing::ConversionSource;
 using testing::WordIn;
@@ -44,22 +46,23 @@ class ControllersCommandTest : public ::testing::Test {
     source = ConversionSource(15, 0x05).Build();
     ASSERT_NE(source[23] & 0x04, 0);
     path = place.WriteSource("run.smv", source);
-    ASSERT_TRUE(movie.OpenPath(path));
+    ASSERT_TRUE(commands.OpenPath(path));
   }
 
   void Click(FakeControllersRunner& runner) {
-    ClickControllers(grid, session, movie, *place.channels, place.prompts, runner);
+    ClickControllers(commands, place.prompts, runner);
   }
   std::string NewPath() const { return place.dir.File("run(1, 2, 3).smv"); }
   std::string Question() const { return conversion_texts::OpenNewFile(NewPath()); }
   // The player mask of the movie open on channel 1, read through the channel.
-  std::uint32_t OpenMask() { return place.channels->Read8(kMovieChannel, smv_at::kMask + 1).value; }
+  std::uint32_t OpenMask() { return editor.channels.Read8(kMovieChannel, smv_at::kMask + 1).value; }
 
   testing::ConversionPlace place;
-  PatternGrid grid;
-  FrameFields frames;
-  MovieSession session;
-  MovieCommands movie{grid, frames, session, *place.channels, place.prompts};
+  Editor editor{place.files, place.prompts, EditorOptions{{}, false}};
+  Movie& movie = editor.movie;
+  PatternGrid& grid = editor.grid;
+  FrameFields& frames = editor.frames;
+  MovieCommands& commands = editor.commands;
   Bytes source;
   std::string path;
 };
@@ -86,8 +89,8 @@ TEST_F(ControllersCommandTest, TheDialogStartsFromTheOpenMovie) {
   });
   Click(runner);
   EXPECT_EQ(runner.runs, 1);
-  EXPECT_TRUE(session.open) << "Cancel changes nothing and asks nothing";
-  EXPECT_EQ(session.file_text, path);
+  EXPECT_TRUE(movie.open()) << "Cancel changes nothing and asks nothing";
+  EXPECT_EQ(commands.FileText(), path);
 }
 
 TEST_F(ControllersCommandTest, YesOpensTheCopyAndInsertWritesWithItsLayout) {
@@ -95,9 +98,9 @@ TEST_F(ControllersCommandTest, YesOpensTheCopyAndInsertWritesWithItsLayout) {
   place.prompts.ExpectAsk(conversion_texts::kOpenNewFileTitle, Question(), true);
   Click(runner);
 
-  EXPECT_TRUE(session.open);
-  EXPECT_EQ(session.file_text, NewPath());
-  EXPECT_EQ(session.header.ControllerCount, 3);
+  EXPECT_TRUE(movie.open());
+  EXPECT_EQ(commands.FileText(), NewPath());
+  EXPECT_EQ(movie.layout().ControllerCount, 3);
   EXPECT_EQ(OpenMask(), 0x07u) << "channel 1 now holds the copy";
   for (int player = 1; player <= 5; ++player) {
     EXPECT_EQ(grid.IsEnabled(player), player <= 3) << "player " << player;
@@ -109,9 +112,8 @@ TEST_F(ControllersCommandTest, YesOpensTheCopyAndInsertWritesWithItsLayout) {
   grid.Toggle(PatternGrid::CellOf(2, 6));
   frames.SetStart("4");
   frames.SetDuration("1");
-  FrameInsertion insertion(grid, frames, session, movie, *place.channels, place.prompts);
-  insertion.ClickInsert();
-  ASSERT_EQ(place.channels->Flush(kMovieChannel), 0);
+  editor.insertion.ClickInsert();
+  ASSERT_EQ(editor.channels.Flush(kMovieChannel), 0);
 
   const Bytes copy = testing::ReadFileBytes(NewPath());
   for (std::int64_t frame = 0; frame <= 15; ++frame) {
@@ -126,9 +128,9 @@ TEST_F(ControllersCommandTest, NoLeavesTheSourceOpen) {
   FakeControllersRunner runner = AddPlayer2();
   place.prompts.ExpectAsk(conversion_texts::kOpenNewFileTitle, Question(), false);
   Click(runner);
-  EXPECT_TRUE(session.open);
-  EXPECT_EQ(session.file_text, path);
-  EXPECT_EQ(session.header.ControllerCount, 2);
+  EXPECT_TRUE(movie.open());
+  EXPECT_EQ(commands.FileText(), path);
+  EXPECT_EQ(movie.layout().ControllerCount, 2);
   EXPECT_EQ(OpenMask(), source[20]) << "channel 1 still holds the source";
   EXPECT_EQ(testing::ReadFileBytes(NewPath()).size(), 64u + 2 * 3 * 16);
 }
@@ -142,8 +144,8 @@ TEST_F(ControllersCommandTest, AFailedReopenLeavesNoMovie) {
       {"closing the movie fails", testing::FsOp::kClose},
   };
   for (const auto& row : rows) {
-    if (!session.open) {
-      ASSERT_TRUE(movie.OpenPath(path));
+    if (!movie.open()) {
+      ASSERT_TRUE(commands.OpenPath(path));
     }
     FakeControllersRunner runner([&](ControllersTool& tool) {
       tool.SetChecked(2, true);
@@ -154,9 +156,9 @@ TEST_F(ControllersCommandTest, AFailedReopenLeavesNoMovie) {
         .ExpectTell(conversion_texts::kFileIoErrorTitle, conversion_texts::kReopenFailed);
     Click(runner);
     place.files.Heal();
-    EXPECT_FALSE(session.open) << row.why;
-    EXPECT_FALSE(place.channels->IsOpen(kMovieChannel)) << row.why;
-    EXPECT_EQ(session.file_text, path) << row.why << ": the box keeps the old path";
+    EXPECT_FALSE(movie.open()) << row.why;
+    EXPECT_FALSE(editor.channels.IsOpen(kMovieChannel)) << row.why;
+    EXPECT_EQ(commands.FileText(), path) << row.why << ": the box keeps the old path";
     for (int player = 1; player <= 5; ++player) {
       EXPECT_TRUE(grid.IsEnabled(player)) << row.why << ": the no-movie state";
     }
@@ -173,9 +175,9 @@ TEST_F(ControllersCommandTest, ACopyWhoseHeaderCannotBeReadIsNotShownAsOpen) {
       .ExpectTell(movie_texts::kFileIoErrorTitle, movie_texts::ReadErrorText(57));
   Click(runner);
   place.files.Heal();
-  EXPECT_FALSE(session.open);
-  EXPECT_FALSE(place.channels->IsOpen(kMovieChannel));
-  EXPECT_NE(session.file_text, NewPath()) << "the box names no movie that failed to open";
+  EXPECT_FALSE(movie.open());
+  EXPECT_FALSE(editor.channels.IsOpen(kMovieChannel));
+  EXPECT_NE(commands.FileText(), NewPath()) << "the box names no movie that failed to open";
 }
 
 }  // namespace

@@ -36,10 +36,10 @@ TEST_F(DemoMovieTest, OpensWithTwoPlayersAndItsLength) {
   }
 
   Open(path, true, true);
-  EXPECT_TRUE(session.open);
-  EXPECT_EQ(movie_texts::LengthLabel(session), "Movie Length:  3000 frames");
-  EXPECT_EQ(session.header.ControllerCount, 2);
-  EXPECT_EQ(session.header.ControllerOffset, 33);
+  EXPECT_TRUE(movie.open());
+  EXPECT_EQ(commands.LengthLabel(), "Movie Length:  3000 frames");
+  EXPECT_EQ(movie.layout().ControllerCount, 2);
+  EXPECT_EQ(movie.layout().ControllerOffset, 33);
   EXPECT_TRUE(grid.IsEnabled(1));
   EXPECT_TRUE(grid.IsEnabled(2));
   for (int player = 3; player <= 5; ++player) {

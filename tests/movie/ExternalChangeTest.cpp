@@ -105,7 +105,7 @@ TEST_F(ExternalChangeTest, AnInsertAfterAnotherWriterTouchesOnlyItsOwnWords) {
     if (row.refusal) {
       prompts.ExpectTell(texts::kChangedTitle, row.refusal(path, left));
       insertion.ClickInsert();
-      EXPECT_FALSE(session.open) << "the movie is closed";
+      EXPECT_FALSE(movie.open()) << "the movie is closed";
       EXPECT_FALSE(channels.IsOpen(kMovieChannel));
       if (std::filesystem::exists(path)) {
         EXPECT_TRUE(SameImage(left, ReadFileBytes(path))) << "nothing is written";
@@ -119,7 +119,7 @@ TEST_F(ExternalChangeTest, AnInsertAfterAnotherWriterTouchesOnlyItsOwnWords) {
       SmvBuilder::PutWord(left, frame, 0, 0x0080);
     }
     EXPECT_TRUE(SameImage(left, ReadFileBytes(path)));
-    EXPECT_EQ(texts::LengthLabel(session), texts::LengthCaption(GetLe(left, 16, 4)))
+    EXPECT_EQ(commands.LengthLabel(), texts::LengthCaption(GetLe(left, 16, 4)))
         << "the window shows the length the file has now";
     commands.ClickOpen(chooser);
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MovieFixture.h"
+#include "editor/Editor.h"
 #include "movie/FrameInsertion.h"
 
 namespace padloom::testing {
@@ -218,7 +219,7 @@ TEST_F(FrameInsertionTest, AWriteFailureKeepsTheEarlierWords) {
     EXPECT_TRUE(FileAsExpected());
     EXPECT_EQ(frames.start(), "2") << "the start does not move";
     EXPECT_EQ(frames.end(), "6");
-    EXPECT_TRUE(session.open);
+    EXPECT_TRUE(movie.open());
     EXPECT_TRUE(channels.IsOpen(kMovieChannel));
     commands.ClickOpen(chooser);
   }
@@ -265,12 +266,10 @@ TEST(FrameInsertionFarTest, DataOffsetsBeyondTheFileAreRefusedAtOpen) {
     SCOPED_TRACE(data_offset);
     TempDir dir;
     io::OsFileSystem posix;
-    io::FileChannels channels(posix);
-    PatternGrid grid;
-    FrameFields frames;
-    MovieSession session;
     ScriptedPrompts prompts;
-    MovieCommands commands(grid, frames, session, channels, prompts);
+    Editor editor(posix, prompts, EditorOptions{{}, false});
+    io::FileChannels& channels = editor.channels;
+    MovieCommands& commands = editor.commands;
     const Bytes movie =
         SmvBuilder().Mask(0x03).FrameCount(20).DataOffset(data_offset, false).Build();
     const std::string path = dir.File("far.smv");
@@ -280,7 +279,7 @@ TEST(FrameInsertionFarTest, DataOffsetsBeyondTheFileAreRefusedAtOpen) {
         texts::DataPastEndText(20, 2, data_offset, std::int64_t{data_offset} + 2 * 2 * 21,
                                movie.size()));
     EXPECT_FALSE(commands.OpenPath(path));
-    EXPECT_FALSE(session.open);
+    EXPECT_FALSE(editor.movie.open());
     EXPECT_FALSE(channels.IsOpen(kMovieChannel));
     EXPECT_TRUE(SameImage(movie, ReadFileBytes(path)));
   }

@@ -65,7 +65,7 @@ TEST_F(HistoryBoundTest, AStepLetGoPartwayKeepsNothingOfItsLaterWrites) {
   // 1,200,000 frames of one player: 2.4 MB of words, three chunks of Insert.
   OpenBuilt(SmvBuilder().Mask(0x01).FrameCount(1199999));
   Draw(1, {6});
-  UseBound(5 * FrameInsertion::kChunkBytes / 2);
+  UseBound(5 * kInsertChunkBytes / 2);
   Insert("0", "10");
   ASSERT_TRUE(history->CanUndo());
   Insert("0", "1200000");

@@ -16,7 +16,7 @@ class HistoryFixture : public MovieFixture {
   // Replaces the history by an empty one that keeps at most `bound` bytes.
   void UseBound(std::size_t bound) {
     history.reset();
-    history = std::make_unique<MovieHistory>(commands, frames, session, channels, prompts, bound);
+    history = std::make_unique<MovieHistory>(commands, frames, prompts, bound);
   }
   // Writes and opens `builder`'s movie, answering Yes to the option question when it comes.
   void OpenWithYes(const SmvBuilder& builder) {
@@ -24,7 +24,7 @@ class HistoryFixture : public MovieFixture {
     expected = builder.Build();
     path = Write(expected);
     Open(path, true, true);
-    ASSERT_TRUE(session.open);
+    ASSERT_TRUE(movie.open());
   }
   // Inserts the grid into `duration` frames from `start`; the Insert must ask nothing.
   void Insert(const std::string& start, const std::string& duration) {
@@ -40,7 +40,7 @@ class HistoryFixture : public MovieFixture {
   Bytes File() const { return ReadFileBytes(path); }
 
   std::unique_ptr<MovieHistory> history =
-      std::make_unique<MovieHistory>(commands, frames, session, channels, prompts);
+      std::make_unique<MovieHistory>(commands, frames, prompts);
 };
 
 }  // namespace padloom::testing

@@ -46,7 +46,7 @@ void Overwrite(Bytes& image, std::int64_t position, const Bytes& bytes) {
 constexpr std::int32_t kFrameCount = 220'000;
 constexpr std::int64_t kStart = 7;
 constexpr std::int64_t kEnd = 219'995;
-constexpr std::int64_t kChunkFrames = static_cast<std::int64_t>(FrameInsertion::kChunkBytes) / 10;
+constexpr std::int64_t kChunkFrames = static_cast<std::int64_t>(kInsertChunkBytes) / 10;
 const std::vector<std::int64_t> kResets = {10, kStart + kChunkFrames - 1, kStart + kChunkFrames,
                                            219'990};
 
@@ -77,10 +77,10 @@ TEST_F(LongInsertTest, EveryChunkIsWrittenAndEveryReplacedByteIsTold) {
     expected = original;
     path = Write(original);
     Open(path);
-    ASSERT_TRUE(session.open);
+    ASSERT_TRUE(movie.open());
     ListeningRecorder recorder;
     if (row.recorded) {
-      commands.writer().SetRecorder(&recorder);
+      movie.writer().SetRecorder(&recorder);
     }
     grid.Reset();
     for (int player = 1; player <= 5; ++player) {
@@ -122,7 +122,7 @@ TEST_F(LongInsertTest, EveryChunkIsWrittenAndEveryReplacedByteIsTold) {
         Overwrite(back, it->position, it->old_bytes);
       }
       EXPECT_TRUE(SameImage(original, back)) << "undoing the writes gives the movie back";
-      commands.writer().SetRecorder(nullptr);
+      movie.writer().SetRecorder(nullptr);
     }
     commands.ClickOpen(chooser);
   }

@@ -23,8 +23,8 @@ TEST_F(MovieCommandsTest, AsksTheChooserForAMovieOnChannelOne) {
   EXPECT_EQ(request.pattern, "*.smv");
   EXPECT_EQ(request.mode, ChooserMode::kOpen);
   EXPECT_EQ(request.access, ChooserAccess::kReadWrite) << "the movie is edited in place";
-  EXPECT_EQ(movie_texts::LengthLabel(session), "Movie Length:") << "Cancel changes nothing";
-  EXPECT_FALSE(session.open);
+  EXPECT_EQ(commands.LengthLabel(), "Movie Length:") << "Cancel changes nothing";
+  EXPECT_FALSE(editor.movie.open());
 }
 
 TEST_F(MovieCommandsTest, RefusesFilesWithoutTheSignature) {
@@ -64,16 +64,16 @@ TEST_F(MovieCommandsTest, OpensAMovieAndShowsItsHeader) {
   const Bytes movie = SmvBuilder().FrameCount(500).Mask(0x03).DataOffset(64).Build();
   const std::string path = Write(movie);
   Open(path);
-  EXPECT_TRUE(session.open);
-  EXPECT_EQ(std::string(movie_texts::OpenButtonCaption(session)), "Cl&ose");
+  EXPECT_TRUE(editor.movie.open());
+  EXPECT_EQ(std::string(commands.OpenCaption()), "Cl&ose");
   EXPECT_TRUE(channels.IsOpen(kMovieChannel));
-  EXPECT_EQ(session.file_text, path);
-  EXPECT_EQ(session.header.FrameCount, 500);
-  EXPECT_EQ(session.header.ControllerCount, 2);
-  EXPECT_EQ(session.header.ControllerOffset, 65);
-  EXPECT_EQ(movie_texts::LengthLabel(session), "Movie Length:  500 frames")
+  EXPECT_EQ(commands.FileText(), path);
+  EXPECT_EQ(editor.movie.header().FrameCount, 500);
+  EXPECT_EQ(editor.movie.layout().ControllerCount, 2);
+  EXPECT_EQ(editor.movie.layout().ControllerOffset, 65);
+  EXPECT_EQ(commands.LengthLabel(), "Movie Length:  500 frames")
       << "two blanks before the number";
-  EXPECT_TRUE(session.header.AllowUDLR);
+  EXPECT_TRUE(editor.movie.header().AllowUDLR());
   EXPECT_TRUE(SameImage(movie, ReadFileBytes(path)));
 }
 
@@ -106,9 +106,9 @@ TEST_F(MovieCommandsTest, ReadsHeaderValuesBeyondTheUsualRange) {
       continue;
     }
     Open(path);
-    EXPECT_EQ(session.header.FrameCount, row.frame_count);
-    EXPECT_EQ(movie_texts::LengthLabel(session), row.caption);
-    EXPECT_EQ(session.header.ControllerOffset, row.controller_offset);
+    EXPECT_EQ(editor.movie.header().FrameCount, row.frame_count);
+    EXPECT_EQ(commands.LengthLabel(), row.caption);
+    EXPECT_EQ(editor.movie.layout().ControllerOffset, row.controller_offset);
     commands.ClickOpen(chooser);
     ExpectNoMovie();
   }
@@ -134,7 +134,7 @@ TEST_F(MovieCommandsTest, EnablesThePlayersOfTheMask) {
     grid.SetChecked(3, false);
     const std::string path = Write(SmvBuilder().Mask(row.mask).Build());
     Open(path);
-    EXPECT_EQ(session.header.ControllerCount, row.count);
+    EXPECT_EQ(editor.movie.layout().ControllerCount, row.count);
     for (int player = 1; player <= 5; ++player) {
       const bool present = row.present[static_cast<std::size_t>(player - 1)];
       const bool kept = present && player != 3;
@@ -169,8 +169,8 @@ TEST_F(MovieCommandsTest, OptionByteAndItsQuestion) {
     const Bytes movie = SmvBuilder().Option(row.option).Build();
     const std::string path = Write(movie);
     Open(path, row.asked, row.yes);
-    EXPECT_TRUE(session.open);
-    EXPECT_EQ(session.header.AllowUDLR, row.allow);
+    EXPECT_TRUE(editor.movie.open());
+    EXPECT_EQ(editor.movie.header().AllowUDLR(), row.allow);
     Bytes expected = movie;
     expected[smv_at::kOption] = row.stored;
     EXPECT_TRUE(SameImage(expected, ReadFileBytes(path))) << "only the option byte may change";
@@ -186,13 +186,13 @@ TEST_F(MovieCommandsTest, OpenCloseOpenAsksAgainOnlyWhileTheBitIsClear) {
   commands.ClickOpen(chooser);
   ExpectNoMovie();
   Open(path, true, true);
-  EXPECT_TRUE(session.header.AllowUDLR);
+  EXPECT_TRUE(editor.movie.header().AllowUDLR());
   commands.ClickOpen(chooser);
   ExpectNoMovie();
   EXPECT_TRUE(grid.IsOn(1, 5)) << "closing leaves the grid alone";
   EXPECT_FALSE(grid.IsOn(2, 5));
   Open(path);
-  EXPECT_TRUE(session.header.AllowUDLR);
+  EXPECT_TRUE(editor.movie.header().AllowUDLR());
   EXPECT_EQ(ReadFileBytes(path)[23], 0x05);
 }
 
@@ -211,18 +211,18 @@ TEST_F(MovieCommandsTest, ToggleBothWays) {
   Bytes expected = movie;
 
   commands.ToggleUDLR();  // off to on: no question
-  EXPECT_TRUE(session.header.AllowUDLR);
+  EXPECT_TRUE(editor.movie.header().AllowUDLR());
   expected[23] = 0x45;
   EXPECT_TRUE(SameImage(expected, ReadFileBytes(path)));
 
   prompts.ExpectAsk("Disable Left+Right/Up+Down?", texts::kDisableText, false);
   commands.ToggleUDLR();
-  EXPECT_TRUE(session.header.AllowUDLR) << "No keeps the option";
+  EXPECT_TRUE(editor.movie.header().AllowUDLR()) << "No keeps the option";
   EXPECT_TRUE(SameImage(expected, ReadFileBytes(path)));
 
   prompts.ExpectAsk("Disable Left+Right/Up+Down?", texts::kDisableText, true);
   commands.ToggleUDLR();
-  EXPECT_FALSE(session.header.AllowUDLR);
+  EXPECT_FALSE(editor.movie.header().AllowUDLR());
   expected[23] = 0x41;
   EXPECT_TRUE(SameImage(expected, ReadFileBytes(path)));
 }
@@ -242,7 +242,7 @@ TEST_F(MovieCommandsTest, ToggleFailuresLeaveTheOption) {
     prompts.ExpectTell("File I/O Error", "Error writing data to file");
     commands.ToggleUDLR();
     files.Heal();
-    EXPECT_FALSE(session.header.AllowUDLR);
+    EXPECT_FALSE(editor.movie.header().AllowUDLR());
     EXPECT_TRUE(channels.IsOpen(kMovieChannel));
     EXPECT_TRUE(SameImage(movie, ReadFileBytes(path)));
   }
@@ -252,14 +252,14 @@ TEST_F(MovieCommandsTest, ToggleFollowsTheOptionByteAnotherProgramWrote) {
   const Bytes movie = SmvBuilder().Option(0xFB).Build();
   const std::string path = Write(movie);
   Open(path, true, false);
-  ASSERT_FALSE(session.header.AllowUDLR);
+  ASSERT_FALSE(editor.movie.header().AllowUDLR());
   // Another program sets bit 2 behind Padloom's back: Toggle must clear it, not add 4 again.
   Bytes changed = movie;
   changed[23] = 0xFF;
   WriteFileBytes(path, changed);
   prompts.ExpectAsk(texts::kDisableTitle, texts::kDisableText, true);
   commands.ToggleUDLR();
-  EXPECT_FALSE(session.header.AllowUDLR);
+  EXPECT_FALSE(editor.movie.header().AllowUDLR());
   changed[23] = 0xFB;
   EXPECT_TRUE(SameImage(changed, ReadFileBytes(path))) << "bit 2 alone changed";
 }
@@ -305,11 +305,11 @@ TEST_F(MovieCommandsTest, ReopenAsksAgainForANewFile) {
   Open(first);
   // The conversion's reopen: closes keeping the file box, then opens the new file on the one road.
   EXPECT_EQ(commands.Close(true), 0);
-  EXPECT_EQ(session.file_text, first) << "the box keeps the old path until the copy is open";
+  EXPECT_EQ(commands.FileText(), first) << "the box keeps the old path until the copy is open";
   prompts.ExpectAsk(texts::kAllowTitle, texts::kAllowText, false);
   EXPECT_TRUE(commands.OpenPath(second, MovieCommands::OpenFailure::kReopenText));
-  EXPECT_EQ(session.header.ControllerCount, 5);
-  EXPECT_EQ(session.file_text, second);
+  EXPECT_EQ(editor.movie.layout().ControllerCount, 5);
+  EXPECT_EQ(commands.FileText(), second);
 }
 
 TEST_F(MovieCommandsTest, OpenForReadingOnlyOpensOnceAndRefusesEveryWrite) {
@@ -319,14 +319,14 @@ TEST_F(MovieCommandsTest, OpenForReadingOnlyOpensOnceAndRefusesEveryWrite) {
   files.FailNth(FsOp::kOpen, 2, EACCES);
   prompts.ExpectAsk(texts::kAllowTitle, texts::kAllowText, false);
   ASSERT_TRUE(commands.OpenPath(path, MovieCommands::OpenFailure::kChooserText,
-                                MovieCommands::OpenAccess::kReadOnly));
+                                Movie::Access::kReadOnly));
   files.Heal();
-  EXPECT_EQ(session.header.ControllerCount, 2);
-  EXPECT_EQ(session.file_text, path);
+  EXPECT_EQ(editor.movie.layout().ControllerCount, 2);
+  EXPECT_EQ(commands.FileText(), path);
 
   prompts.ExpectTell("File I/O Error", "Error writing data to file");
   commands.ToggleUDLR();
-  EXPECT_FALSE(session.header.AllowUDLR);
+  EXPECT_FALSE(editor.movie.header().AllowUDLR());
   EXPECT_TRUE(SameImage(movie, ReadFileBytes(path)));
 
   // The window's own road opens for writing, which this fault refuses as the system would.
@@ -335,7 +335,7 @@ TEST_F(MovieCommandsTest, OpenForReadingOnlyOpensOnceAndRefusesEveryWrite) {
   prompts.ExpectTell("File I/O Error", "Path/File access error");
   EXPECT_FALSE(commands.OpenPath(path));
   files.Heal();
-  EXPECT_FALSE(session.open);
+  EXPECT_FALSE(editor.movie.open());
 }
 
 }  // namespace

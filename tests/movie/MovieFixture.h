@@ -69,12 +69,12 @@ class MovieFixture : public ::testing::Test,
   // Checks the whole no-movie state: closed channel, empty fields, five checked enabled boxes and
   // the movie length label `length`, which is empty after a movie was closed.
   void ExpectNoMovie(const std::string& length = "") {
-    EXPECT_FALSE(session.open);
-    EXPECT_EQ(std::string(movie_texts::OpenButtonCaption(session)), "&Open");
+    EXPECT_FALSE(movie.open());
+    EXPECT_EQ(std::string(commands.OpenCaption()), "&Open");
     EXPECT_FALSE(channels.IsOpen(kMovieChannel)) << "channel 1 must be closed without a movie";
-    EXPECT_EQ(session.file_text, "");
-    EXPECT_EQ(movie_texts::LengthLabel(session), length);
-    EXPECT_FALSE(session.header.AllowUDLR);
+    EXPECT_EQ(commands.FileText(), "");
+    EXPECT_EQ(commands.LengthLabel(), length);
+    EXPECT_FALSE(movie.header().AllowUDLR());
     EXPECT_EQ(frames.start(), "");
     EXPECT_EQ(frames.duration(), "");
     EXPECT_EQ(frames.end(), "");
@@ -90,7 +90,7 @@ class MovieFixture : public ::testing::Test,
     expected = builder.Build();
     path = Write(expected);
     Open(path, question, false);
-    ASSERT_TRUE(session.open);
+    ASSERT_TRUE(movie.open());
   }
   // Expects `word` in `slot` of frames `first` to `last` of the movie.
   void ExpectWords(std::int64_t first, std::int64_t last, int slot, std::uint16_t word) {

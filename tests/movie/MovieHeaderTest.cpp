@@ -16,9 +16,9 @@ class MovieHeaderTest : public MovieFixture {
     const std::string file = Write(movie);
     if (refusal.empty()) {
       Open(file, true, false);
-      EXPECT_TRUE(session.open);
+      EXPECT_TRUE(editor.movie.open());
       if (!length.empty()) {
-        EXPECT_EQ(movie_texts::LengthLabel(session), length);
+        EXPECT_EQ(commands.LengthLabel(), length);
       }
       commands.ClickOpen(chooser);
     } else {

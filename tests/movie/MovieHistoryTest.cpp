@@ -132,11 +132,11 @@ TEST_F(MovieHistoryTest, UndoGivesBackTheBytesEveryStepFound) {
          EXPECT_EQ(history->UndoText(), "Undo Toggle U+D/L+R");
          history->Undo();
          EXPECT_EQ(GetLe(File(), 23, 1), 0x20u);
-         EXPECT_FALSE(session.header.AllowUDLR) << "the check mark follows the file";
-         EXPECT_EQ(session.header.option, 0x20);
+         EXPECT_FALSE(movie.header().AllowUDLR()) << "the check mark follows the file";
+         EXPECT_EQ(movie.header().option, 0x20);
          history->Undo();
-         EXPECT_TRUE(session.header.AllowUDLR);
-         EXPECT_EQ(session.header.option, 0x24);
+         EXPECT_TRUE(movie.header().AllowUDLR());
+         EXPECT_EQ(movie.header().option, 0x24);
          EXPECT_EQ(history->RedoText(), "Redo Toggle U+D/L+R");
          return before;
        }},
@@ -145,12 +145,12 @@ TEST_F(MovieHistoryTest, UndoGivesBackTheBytesEveryStepFound) {
          EXPECT_EQ(GetLe(File(), 23, 1), 0x14u) << "Yes switched the option on";
          EXPECT_EQ(history->UndoText(), "Undo Allow U+D/L+R");
          history->Undo();
-         EXPECT_FALSE(session.header.AllowUDLR);
-         EXPECT_EQ(session.header.option, 0x10);
+         EXPECT_FALSE(movie.header().AllowUDLR());
+         EXPECT_EQ(movie.header().option, 0x10);
          EXPECT_TRUE(SameImage(before, File()));
          EXPECT_EQ(history->RedoText(), "Redo Allow U+D/L+R");
          history->Redo();
-         EXPECT_TRUE(session.header.AllowUDLR);
+         EXPECT_TRUE(movie.header().AllowUDLR());
          EXPECT_EQ(GetLe(File(), 23, 1), 0x14u);
          history->Undo();
          return before;
@@ -213,12 +213,12 @@ TEST_F(MovieHistoryTest, TheHistoryEndsWithTheMovie) {
   AddPlayer3 runner;
   prompts.ExpectAsk(conversion_texts::kOpenNewFileTitle,
                     conversion_texts::OpenNewFile(dir.File("movie(1, 2, 3).smv")), true);
-  ClickControllers(grid, session, commands, channels, prompts, runner);
-  ASSERT_EQ(session.path, dir.File("movie(1, 2, 3).smv"));
+  ClickControllers(commands, prompts, runner);
+  ASSERT_EQ(movie.path(), dir.File("movie(1, 2, 3).smv"));
   EXPECT_FALSE(history->CanUndo());
-  const Bytes copy = ReadFileBytes(session.path);
+  const Bytes copy = ReadFileBytes(movie.path());
   history->Undo();
-  EXPECT_TRUE(SameImage(copy, ReadFileBytes(session.path))) << "the copy is not touched";
+  EXPECT_TRUE(SameImage(copy, ReadFileBytes(movie.path()))) << "the copy is not touched";
   EXPECT_TRUE(FileAsExpected()) << "nor is the movie it was made from";
 }
 
@@ -294,7 +294,7 @@ TEST_F(MovieHistoryTest, BytesChangedByAnotherProgramAreNeverOverwritten) {
       EXPECT_TRUE(SameImage(changed, File())) << "nothing is written";
       EXPECT_EQ(history->CanUndo(), row.redo) << "an Undo refused drops the steps before it";
       EXPECT_FALSE(history->CanRedo());
-      EXPECT_TRUE(session.open);
+      EXPECT_TRUE(movie.open());
     }
     commands.ClickOpen(chooser);
     grid.Reset();
@@ -313,7 +313,7 @@ TEST_F(MovieHistoryTest, AMovieThatCanNoLongerBeEditedIsClosedBeforeAnUndo) {
                      texts::UnusableText(path, texts::DataPastEndText(
                                                    200, 2, offset, offset + 201 * 4, cut.size())));
   history->Undo();
-  EXPECT_FALSE(session.open);
+  EXPECT_FALSE(movie.open());
   EXPECT_TRUE(SameImage(cut, File())) << "nothing is written";
   EXPECT_FALSE(history->CanUndo());
 }
@@ -395,12 +395,12 @@ TEST_F(MovieHistoryTest, AFailedUndoKeepsItsStep) {
     EXPECT_TRUE(history->CanUndo()) << "the step stays, to be tried again";
     EXPECT_EQ(history->UndoText(), undo_text);
     EXPECT_FALSE(history->CanRedo());
-    EXPECT_EQ(session.header.AllowUDLR, !row.toggle) << "the check mark stays with the file";
+    EXPECT_EQ(movie.header().AllowUDLR(), !row.toggle) << "the check mark stays with the file";
     EXPECT_EQ(frames.start(), row.toggle ? "" : "120") << "the fields stay where Insert left them";
 
     history->Undo();
     EXPECT_TRUE(FileAsExpected()) << "tried again, the Undo goes through";
-    EXPECT_TRUE(session.header.AllowUDLR);
+    EXPECT_TRUE(movie.header().AllowUDLR());
     commands.ClickOpen(chooser);
     grid.Reset();
   }

@@ -41,13 +41,13 @@ TEST_F(RealMoviesTest, OpenAndInsertIntoCopies) {
     ASSERT_FALSE(original.empty());
     path = Write(original, real.file);
     Open(path, !real.allow_udlr, false);
-    ASSERT_TRUE(session.open);
+    ASSERT_TRUE(movie.open());
     const int controllers = real.mask == 0x03 ? 2 : 1;
-    EXPECT_EQ(session.header.FrameCount, real.frame_count);
-    EXPECT_EQ(session.header.ControllerCount, controllers);
-    EXPECT_EQ(session.header.ControllerOffset, std::int64_t{real.data_offset} + 1);
-    EXPECT_EQ(session.header.AllowUDLR, real.allow_udlr);
-    EXPECT_EQ(movie_texts::LengthLabel(session),
+    EXPECT_EQ(movie.header().FrameCount, real.frame_count);
+    EXPECT_EQ(movie.layout().ControllerCount, controllers);
+    EXPECT_EQ(movie.layout().ControllerOffset, std::int64_t{real.data_offset} + 1);
+    EXPECT_EQ(movie.header().AllowUDLR(), real.allow_udlr);
+    EXPECT_EQ(commands.LengthLabel(),
               "Movie Length:  " + std::to_string(real.frame_count) + " frames");
     EXPECT_EQ(grid.IsEnabled(2), controllers == 2);
 

@@ -1,29 +1,28 @@
 #pragma once
 
-#include "grid/PatternGrid.h"
-#include "io/FileChannels.h"
+#include "editor/Editor.h"
 #include "io/FileSystem.h"
 #include "io/OsFileSystem.h"
-#include "movie/FrameFields.h"
-#include "movie/FrameInsertion.h"
-#include "movie/MovieCommands.h"
-#include "movie/MovieSession.h"
 
 namespace padloom::testing {
 
-// The core objects the main window holds around its movie, over a file system that outlives
-// them; every box goes to an `Answers`, the Prompts that the test or benchmark scripts.
+using io::kMovieChannel;
+
+// The editor that the main window holds, without its history, over a file system that outlives
+// it; every box goes to an `Answers`, the Prompts that the test or benchmark scripts. The members
+// name the editor's parts as the window's code does.
 template <typename Answers>
 struct WindowCore {
-  explicit WindowCore(io::FileSystem& files) : channels(files) {}
+  explicit WindowCore(io::FileSystem& files) : editor(files, prompts, EditorOptions{{}, false}) {}
 
-  io::FileChannels channels;
-  PatternGrid grid;
-  FrameFields frames;
-  MovieSession session;
   Answers prompts;
-  MovieCommands commands{grid, frames, session, channels, prompts};
-  FrameInsertion insertion{grid, frames, session, commands, channels, prompts};
+  Editor editor;
+  io::FileChannels& channels = editor.channels;
+  Movie& movie = editor.movie;
+  PatternGrid& grid = editor.grid;
+  FrameFields& frames = editor.frames;
+  MovieCommands& commands = editor.commands;
+  FrameInsertion& insertion = editor.insertion;
 };
 
 // The real file system, as a base listed before a WindowCore over it, so that it is made first

@@ -32,7 +32,7 @@ PatternGrid GridFor(const std::array<bool, 5>& present) {
 TEST(GridFromFrameTest, EachCheckedPresentPlayerTakesItsWord) {
   // Players 2 and 4: slot 0 is player 2, slot 1 player 4.
   const std::array<bool, 5> present{false, true, false, true, false};
-  const InputLayout layout = MakeInputLayout(1, 100, present);
+  const InputLayout layout = LayoutFor(1, 100, present);
   PatternGrid grid = GridFor(present);
   grid.Invert();                                 // every cell of players 2 and 4 on before the take
   const InputRow row = Input({0x0280, 0x800F});  // Left + A; B and the four bits without buttons
@@ -60,7 +60,7 @@ TEST(GridFromFrameTest, UncheckedPlayersStayOff) {
   PatternGrid grid = GridFor(present);
   grid.Toggle(PatternGrid::CellOf(1, 1));
   grid.SetChecked(2, false);
-  ASSERT_TRUE(GridFromFrame(Input({0x0000, 0xFFF0}), MakeInputLayout(1, 100, present), grid));
+  ASSERT_TRUE(GridFromFrame(Input({0x0000, 0xFFF0}), LayoutFor(1, 100, present), grid));
   for (int column = 1; column <= PatternGrid::kColumns; ++column) {
     EXPECT_FALSE(grid.IsOn(1, column)) << "player 1 took the empty word, column " << column;
     EXPECT_FALSE(grid.IsOn(2, column)) << "player 2 is unchecked, column " << column;
@@ -76,7 +76,7 @@ TEST(GridFromFrameTest, AResetOrAMissingFrameCannotBeTaken) {
     InputRow row = Input({0xFFFF});
     row.kind = kind;
     EXPECT_FALSE(CanTakeIntoGrid(row));
-    EXPECT_FALSE(GridFromFrame(row, MakeInputLayout(1, 100, present), grid));
+    EXPECT_FALSE(GridFromFrame(row, LayoutFor(1, 100, present), grid));
     EXPECT_EQ(ControllerWordOf(grid, 1), 0x0080) << "the grid is unchanged";
   }
 }

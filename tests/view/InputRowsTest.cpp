@@ -8,7 +8,7 @@
 
 #include "io/FileError.h"
 #include "movie/MovieFixture.h"
-#include "view/ChannelSpanRead.h"
+#include "view/MovieSpanRead.h"
 #include "view/InputLayout.h"
 #include "view/InputReader.h"
 #include "view/RowText.h"
@@ -20,12 +20,12 @@ namespace {
 class InputRowsTest : public MovieFixture {
  protected:
   InputReader Reader() {
-    return InputReader(InputLayoutOf(session, grid), ChannelSpanRead(channels, kMovieChannel));
+    return InputReader(movie.layout(), MovieSpanRead(movie));
   }
   std::vector<InputRow> ReadAll() {
     std::vector<InputRow> rows;
-    EXPECT_EQ(Reader().Read(0, session.header.FrameCount + 1, &rows), 0);
-    EXPECT_EQ(static_cast<std::int64_t>(rows.size()), std::int64_t{session.header.FrameCount} + 1);
+    EXPECT_EQ(Reader().Read(0, movie.header().FrameCount + 1, &rows), 0);
+    EXPECT_EQ(static_cast<std::int64_t>(rows.size()), std::int64_t{movie.header().FrameCount} + 1);
     return rows;
   }
   // Every row is input holding the builder's words, `players` of them.
@@ -45,8 +45,8 @@ class InputRowsTest : public MovieFixture {
 
 TEST_F(InputRowsTest, VersionOneWithTwoPadsHoldsBothWordsOfEveryFrame) {
   OpenBuilt(SmvBuilder().Version(1).Mask(0x03).FrameCount(12));
-  const InputLayout layout = InputLayoutOf(session, grid);
-  EXPECT_EQ(layout.controller_count, 2);
+  const InputLayout layout = movie.layout();
+  EXPECT_EQ(layout.ControllerCount, 2);
   EXPECT_EQ(layout.slot_players[0], 1);
   EXPECT_EQ(layout.slot_players[1], 2);
   EXPECT_EQ(layout.SamplePosition(0), std::int64_t{built.DataOffset()} + 1);
@@ -59,15 +59,15 @@ TEST_F(InputRowsTest, VersionOneWithTwoPadsHoldsBothWordsOfEveryFrame) {
 
 TEST_F(InputRowsTest, VersionFiveWithOnePadAfterItsLongerHeader) {
   OpenBuilt(SmvBuilder().Version(5).Mask(0x01).FrameCount(30));
-  EXPECT_EQ(InputLayoutOf(session, grid).SamplePosition(0), 64 + 16 + 1)
+  EXPECT_EQ(movie.layout().SamplePosition(0), 64 + 16 + 1)
       << "the data follows the 64-byte header and the metadata";
   ExpectBuiltWords(ReadAll(), 1);
 }
 
 TEST_F(InputRowsTest, PlayersTwoAndFourTakeSlotsZeroAndOne) {
   OpenBuilt(SmvBuilder().Mask(0x0A).FrameCount(3).Word(2, 1, 0x8000));
-  const InputLayout layout = InputLayoutOf(session, grid);
-  EXPECT_EQ(layout.controller_count, 2);
+  const InputLayout layout = movie.layout();
+  EXPECT_EQ(layout.ControllerCount, 2);
   EXPECT_EQ(layout.slot_players[0], 2);
   EXPECT_EQ(layout.slot_players[1], 4);
   EXPECT_EQ(layout.slot_players[2], 0);
@@ -161,11 +161,12 @@ TEST_F(InputRowsTest, NoControllersGiveRowsOfFrameNumbersAlone) {
 }
 
 TEST(InputLayoutTest, NoMovieHasNoRows) {
-  MovieSession session;
-  PatternGrid grid;
-  EXPECT_EQ(InputLayoutOf(session, grid).RowCount(), 0);
-  InputLayout negative = MakeInputLayout(1, -5, {true, false, false, false, false});
-  EXPECT_EQ(negative.RowCount(), 0) << "a negative frame count holds no frames";
+  io::OsFileSystem files;
+  io::FileChannels channels(files);
+  const Movie movie(channels);
+  EXPECT_EQ(movie.layout().Frames(), 0);
+  InputLayout negative = LayoutFor(1, -5, {true, false, false, false, false});
+  EXPECT_EQ(negative.Frames(), 0) << "a negative frame count holds no frames";
 }
 
 }  // namespace

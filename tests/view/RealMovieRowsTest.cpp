@@ -7,7 +7,7 @@
 
 #include "movie/MovieFixture.h"
 #include "support/RealMovies.h"
-#include "view/ChannelSpanRead.h"
+#include "view/MovieSpanRead.h"
 #include "view/InputLayout.h"
 #include "view/InputReader.h"
 
@@ -31,8 +31,8 @@ TEST_F(RealMovieRowsTest, EachRowIsTheBytesAtItsFramesPlace) {
 
     path = Write(original, real.Name());
     Open(path, !real.AllowsOpposites(), false);
-    ASSERT_TRUE(session.open);
-    InputReader reader(InputLayoutOf(session, grid), ChannelSpanRead(channels, kMovieChannel));
+    ASSERT_TRUE(movie.open());
+    InputReader reader(movie.layout(), MovieSpanRead(movie));
 
     std::set<std::size_t> frames{0, 1, frame_count / 2, frame_count};
     // The first frames whose sample is not all zero: the input itself.

@@ -57,7 +57,7 @@ std::vector<std::int64_t> Frames(std::int64_t first, std::int64_t last) {
 
 TEST(VisibleRowsTest, ScrollingReadsOnlyTheRowsThatComeIntoView) {
   MemoryMovie movie = MemoryMovie::Counting(1000);
-  VisibleRows view(InputReader(MakeInputLayout(1, 999, kOnePad), movie.Reader()));
+  VisibleRows view(InputReader(LayoutFor(1, 999, kOnePad), movie.Reader()));
   const auto read = [&] { return view.reader().rows_read(); };
 
   ASSERT_EQ(view.Show(0, 40), 0);
@@ -86,7 +86,7 @@ TEST(VisibleRowsTest, ScrollingReadsOnlyTheRowsThatComeIntoView) {
 
 TEST(VisibleRowsTest, TheEndOfTheMovieClipsTheView) {
   MemoryMovie movie = MemoryMovie::Counting(100);
-  VisibleRows view(InputReader(MakeInputLayout(1, 99, kOnePad), movie.Reader()));
+  VisibleRows view(InputReader(LayoutFor(1, 99, kOnePad), movie.Reader()));
   ASSERT_EQ(view.Show(90, 40), 0);
   EXPECT_EQ(FramesOf(view), Frames(90, 99));
   ASSERT_EQ(view.Show(500, 40), 0);
@@ -99,7 +99,7 @@ TEST(VisibleRowsTest, TheEndOfTheMovieClipsTheView) {
 
 TEST(VisibleRowsTest, ReloadShowsWhatTheFileHoldsNow) {
   MemoryMovie movie = MemoryMovie::Counting(100);
-  VisibleRows view(InputReader(MakeInputLayout(1, 99, kOnePad), movie.Reader()));
+  VisibleRows view(InputReader(LayoutFor(1, 99, kOnePad), movie.Reader()));
   ASSERT_EQ(view.Show(10, 5), 0);
   movie.bytes[2 * 12] = 0xAB;  // frame 12, written behind the view's back
   movie.bytes.resize(2 * 14);  // and the file cut after frame 13

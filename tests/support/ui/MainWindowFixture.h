@@ -39,7 +39,7 @@ class MainWindowFixture : public ::testing::Test {
   void OpenMovie(const std::string& name) {
     runner.Then(TypeInChooser(folder, name));
     Click("cmdOpen");
-    ASSERT_TRUE(window.session().open) << name << " opens";
+    ASSERT_TRUE(window.movie().open()) << name << " opens";
   }
   // The window's control `name`; a failure when there is none.
   template <typename Widget = QWidget>

@@ -1,0 +1,138 @@
+#include "movie/Movie.h"
+
+#include "io/FileError.h"
+#include "movie/MovieTexts.h"
+
+namespace padloom {
+
+Movie::Movie(io::FileChannels& channels, int channel)
+    : m_channels(channels), m_channel(channel), m_writer(channels, channel) {}
+
+Movie::~Movie() {
+  static_cast<void>(Close());
+}
+
+io::FileLease Movie::OpenFile(const std::string& path, Access access, int* error) {
+  *error = m_channels.OpenForReading(m_channel, path);
+  if (*error == 0 && access == Access::kReadWrite) {
+    *error = m_channels.Close(m_channel);
+    if (*error == 0) {
+      *error = m_channels.Open(m_channel, path);
+    }
+  }
+  if (*error != 0) {
+    return {};
+  }
+  return io::FileLease(m_channels, m_channel, path);
+}
+
+MovieOpening Movie::Adopt(io::FileLease lease) {
+  MovieOpening opening;
+  const HeaderReading reading = ReadMovieHeader(m_channels, m_channel);
+  if (reading.verdict == HeaderReading::Verdict::kNotMovie) {
+    opening.verdict = MovieOpening::Verdict::kNotMovie;
+    return opening;
+  }
+  if (reading.verdict == HeaderReading::Verdict::kReadError && !reading.signature_read) {
+    opening.verdict = MovieOpening::Verdict::kUnreadable;
+    opening.error = reading.error;
+    return opening;
+  }
+  io::FileIdentity identity;
+  int error = reading.verdict == HeaderReading::Verdict::kReadError ? reading.error : 0;
+  if (error == 0) {
+    error = m_channels.IdentityOf(m_channel, &identity);
+  }
+  if (error != 0) {
+    opening.verdict = MovieOpening::Verdict::kReadFailed;
+    opening.error = error;
+    return opening;
+  }
+  if (reading.verdict == HeaderReading::Verdict::kRefused) {
+    opening.verdict = MovieOpening::Verdict::kRefused;
+    opening.text = reading.text;
+    return opening;
+  }
+  m_writer.Forget();
+  lease.Keep();
+  m_open = true;
+  m_path = lease.path();
+  m_identity = identity;
+  Take(reading.header);
+  return opening;
+}
+
+int Movie::Close() {
+  if (!m_open) {
+    return 0;
+  }
+  const int error = m_channels.Close(m_channel);
+  m_writer.Forget();
+  m_open = false;
+  m_path.clear();
+  m_identity = {};
+  Take(MovieHeader{});
+  m_layout = MovieLayout{};
+  return error;
+}
+
+void Movie::Take(const MovieHeader& header) {
+  m_header = header;
+  m_layout = LayoutOf(header);
+}
+
+MovieCheck Movie::Check() {
+  namespace texts = movie_texts;
+  MovieCheck check;
+  if (!m_open) {
+    check.kind = MovieCheck::Kind::kNotOpen;
+    return check;
+  }
+  if (const int error = m_channels.Refresh(m_channel); error != 0) {
+    check.kind = MovieCheck::Kind::kReadError;
+    check.error = error;
+    return check;
+  }
+  io::FileIdentity now;
+  io::FileIdentity opened;
+  if (m_channels.IdentityAt(m_path, &now) != 0 ||
+      m_channels.IdentityOf(m_channel, &opened) != 0 || !(now == opened)) {
+    check.kind = MovieCheck::Kind::kReplaced;
+    return check;
+  }
+  const HeaderReading reading = ReadMovieHeader(m_channels, m_channel);
+  switch (reading.verdict) {
+    case HeaderReading::Verdict::kUsable:
+      break;
+    case HeaderReading::Verdict::kReadError:
+      // A file cut shorter than its header is a changed file; any other failure is the disk's.
+      check.error = reading.error;
+      if (reading.error != io::kInputPastEnd) {
+        check.kind = MovieCheck::Kind::kReadError;
+        return check;
+      }
+      check.kind = MovieCheck::Kind::kUnusable;
+      check.why = texts::ReadErrorText(reading.error);
+      return check;
+    case HeaderReading::Verdict::kNotMovie:
+      check.kind = MovieCheck::Kind::kUnusable;
+      check.why = texts::kNotSmvText;
+      return check;
+    case HeaderReading::Verdict::kRefused:
+      check.kind = MovieCheck::Kind::kUnusable;
+      check.why = reading.text;
+      return check;
+  }
+  if (!(reading.header == m_header)) {
+    Take(reading.header);
+    check.header_changed = true;
+  }
+  return check;
+}
+
+int Movie::ReadSpan(std::int64_t position, std::span<std::uint8_t> buffer,
+                    std::size_t* done) const {
+  return m_channels.ReadSpan(m_channel, position, buffer, done);
+}
+
+}  // namespace padloom

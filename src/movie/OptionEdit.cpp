@@ -1,0 +1,34 @@
+#include "movie/OptionEdit.h"
+
+#include <array>
+#include <cstdint>
+
+#include "movie/SmvFormat.h"
+
+namespace padloom {
+
+OptionResult SetOption(Movie& movie, bool allow, const std::string& step) {
+  OptionResult result;
+  const MovieHeader& header = movie.header();
+  if (header.AllowUDLR() == allow) {
+    result.kind = OptionResult::Kind::kUnchanged;
+    return result;
+  }
+  // Bit 2 is clear when it is to be set and set when it is to be cleared, so adding or taking 4
+  // changes it alone and stays within a byte.
+  const std::array<std::uint8_t, 1> old_byte{header.option};
+  const std::array<std::uint8_t, 1> new_byte{static_cast<std::uint8_t>(
+      allow ? header.option + smv::kAllowUdlrBit : header.option - smv::kAllowUdlrBit)};
+  const MovieWriter::Step writing(movie.writer(), step);
+  if (const int error =
+          movie.writer().Replace(smv::PositionOf(smv::kOptionOffset), old_byte, new_byte);
+      error != 0) {
+    result.kind = OptionResult::Kind::kFailed;
+    result.error = error;
+    return result;
+  }
+  movie.NoteOption(new_byte[0]);
+  return result;
+}
+
+}  // namespace padloom

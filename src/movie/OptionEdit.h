@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "movie/Movie.h"
+
+namespace padloom {
+
+// What setting the Left+Right/Up+Down option did.
+struct OptionResult {
+  enum class Kind {
+    kWritten,    // the option byte now holds the asked state
+    kUnchanged,  // it held it already; nothing was written
+    kFailed,     // the write failed with `error`
+  };
+  Kind kind = Kind::kWritten;
+  int error = 0;
+  bool ok() const { return kind != Kind::kFailed; }
+};
+
+// The steps of the history that write the option: at Open, and from its menu item.
+inline constexpr const char* kAllowOptionStep = "Allow U+D/L+R";
+inline constexpr const char* kToggleOptionStep = "Toggle U+D/L+R";
+
+// Sets bit 2 of `movie`'s option byte to `allow`, every other bit kept, as one step named `step`
+// of the movie's writer. Works on the option byte as the movie's last check read it.
+OptionResult SetOption(Movie& movie, bool allow, const std::string& step = kToggleOptionStep);
+
+}  // namespace padloom
