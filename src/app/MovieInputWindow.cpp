@@ -243,8 +243,9 @@ void MovieInputWindow::Select(const std::optional<FrameRange>& range) {
     return;
   }
   SelectFrames(m_frames, *range);
+  // The main window renders the fields it owns, and FollowFields with them: following here too
+  // would run it twice for one change. The picker took the range as shown, so the view stays.
   emit FieldsChanged();
-  FollowFields();
 }
 
 void MovieInputWindow::PickRow(int row, bool extend) {

@@ -50,7 +50,8 @@ class MovieInputWindow final : public QWidget {
   bool TakeFrame(std::int64_t frame);
 
  signals:
-  // The window set the frame fields.
+  // The window set the frame fields; it shows them once FollowFields is called, as after any
+  // other change of theirs.
   void FieldsChanged();
   // The window changed the grid.
   void GridChanged();
