@@ -162,8 +162,7 @@ void MovieInputWindow::Refresh() {
     if (m_model->layout().Frames() != 0) {
       m_model->SetMovie(InputLayout{}, MovieSpanRead(m_movie));
     }
-    m_followed.reset();
-    m_anchor = m_cursor = -1;
+    m_picker.Forget();
     close();
     return;
   }
@@ -195,18 +194,17 @@ bool MovieInputWindow::TakeLayout() {
   for (int slot = 0; slot < layout.ControllerCount; ++slot) {
     m_tbl_input->setColumnWidth(slot + 1, word + kGeometry.cell_padding);
   }
-  m_followed.reset();
-  m_anchor = m_cursor = -1;
+  m_picker.Forget();
   return true;
 }
 
 void MovieInputWindow::FollowFields() {
   const std::optional<FrameRange> range = FieldsRange(m_frames);
   m_model->SetHighlight(range);
-  if (range && range != m_followed && isVisible()) {
-    m_followed = range;
-    ShowFrom(TopToShow(*range, m_model->top(), m_tbl_input->WholeRowsInView(),
-                       m_model->layout().Frames()));
+  if (isVisible()) {
+    if (const std::optional<std::int64_t> top = m_picker.Follow(range, Position())) {
+      ShowFrom(*top);
+    }
   }
   UpdateTakeButton();
 }
@@ -233,75 +231,37 @@ void MovieInputWindow::ScrollBy(std::int64_t rows) {
   ShowFrom(m_model->top() + rows);
 }
 
-void MovieInputWindow::Pick(std::int64_t anchor, std::int64_t frame) {
-  m_anchor = anchor;
-  m_cursor = frame;
-  const FrameRange range{std::min(anchor, frame), std::max(anchor, frame)};
-  // The user sees this range already: following the fields must not move the view away.
-  m_followed = range;
-  SelectFrames(m_frames, range);
+ViewPosition MovieInputWindow::Position() const {
+  return {m_model->top(), m_tbl_input->WholeRowsInView(), m_model->layout().Frames()};
+}
+
+void MovieInputWindow::Select(const std::optional<FrameRange>& range) {
+  if (!range) {
+    return;
+  }
+  SelectFrames(m_frames, *range);
+  // The main window renders the fields it owns, and FollowFields with them: following here too
+  // would run it twice for one change. The picker took the range as shown, so the view stays.
   emit FieldsChanged();
-  FollowFields();
 }
 
 void MovieInputWindow::PickRow(int row, bool extend) {
-  const std::int64_t frame = m_model->FrameAt(row);
-  if (frame < 0) {
-    return;
-  }
-  if (!extend) {
-    Pick(frame, frame);
-    return;
-  }
-  const std::optional<FrameRange> range = FieldsRange(m_frames);
-  std::int64_t anchor = frame;
-  if (range) {
-    const bool kept = m_anchor >= range->first && m_anchor <= range->last;
-    anchor = kept ? m_anchor : range->first;
-  }
-  Pick(anchor, frame);
+  Select(m_picker.Click(m_model->FrameAt(row), extend, FieldsRange(m_frames)).range);
 }
 
 void MovieInputWindow::DragTo(int row) {
-  if (m_anchor < 0) {
-    return;
+  const FramePick pick = m_picker.DragTo(row, Position());
+  if (pick.top) {
+    ShowFrom(*pick.top);
   }
-  // Past the edges the view follows the pointer, a row for each row it is beyond.
-  const int rows = m_model->rowCount();
-  if (row < 0) {
-    ScrollBy(row);
-    row = 0;
-  } else if (row >= m_tbl_input->WholeRowsInView()) {
-    ScrollBy(row - m_tbl_input->WholeRowsInView() + 1);
-    row = std::min(m_tbl_input->WholeRowsInView(), rows) - 1;
-  }
-  std::int64_t frame = m_model->FrameAt(row);
-  if (frame < 0) {
-    frame = m_model->layout().Frames() - 1;
-  }
-  if (frame >= 0 && frame != m_cursor) {
-    Pick(m_anchor, frame);
-  }
+  Select(pick.range);
 }
 
 void MovieInputWindow::Step(int rows, bool extend) {
-  const std::int64_t last = m_model->layout().Frames() - 1;
-  if (last < 0) {
-    return;
-  }
-  const std::optional<FrameRange> range = FieldsRange(m_frames);
-  std::int64_t cursor = m_cursor;
-  if (!range || cursor < range->first || cursor > range->last) {
-    cursor = range ? range->first : m_model->top();
-  }
-  const std::int64_t frame = std::clamp<std::int64_t>(cursor + rows, 0, last);
-  const std::int64_t anchor = extend && m_anchor >= 0 ? m_anchor : frame;
-  Pick(anchor, frame);
-  const std::int64_t whole = m_tbl_input->WholeRowsInView();
-  if (frame < m_model->top()) {
-    ShowFrom(frame);
-  } else if (frame >= m_model->top() + whole) {
-    ShowFrom(frame - whole + 1);
+  const FramePick pick = m_picker.Step(rows, extend, FieldsRange(m_frames), Position());
+  Select(pick.range);
+  if (pick.top) {
+    ShowFrom(*pick.top);
   }
 }
 

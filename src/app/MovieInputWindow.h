@@ -7,6 +7,7 @@
 #include "grid/PatternGrid.h"
 #include "movie/FrameFields.h"
 #include "movie/Movie.h"
+#include "view/FramePicker.h"
 #include "view/FrameSelection.h"
 #include "view/InputRow.h"
 
@@ -48,7 +49,8 @@ class MovieInputWindow final : public QWidget {
   bool TakeFrame(std::int64_t frame);
 
  signals:
-  // The window set the frame fields.
+  // The window set the frame fields; it shows them once FollowFields is called, as after any
+  // other change of theirs.
   void FieldsChanged();
   // The window changed the grid.
   void GridChanged();
@@ -61,7 +63,8 @@ class MovieInputWindow final : public QWidget {
   bool TakeLayout();
   void ShowFrom(std::int64_t top);
   void ScrollBy(std::int64_t rows);
-  void Pick(std::int64_t anchor, std::int64_t frame);
+  ViewPosition Position() const;
+  void Select(const std::optional<FrameRange>& range);
   void PickRow(int row, bool extend);
   void DragTo(int row);
   void Step(int rows, bool extend);
@@ -82,9 +85,7 @@ class MovieInputWindow final : public QWidget {
   QPushButton* m_cmd_grid_from_frame = nullptr;
   QLabel* m_lbl_status = nullptr;
 
-  std::optional<FrameRange> m_followed;  // the range the view last scrolled to or picked
-  std::int64_t m_anchor = -1;            // the frame where the picked range started
-  std::int64_t m_cursor = -1;            // the frame where it ends, moved by drag and keys
+  FramePicker m_picker;  // the picked range's anchor and cursor, and the range shown
   bool m_placed = false;
 };
 

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/InputTableView.h"
@@ -228,6 +229,63 @@ TEST_F(MovieInputWindowTest, SelectingRowsSetsStartAndDuration) {
   QTest::keyClick(&View().table(), Qt::Key_Up);
   EXPECT_EQ(Field("txtStart"), "102");
   EXPECT_EQ(Field("txtDuration"), "1");
+}
+
+TEST_F(MovieInputWindowTest, EachPickIsToldOnceAndFollowedOnlyByTheRenderOfTheFields) {
+  OpenView();
+  View().scroll_bar().setValue(100);
+  // In the main window's place, a listener that counts what the view tells it; the test then
+  // follows the fields as the main window's render does, once.
+  ASSERT_TRUE(QObject::disconnect(&View(), &MovieInputWindow::FieldsChanged, &window, nullptr))
+      << "the main window listens to the view";
+  int told = 0;
+  QObject::connect(&View(), &MovieInputWindow::FieldsChanged, &window, [&told] { ++told; });
+  // The first and last highlighted frames among those in view, as "first-last".
+  const auto highlighted = [this] {
+    std::int64_t first = -1;
+    std::int64_t last = -1;
+    for (int row = 0; row < Model().rowCount(); ++row) {
+      const std::int64_t frame = Model().FrameAt(row);
+      if (frame >= 0 && Model().IsHighlighted(frame)) {
+        first = first < 0 ? frame : first;
+        last = frame;
+      }
+    }
+    return first < 0 ? std::string("nothing") : std::to_string(first) + "-" + std::to_string(last);
+  };
+  const struct {
+    const char* gesture;
+    std::function<void()> make;
+    int changes;
+    const char* range;  // highlighted after the follow
+  } cases[] = {
+      {"a click", [this] { Mouse(QEvent::MouseButtonPress, 2, Qt::LeftButton); }, 1, "102-102"},
+      {"a drag over two rows",
+       [this] {
+         Mouse(QEvent::MouseMove, 3, Qt::LeftButton);
+         Mouse(QEvent::MouseMove, 4, Qt::LeftButton);
+       },
+       2, "102-104"},
+      {"a drag within the cursor's row", [this] { Mouse(QEvent::MouseMove, 4, Qt::LeftButton); }, 0,
+       "102-104"},
+      {"a Shift+click",
+       [this] { Mouse(QEvent::MouseButtonPress, 8, Qt::LeftButton, Qt::ShiftModifier); }, 1,
+       "102-108"},
+      {"Shift+Down", [this] { QTest::keyClick(&View().table(), Qt::Key_Down, Qt::ShiftModifier); },
+       1, "102-109"},
+      {"Up", [this] { QTest::keyClick(&View().table(), Qt::Key_Up); }, 1, "108-108"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gesture);
+    const std::string before = highlighted();
+    told = 0;
+    c.make();
+    EXPECT_EQ(told, c.changes) << "one notice for each change of the fields";
+    EXPECT_EQ(highlighted(), before) << "the view leaves the follow to the render";
+    View().FollowFields();
+    EXPECT_EQ(highlighted(), c.range) << "the render's follow shows the picked frames";
+    EXPECT_EQ(Model().top(), 100) << "and keeps the view where they were picked";
+  }
 }
 
 TEST_F(MovieInputWindowTest, GridFromFrameTakesTheStartingFramesWords) {
