@@ -217,9 +217,10 @@ void MainWindow::ConnectGrid() {
 
 void MainWindow::Render() {
   RenderGrid();
-  RenderMovie();
+  RenderMovieControls();
   RenderEdit();
-  // Every command ends here: what it wrote, or what it found changed, shows in the input view.
+  // Every command ends here: what it wrote, or what it found changed, shows in the input view,
+  // which follows the fields as it does so.
   m_movie_input->Refresh();
 }
 
@@ -239,6 +240,11 @@ void MainWindow::RenderGrid() {
 }
 
 void MainWindow::RenderMovie() {
+  RenderMovieControls();
+  m_movie_input->FollowFields();
+}
+
+void MainWindow::RenderMovieControls() {
   const MovieCommands& commands = m_editor.commands;
   const FrameFields& frames = m_editor.frames;
   const bool open = m_editor.movie.open();
@@ -260,7 +266,6 @@ void MainWindow::RenderMovie() {
   m_mnu_controllers->setEnabled(open);
   m_mnu_movie_input->setEnabled(open);
   m_lbl_frame3->setText(QString::fromStdString(commands.LengthLabel()));
-  m_movie_input->FollowFields();
 }
 
 void MainWindow::Start() {

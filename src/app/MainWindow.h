@@ -75,7 +75,9 @@ class MainWindow final : public QMainWindow {
   void ClickControllers();
   void Render();
   void RenderGrid();
+  // The movie's controls and the fields, with the input view following the fields.
   void RenderMovie();
+  void RenderMovieControls();
   void RenderEdit();
   void ShowAbout();
   void ConnectMovieInput();
