@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "io/FileSystem.h"
 
@@ -59,6 +60,16 @@ class FaultyFileSystem final : public io::FileSystem {
     m_short.reset();
     m_refused_writing = 0;
   }
+  // One write that reached the inner system: where, and the bytes it wrote.
+  struct LoggedWrite {
+    std::uint64_t offset = 0;
+    std::vector<std::uint8_t> bytes;
+    bool operator==(const LoggedWrite&) const = default;
+  };
+  // From now on every write that reaches the inner system is logged, in order.
+  void LogWrites() { m_log_writes = true; }
+  const std::vector<LoggedWrite>& writes() const { return m_writes; }
+
   // How many calls of kind `op` have been asked of this system in all.
   int Count(FsOp op) const {
     const auto it = m_counts.find(op);
@@ -95,7 +106,12 @@ class FaultyFileSystem final : public io::FileSystem {
     if (allowed == 0 && size > 0) {
       return ENOSPC;
     }
-    return m_inner.WriteAt(handle, offset, data, allowed, done);
+    const int error = m_inner.WriteAt(handle, offset, data, allowed, done);
+    if (m_log_writes && *done > 0) {
+      const auto* bytes = static_cast<const std::uint8_t*>(data);
+      m_writes.push_back({offset, std::vector<std::uint8_t>(bytes, bytes + *done)});
+    }
+    return error;
   }
   int CopyAt(io::Handle from, std::uint64_t from_offset, io::Handle to, std::uint64_t to_offset,
              std::size_t size, std::size_t* done) override {
@@ -225,6 +241,8 @@ class FaultyFileSystem final : public io::FileSystem {
   int m_seen = 0;
   int m_refused_writing = 0;
   std::map<FsOp, int> m_counts;
+  bool m_log_writes = false;
+  std::vector<LoggedWrite> m_writes;
 };
 
 }  // namespace padloom::testing
