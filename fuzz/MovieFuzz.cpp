@@ -22,6 +22,7 @@
 #include "FuzzScript.h"
 #include "FuzzWorkspace.h"
 #include "MovieFacts.h"
+#include "editor/Editor.h"
 #include "grid/PatternGrid.h"
 #include "io/FileChannels.h"
 #include "io/OsFileSystem.h"
@@ -33,7 +34,6 @@
 #include "movie/FrameInsertion.h"
 #include "movie/MovieCommands.h"
 #include "movie/MovieHistory.h"
-#include "movie/MovieSession.h"
 #include "movie/MovieTexts.h"
 #include "support/FaultyFileSystem.h"
 #include "view/InputLayout.h"
@@ -186,8 +186,7 @@ class MovieRun {
     }
     const Bytes disk = Disk();
     const MovieFacts facts = FactsOf(disk);
-    VisibleRows rows(InputReader(InputLayoutOf(m_session, m_grid),
-                                 ChannelSpanRead(m_channels, io::kMovieChannel)));
+    VisibleRows rows(InputReader(m_movie.layout(), MovieSpanRead(m_movie)));
     for (int moves = m_script.In(1, 3); moves > 0; --moves) {
       const auto top = m_script.In<std::int64_t>(-2, facts.frames + 2);
       const auto count = m_script.In<std::int64_t>(-1, 40);
@@ -416,11 +415,12 @@ class MovieRun {
     Require(header.FrameCount == facts.frame_count, "the session shows the file's frame count");
     Require(header.mask == facts.mask, "the session holds the file's mask");
     Require(header.option == facts.option, "the session holds the file's option byte");
-    Require(header.AllowUDLR == ((facts.option & 4) != 0), "the option's mark follows its bit");
+    Require(header.AllowUDLR() == ((facts.option & 4) != 0), "the option's mark follows its bit");
     Require(header.data_offset == facts.data_offset, "the session holds the file's data offset");
-    Require(header.ControllerOffset == std::int64_t{facts.data_offset} + 1,
+    const MovieLayout& layout = m_movie.layout();
+    Require(layout.ControllerOffset == std::int64_t{facts.data_offset} + 1,
             "the first word's position follows the data offset");
-    Require(header.ControllerCount == facts.controllers, "the session counts the mask's players");
+    Require(layout.ControllerCount == facts.controllers, "the layout counts the mask's players");
     for (int player = 1; player <= 5; ++player) {
       Require(m_grid.IsEnabled(player) == (((facts.mask >> (player - 1)) & 1) != 0),
               "the enabled rows are the movie's players");
@@ -435,7 +435,7 @@ class MovieRun {
     const MovieFacts facts = FactsOf(disk);
     MaybeFault(disk.size());
     m_prompts.Forget();
-    const bool opened = m_movie.OpenPath(m_path);
+    const bool opened = m_commands.OpenPath(m_path);
     Heal();
     Trace("Open %s: %s%s", m_path.c_str(), opened ? "opened" : "refused",
           m_fault ? " (fault)" : "");
@@ -473,7 +473,7 @@ class MovieRun {
       return;
     }
     FixedChooser chooser(m_channels, m_path);
-    m_movie.ClickOpen(chooser);
+    m_commands.ClickOpen(chooser);
     ForgetWrites();
     Require(!m_movie.open(), "Close closes the movie");
     Require(Disk() == disk, "Close writes nothing");
@@ -484,7 +484,7 @@ class MovieRun {
     const bool was_open = m_movie.open();
     MaybeFault(disk.size());
     m_prompts.Forget();
-    m_movie.ToggleUDLR();
+    m_commands.ToggleUDLR();
     Heal();
     Trace("Toggle%s", m_fault ? " (fault)" : "");
     const Bytes after = Disk();
@@ -642,7 +642,7 @@ class MovieRun {
     m_watch.refused = false;
     MaybeFault(disk.size());
     m_prompts.Forget();
-    ClickControllers(m_grid, m_session, m_movie, m_channels, m_prompts, runner);
+    ClickControllers(m_commands, m_prompts, runner);
     Heal();
     Trace("Controllers: ran %d attempted %d success %d%s", runner.ran, runner.attempted,
           runner.success, m_fault ? " (fault)" : "");
@@ -727,14 +727,15 @@ class MovieRun {
   io::OsFileSystem m_os;
   testing::FaultyFileSystem m_files{m_os};
   RemoveWatch m_watch{m_files};
-  io::FileChannels m_channels{m_watch};
   ScriptPrompts m_prompts;
-  PatternGrid m_grid;
-  FrameFields m_frames;
-  MovieSession m_session;
-  MovieCommands m_movie{m_grid, m_frames, m_session, m_channels, m_prompts};
-  FrameInsertion m_insertion{m_grid, m_frames, m_session, m_movie, m_channels, m_prompts};
-  MovieHistory m_history{m_movie, m_frames, m_session, m_channels, m_prompts};
+  Editor m_editor{m_watch, m_prompts};
+  io::FileChannels& m_channels = m_editor.channels;
+  Movie& m_movie = m_editor.movie;
+  PatternGrid& m_grid = m_editor.grid;
+  FrameFields& m_frames = m_editor.frames;
+  MovieCommands& m_commands = m_editor.commands;
+  FrameInsertion& m_insertion = m_editor.insertion;
+  MovieHistory& m_history = *m_editor.history;
   struct Change {
     Bytes before;
     Bytes after;

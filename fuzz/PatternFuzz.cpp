@@ -174,7 +174,7 @@ class PatternRun {
     const FolderImage after = ImageOf(m_workspace.folder(), glyphs);
     Require(SameGrid(m_grid, expected), "Text draws each glyph's first columns, last one first");
     Require(m_prompts.Tells() == 0, "Text shows no message");
-    Require(!m_channels.IsOpen(PatternCommands::kLoadChannel), "Text closes its channel");
+    Require(!m_channels.IsOpen(io::kGlyphChannel), "Text closes its channel");
     Require(ImageOf(m_installed, glyphs) == installed,
             "Text does not write the installed glyph set");
     Require(after.others == before.others, "Text makes no folder");

@@ -73,7 +73,7 @@ TEST_P(SameInsertTest, TheCommandLineWritesWhatTheWindowWrites) {
 
   FaultyFileSystem cli_files(posix);
   cli_files.LogWrites();
-  std::vector<std::string> args = {"insert",  cli_movie,  "--pattern",  pattern,
+  std::vector<std::string> args = {"insert",  cli_movie, "--pattern",  pattern,
                                    "--start", row.start, "--duration", row.duration};
   if (!row.players.empty()) {
     args.insert(args.end(), {"--players", PlayersArgument(row.players)});
@@ -130,14 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SameInsertCase{"EveryPlayerOverTwoChunks", kLong, {}, "10", "200000", false, 2},
         SameInsertCase{"TwoOfFivePlayersOverTwoChunks", kLong, {2, 4}, "5", "200000", false, 2},
-        SameInsertCase{"ResetsOverwrittenForOnePlayer",
-                       SmvBuilder().FrameCount(3000).Mask(0x07).Option(0x04).Reset(1000).Reset(
-                           2000),
-                       {3},
-                       "0",
-                       "3001",
-                       true,
-                       1}),
+        SameInsertCase{
+            "ResetsOverwrittenForOnePlayer",
+            SmvBuilder().FrameCount(3000).Mask(0x07).Option(0x04).Reset(1000).Reset(2000),
+            {3},
+            "0",
+            "3001",
+            true,
+            1}),
     [](const ::testing::TestParamInfo<SameInsertCase>& info) {
       return std::string(info.param.name);
     });

@@ -42,7 +42,8 @@ class ChangingWords final : public WordSource {
 class Listener final : public WriteRecorder {
  public:
   void BeginStep(const std::string& name) override { steps.push_back(name); }
-  void Recorded(std::int64_t, std::span<const std::uint8_t>, std::span<const std::uint8_t>) override {
+  void Recorded(std::int64_t, std::span<const std::uint8_t>,
+                std::span<const std::uint8_t>) override {
     ++writes;
   }
   void EndStep() override {}
@@ -235,11 +236,8 @@ TEST(CorrectedRange, EndsAtTheLastFrameOrIsItAlone) {
     FrameRange corrected;
   };
   const Row rows[] = {
-      {0, 99, {0, 99}},
-      {40, 99, {40, 99}},
-      {99, 99, {99, 99}},
-      {100, 99, {99, 99}},
-      {INT64_MAX, 99, {99, 99}},
+      {0, 99, {0, 99}},    {40, 99, {40, 99}},        {99, 99, {99, 99}},
+      {100, 99, {99, 99}}, {INT64_MAX, 99, {99, 99}},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(CorrectedRange(row.first, row.frame_count), row.corrected) << row.first;
