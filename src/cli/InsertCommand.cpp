@@ -4,9 +4,9 @@
 #include <set>
 #include <system_error>
 
+#include "chooser/ChooserTexts.h"
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
-#include "cli/PathChooser.h"
 #include "grid/ControllerWord.h"
 #include "grid/PlayerSet.h"
 #include "movie/DecimalText.h"
@@ -48,8 +48,14 @@ void WarnMissingGlyphs(CliContext& context, const Request& request) {
 void DrawPicture(CliContext& context, const Request& request) {
   Editor& editor = context.editor;
   if (!request.pattern.empty()) {
-    PathChooser chooser(editor.channels, context.prompts, request.pattern);
-    editor.patterns.ClickLoad(chooser);
+    // Named on the command line, as the chooser would have opened it: for reading only, and
+    // told in the chooser's words when it cannot be.
+    const int channel = PatternCommands::kLoadChannel;
+    if (const int error = editor.channels.OpenForReading(channel, request.pattern); error != 0) {
+      context.prompts.Tell(chooser::kFileIoErrorTitle, chooser::OpenErrorText(error));
+      return;
+    }
+    editor.patterns.LoadFile(io::FileLease(editor.channels, channel, request.pattern));
     return;
   }
   WarnMissingGlyphs(context, request);

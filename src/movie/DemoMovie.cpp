@@ -4,6 +4,7 @@
 
 #include "grid/PlayerSet.h"
 #include "io/FileError.h"
+#include "movie/MovieLayout.h"
 #include "movie/SmvFormat.h"
 
 namespace padloom {
@@ -53,8 +54,7 @@ int WriteContent(io::FileChannels& channels, int channel, std::int32_t frame_cou
       return error;
     }
   }
-  const std::int64_t words =
-      (std::int64_t{frame_count} + 1) * CountOf(PlayersOf(mask & kPlayerMaskBits));
+  const std::int64_t words = FramesStored(frame_count) * CountOf(PlayersOf(mask & kPlayerMaskBits));
   const std::vector<std::uint8_t> blank(static_cast<std::size_t>(words * smv::kControllerWordSize),
                                         0);
   if (const int error = channels.WriteSpan(channel, smv::PositionOf(data_offset), blank);

@@ -58,7 +58,10 @@ bool PatternCommands::WritePattern(int channel) {
 void PatternCommands::ClickLoad(FileChooser& chooser) {
   ChooserRequest request = PatternRequest(kLoadChannel, pattern_texts::kLoadCaption);
   request.access = ChooserAccess::kReadOnly;
-  const io::FileLease file = chooser.Choose(request);
+  LoadFile(chooser.Choose(request));
+}
+
+void PatternCommands::LoadFile(io::FileLease file) {
   if (!file) {
     return;
   }

@@ -5,6 +5,7 @@
 #include "grid/PatternGrid.h"
 #include "io/ChannelNumbers.h"
 #include "io/FileChannels.h"
+#include "io/FileLease.h"
 
 namespace padloom {
 
@@ -22,6 +23,9 @@ class PatternCommands {
   // Load Pattern: reads a file chosen on channel 2, opened for reading only, into the player boxes
   // and the whole grid.
   void ClickLoad(FileChooser& chooser);
+  // Reads the pattern file of `file`, open on its channel, into the player boxes and the whole
+  // grid, telling what fails; closes the file. An empty lease reads nothing.
+  void LoadFile(io::FileLease file);
 
  private:
   bool WritePattern(int channel);
