@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Fails when a layer includes what it must not: no core folder (every folder of src/ but the Qt
-# layer's app/, dialogs/ and widgets/) includes a Qt header, dialogs/ and widgets/ never include
-# app/, and widgets/ never includes dialogs/. Usage: check-includes.sh [source root, default .]
+# Fails when a layer includes what it must not: no core folder (every folder of src/ but app/,
+# cli/, dialogs/ and widgets/) includes Qt or those four, cli/ includes neither Qt nor the Qt side,
+# dialogs/ and widgets/ never include app/, widgets/ never includes dialogs/, and no source climbs
+# out of its folder with "../". The build refuses the same includes (cmake/Layers.cmake), but only
+# in the files it compiles and only once it gets to them; this grep sees every file before anything
+# is built.
+# Usage: check-includes.sh [source root, default .]
 set -euo pipefail
 root=${1:-.}
 src="$root/src"
@@ -25,10 +29,20 @@ refuse() {
 }
 
 for folder in "$src"/*/; do
-  case "$(basename "$folder")" in
+  name=$(basename "$folder")
+  case "$name" in
     app | dialogs | widgets) ;;
-    *) refuse "the core includes Qt" '[<"]Q' "$folder" ;;
+    cli)
+      refuse "cli/ includes Qt" '[<"]Q' "$folder"
+      refuse "cli/ includes the Qt side" '[<"](app|dialogs|widgets)/' "$folder"
+      ;;
+    *)
+      refuse "the core includes Qt" '[<"]Q' "$folder"
+      refuse "the core includes a layer above it" '[<"](app|cli|dialogs|widgets)/' "$folder"
+      ;;
   esac
+  # A path relative to the file would reach past the include folder that keeps the layer apart.
+  refuse "$name/ includes by a path out of its folder" '"\.\./' "$folder"
 done
 for layer in dialogs widgets; do
   refuse "$layer/ includes app/" '[<"]app/' "$src/$layer"

@@ -134,6 +134,10 @@ struct ShiftCase {
   Picture after;
 };
 
+void PrintTo(const ShiftCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class PatternGridShift : public ::testing::TestWithParam<ShiftCase> {};
 
 TEST_P(PatternGridShift, MovesRowsWithinThemselves) {

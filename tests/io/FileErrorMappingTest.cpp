@@ -32,6 +32,10 @@ struct ErrnoRow {
   int expected;
 };
 
+void PrintTo(const ErrnoRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
 // No errno is as large as this one; it stands for any error the table does not know.
 constexpr int kUnknownErrno = 9999;
 
@@ -71,6 +75,10 @@ const char* OpName(Op op) {
       return "Close";
   }
   return "";
+}
+
+void PrintTo(Op op, std::ostream* out) {
+  *out << OpName(op);
 }
 
 FsOp FaultedOp(Op op) {

@@ -40,6 +40,10 @@ struct RealMovieCase {
   std::array<std::uint8_t, 10> ports;
 };
 
+void PrintTo(const RealMovieCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
 class RealMovieConversion : public ::testing::TestWithParam<RealMovieCase> {};
 
 TEST_P(RealMovieConversion, WritesMaskSampleCountAndPortsAndCopiesTheRest) {

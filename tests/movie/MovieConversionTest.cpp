@@ -53,6 +53,10 @@ struct RemapCase {
   const char* suffix;  // of the new name
 };
 
+void PrintTo(const RemapCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
 class RemapTest : public ::testing::TestWithParam<RemapCase> {};
 
 TEST_P(RemapTest, CopiesKeptWordsAddsZerosAndLeavesTheSourceAlone) {

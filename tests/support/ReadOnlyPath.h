@@ -51,6 +51,10 @@ inline std::string NoWriteName(const ::testing::TestParamInfo<NoWrite>& info) {
   return info.param == NoWrite::kRefusedBelow ? "RefusedBelow" : "Permissions";
 }
 
+inline void PrintTo(NoWrite way, std::ostream* out) {
+  *out << NoWriteName(::testing::TestParamInfo<NoWrite>(way, 0));
+}
+
 // Both ways, for INSTANTIATE_TEST_SUITE_P with NoWriteName.
 inline const auto kNoWriteWays = ::testing::Values(NoWrite::kRefusedBelow, NoWrite::kPermissions);
 
