@@ -43,6 +43,13 @@ class ForwardingFileSystem : public io::FileSystem {
   }
   int SyncFolder(const std::string& path) override { return m_inner.SyncFolder(path); }
   bool FolderExists(const std::string& path) override { return m_inner.FolderExists(path); }
+  std::size_t PageSize() override { return m_inner.PageSize(); }
+  int Map(io::Handle handle, std::uint64_t offset, std::size_t size, void** address) override {
+    return m_inner.Map(handle, offset, size, address);
+  }
+  int Unmap(void* address, std::size_t size) override { return m_inner.Unmap(address, size); }
+  int Lock(io::Handle handle) override { return m_inner.Lock(handle); }
+  int Unlock(io::Handle handle) override { return m_inner.Unlock(handle); }
 
  private:
   io::FileSystem& m_inner;

@@ -46,7 +46,12 @@ int RunOption(CliContext& context, const Request& request) {
   Movie& movie = context.editor.movie;
   const bool was_on = movie.header().AllowUDLR();
   // Turning the option off asks first in the window; the command line has already said so.
-  if (!SetOption(movie, request.option_on, kToggleOptionStep).ok()) {
+  const OptionResult result = SetOption(movie, request.option_on, kToggleOptionStep);
+  if (result.kind == OptionResult::Kind::kLocked) {
+    context.prompts.Tell(movie_texts::kInUseTitle, movie_texts::InUseText(movie.path()));
+    return kExitFailed;
+  }
+  if (!result.ok()) {
     context.prompts.Tell(movie_texts::kFileIoErrorTitle, movie_texts::kToggleErrorText);
     return kExitFailed;
   }

@@ -157,7 +157,7 @@ int RunInsert(CliContext& context, const Request& request) {
     return request.overwrite_resets;
   };
   const InsertResult result = Insert(editor.movie, *range, picture, policy);
-  if (TellInsertResult(result, context.prompts)) {
+  if (TellInsertResult(result, editor.movie.path(), context.prompts)) {
     if (result.kind == InsertResult::Kind::kBeyondMovie) {
       const FrameRange corrected = CorrectedRange(range->first, result.frame_count);
       context.err << "corrected: --start " << corrected.first << " --duration " << corrected.Count()

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "io/FileError.h"
@@ -135,6 +136,90 @@ int FileChannels::OpenForReading(int channel, const std::string& path) {
 
 int FileChannels::Open(int channel, const std::string& path) {
   return OpenChannel(channel, path, OpenMode::kReadWrite);
+}
+
+int FileChannels::OpenExisting(int channel, const std::string& path) {
+  return OpenChannel(channel, path, OpenMode::kReadWriteExisting);
+}
+
+FileChannels::Mapping::Mapping(Mapping&& other) noexcept
+    : m_channels(std::exchange(other.m_channels, nullptr)),
+      m_channel(other.m_channel),
+      m_base(std::exchange(other.m_base, nullptr)),
+      m_size(std::exchange(other.m_size, 0)),
+      m_bytes(std::exchange(other.m_bytes, {})) {}
+
+FileChannels::Mapping& FileChannels::Mapping::operator=(Mapping&& other) noexcept {
+  if (this != &other) {
+    Release();
+    m_channels = std::exchange(other.m_channels, nullptr);
+    m_channel = other.m_channel;
+    m_base = std::exchange(other.m_base, nullptr);
+    m_size = std::exchange(other.m_size, 0);
+    m_bytes = std::exchange(other.m_bytes, {});
+  }
+  return *this;
+}
+
+int FileChannels::Mapping::Release() {
+  FileChannels* channels = std::exchange(m_channels, nullptr);
+  m_bytes = {};
+  if (channels == nullptr) {
+    return 0;
+  }
+  const int error = channels->m_files.Unmap(std::exchange(m_base, nullptr), m_size);
+  if (Channel* open = channels->Find(m_channel)) {
+    open->loaded = false;
+    return channels->Mapped(error, *open);
+  }
+  return error == 0 ? kNoError : FileErrorFromOs(error, true);
+}
+
+int FileChannels::Map(int channel, std::int64_t position, std::size_t size, Mapping* mapping) {
+  mapping->Release();
+  int error = kNoError;
+  Channel* open = FindWritable(channel, position, &error);
+  if (open == nullptr) {
+    return error;
+  }
+  if (size == 0) {
+    return kNoError;
+  }
+  if (const int written = WriteBack(*open); written != 0) {
+    return written;
+  }
+  open->loaded = false;
+  const auto offset = static_cast<std::uint64_t>(position - 1);
+  const std::uint64_t page = m_files.PageSize();
+  const std::uint64_t start = offset - offset % page;
+  const auto lead = static_cast<std::size_t>(offset - start);
+  void* base = nullptr;
+  if (const int os_error = m_files.Map(open->handle, start, lead + size, &base); os_error != 0) {
+    return Mapped(os_error, *open);
+  }
+  mapping->m_channels = this;
+  mapping->m_channel = channel;
+  mapping->m_base = base;
+  mapping->m_size = lead + size;
+  mapping->m_bytes = std::span<std::uint8_t>(static_cast<std::uint8_t*>(base) + lead, size);
+  return kNoError;
+}
+
+int FileChannels::Lock(int channel) {
+  Channel* open = Find(channel);
+  if (open == nullptr) {
+    return kBadFileNumber;
+  }
+  const int os_error = m_files.Lock(open->handle);
+  return os_error == EAGAIN ? kPermissionDenied : Mapped(os_error, *open);
+}
+
+int FileChannels::Unlock(int channel) {
+  Channel* open = Find(channel);
+  if (open == nullptr) {
+    return kBadFileNumber;
+  }
+  return Mapped(m_files.Unlock(open->handle), *open);
 }
 
 int FileChannels::CreateEmpty(int channel, const std::string& path) {

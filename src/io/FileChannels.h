@@ -43,6 +43,8 @@ class FileChannels {
   [[nodiscard]] int OpenForReading(int channel, const std::string& path);
   // Opens `path` for reading and writing at byte positions, creating it when missing.
   [[nodiscard]] int Open(int channel, const std::string& path);
+  // Opens the existing file `path` for reading and writing at byte positions; never creates one.
+  [[nodiscard]] int OpenExisting(int channel, const std::string& path);
   // Opens `path` for reading and writing as an empty file, replacing what is there.
   [[nodiscard]] int CreateEmpty(int channel, const std::string& path);
   // Creates `path` for reading and writing; kFileAlreadyExists when the name is taken.
@@ -91,6 +93,40 @@ class FileChannels {
   // the file whatever the result.
   [[nodiscard]] int WriteThrough(int channel, std::int64_t position,
                                  std::span<const std::uint8_t> data, std::size_t* done = nullptr);
+  // A view of bytes of a channel's file through which stores reach the file exactly: a store of
+  // two bytes changes those two bytes, whatever another program writes beside them. Released
+  // when it goes; the channel's cached bytes are forgotten then, as the stores bypassed them.
+  class Mapping {
+   public:
+    Mapping() = default;
+    ~Mapping() { Release(); }
+    Mapping(Mapping&& other) noexcept;
+    Mapping& operator=(Mapping&& other) noexcept;
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+
+    // The bytes asked for; empty for an empty mapping.
+    std::span<std::uint8_t> bytes() const { return m_bytes; }
+    // Unmaps now; 0 or the file error of the unmap.
+    int Release();
+
+   private:
+    friend class FileChannels;
+    FileChannels* m_channels = nullptr;
+    int m_channel = 0;
+    void* m_base = nullptr;
+    std::size_t m_size = 0;
+    std::span<std::uint8_t> m_bytes;
+  };
+  // Maps `size` bytes of the file on `channel` at 1-based `position` (all of them inside the file)
+  // into `*mapping`, after writing back what the channel holds. kBadFileMode on a channel opened
+  // for reading; a file error of the system's, as ENOSYS where it cannot map.
+  [[nodiscard]] int Map(int channel, std::int64_t position, std::size_t size, Mapping* mapping);
+  // Takes the writer's lock of the file on `channel` without waiting: kPermissionDenied while
+  // another open file holds it, in this program or another. Closing the channel releases it.
+  [[nodiscard]] int Lock(int channel);
+  [[nodiscard]] int Unlock(int channel);
+
   // Copies `size` bytes from `from` at 1-based `from_position` to `to` at `to_position`, inside the
   // system where it can; kInputPastEnd when the source ends first.
   [[nodiscard]] int CopySpan(int from, std::int64_t from_position, int to, std::int64_t to_position,

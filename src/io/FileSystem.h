@@ -8,10 +8,11 @@ namespace padloom::io {
 
 // How a file is opened.
 enum class OpenMode {
-  kReadOnly,     // the file must exist and be readable; a directory is refused
-  kReadWrite,    // reading and writing at byte positions; the file is created when missing
-  kCreateEmpty,  // reading and writing; created when missing, cut to no bytes when present
-  kCreateNew,    // reading and writing; created, and refused (EEXIST) when the name exists
+  kReadOnly,           // the file must exist and be readable; a directory is refused
+  kReadWrite,          // reading and writing at byte positions; the file is created when missing
+  kReadWriteExisting,  // reading and writing at byte positions; the file must exist
+  kCreateEmpty,        // reading and writing; created when missing, cut to no bytes when present
+  kCreateNew,          // reading and writing; created, and refused (EEXIST) when the name exists
 };
 
 // A file layer's number for one open file.
@@ -60,6 +61,23 @@ class FileSystem {
   virtual int SyncFolder(const std::string& path) = 0;
   // True when `path` names an existing directory.
   virtual bool FolderExists(const std::string& path) = 0;
+
+  // Exact stores, and one writer at a time.
+
+  // The unit of a mapping's offset.
+  virtual std::size_t PageSize() = 0;
+  // Maps `size` bytes of the open file from `offset` (a multiple of PageSize()) for reading and
+  // writing, shared with the file: a store through it changes exactly the bytes it stores, beside
+  // what other programs write. No byte past the end of the file may be touched (RunStores). ENOSYS
+  // where the system cannot map.
+  virtual int Map(Handle handle, std::uint64_t offset, std::size_t size, void** address) = 0;
+  // Releases a mapping; what was stored through it stays in the file.
+  virtual int Unmap(void* address, std::size_t size) = 0;
+  // Takes the writer's lock of the open file without waiting: EAGAIN while another open file
+  // holds it, in this process or another. Reading never waits for it.
+  virtual int Lock(Handle handle) = 0;
+  // Releases the writer's lock.
+  virtual int Unlock(Handle handle) = 0;
 };
 
 }  // namespace padloom::io

@@ -12,7 +12,10 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <sys/locking.h>
 #else
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #endif
 
@@ -120,6 +123,8 @@ int OpenFlags(OpenMode mode) {
       return O_RDONLY;
     case OpenMode::kReadWrite:
       return O_RDWR | O_CREAT;
+    case OpenMode::kReadWriteExisting:
+      return O_RDWR;
     case OpenMode::kCreateEmpty:
       return O_RDWR | O_CREAT | O_TRUNC;
     case OpenMode::kCreateNew:
@@ -297,5 +302,95 @@ bool OsFileSystem::FolderExists(const std::string& path) {
   std::error_code error;
   return !NamesNoFile(path) && std::filesystem::is_directory(path.empty() ? "." : path, error);
 }
+
+#ifdef _WIN32
+
+std::size_t OsFileSystem::PageSize() {
+  return 64 * 1024;
+}
+
+// The program maps no file on Windows yet; its callers write through WriteAt instead.
+int OsFileSystem::Map(Handle, std::uint64_t, std::size_t, void**) {
+  return ENOSYS;
+}
+
+int OsFileSystem::Unmap(void*, std::size_t) {
+  return ENOSYS;
+}
+
+// Windows locks are mandatory for byte ranges, so the lock holds one byte past every file's data,
+// where no reader ever reads.
+int OsFileSystem::Lock(Handle handle) {
+  if (SeekTo(handle, kLargestOffset - 1) != 0) {
+    return errno;
+  }
+  return _locking(handle, _LK_NBLCK, 1) == 0 ? 0 : (errno == EACCES ? EAGAIN : errno);
+}
+
+int OsFileSystem::Unlock(Handle handle) {
+  if (SeekTo(handle, kLargestOffset - 1) != 0) {
+    return errno;
+  }
+  return _locking(handle, _LK_UNLCK, 1) == 0 ? 0 : errno;
+}
+
+#else
+
+std::size_t OsFileSystem::PageSize() {
+  static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  return page;
+}
+
+int OsFileSystem::Map(Handle handle, std::uint64_t offset, std::size_t size, void** address) {
+  *address = nullptr;
+  if (offset > kLargestOffset || size == 0) {
+    return EINVAL;
+  }
+  void* mapped =
+      ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, handle, static_cast<off_t>(offset));
+  if (mapped == MAP_FAILED) {
+    return errno;
+  }
+  *address = mapped;
+  return 0;
+}
+
+int OsFileSystem::Unmap(void* address, std::size_t size) {
+  return ::munmap(address, size) == 0 ? 0 : errno;
+}
+
+namespace {
+
+// The whole file, as a lock of the open file description: two opens of one file in one process
+// exclude each other as two processes do, and closing the file releases it.
+int SetLock(int fd, short type) {
+#ifdef F_OFD_SETLK
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;
+  if (Retried([&] { return ::fcntl(fd, F_OFD_SETLK, &lock); }) == 0) {
+    return 0;
+  }
+  return errno == EACCES ? EAGAIN : errno;
+#else
+  return ::flock(fd, (type == F_UNLCK ? LOCK_UN : LOCK_EX) | LOCK_NB) == 0
+             ? 0
+             : (errno == EWOULDBLOCK ? EAGAIN : errno);
+#endif
+}
+
+}  // namespace
+
+int OsFileSystem::Lock(Handle handle) {
+  return SetLock(handle, F_WRLCK);
+}
+
+int OsFileSystem::Unlock(Handle handle) {
+  return SetLock(handle, F_UNLCK);
+}
+
+#endif
 
 }  // namespace padloom::io

@@ -24,6 +24,11 @@ class OsFileSystem final : public FileSystem {
   int Rename(const std::string& from, const std::string& to) override;
   int SyncFolder(const std::string& path) override;
   bool FolderExists(const std::string& path) override;
+  std::size_t PageSize() override;
+  int Map(Handle handle, std::uint64_t offset, std::size_t size, void** address) override;
+  int Unmap(void* address, std::size_t size) override;
+  int Lock(Handle handle) override;
+  int Unlock(Handle handle) override;
 };
 
 }  // namespace padloom::io

@@ -45,7 +45,7 @@ FocusTarget FrameInsertion::ClickInsert() {
     return m_prompts.Ask(texts::kOverwriteResetTitle, texts::OverwriteResetText(resets, first));
   };
   const InsertResult result = Insert(m_commands.movie(), range, PictureWords(m_grid), policy);
-  TellInsertResult(result, m_prompts);
+  TellInsertResult(result, m_commands.movie().path(), m_prompts);
   switch (result.kind) {
     case InsertResult::Kind::kWritten:
       m_frames.SetStart(std::to_string(range.last + 1));
@@ -61,8 +61,20 @@ FocusTarget FrameInsertion::ClickInsert() {
   }
 }
 
-bool TellInsertResult(const InsertResult& result, Prompts& prompts) {
+bool TellInsertResult(const InsertResult& result, const std::string& path, Prompts& prompts) {
+  constexpr const char* kCommand = "Insert";
   switch (result.kind) {
+    case InsertResult::Kind::kLocked:
+      prompts.Tell(texts::kInUseTitle, texts::InUseText(path));
+      return true;
+    case InsertResult::Kind::kCut:
+      prompts.Tell(texts::kChangedTitle,
+                   texts::CutDuringText(path, kCommand, result.range.first, result.written_to,
+                                        result.range.last));
+      return true;
+    case InsertResult::Kind::kReplaced:
+      prompts.Tell(texts::kChangedTitle, texts::ReplacedDuringText(path, kCommand));
+      return true;
     case InsertResult::Kind::kInvalidRange:
       prompts.Tell(texts::kInvalidEntryTitle, texts::kInvalidEntryText);
       return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "common/Prompts.h"
 #include "grid/PatternGrid.h"
 #include "movie/FrameFields.h"
@@ -31,9 +33,10 @@ class FrameInsertion {
   Prompts& m_prompts;
 };
 
-// What a refused or failed Insert tells: unusable numbers, a range beyond the movie, a failed
-// read or write. False when `result` tells nothing (it was written, or nothing was to be, or the
-// user kept the resets).
-bool TellInsertResult(const InsertResult& result, Prompts& prompts);
+// What a refused or failed Insert into the movie at `path` tells: unusable numbers, a range beyond
+// the movie, another Padloom writing it, a failed read or write, a movie cut or replaced during
+// the Insert. False when `result` tells nothing (it was written, or nothing was to be, or the user
+// kept the resets).
+bool TellInsertResult(const InsertResult& result, const std::string& path, Prompts& prompts);
 
 }  // namespace padloom

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "io/FileError.h"
 #include "movie/ResetScan.h"
 #include "movie/SmvFormat.h"
 
@@ -47,8 +48,11 @@ class Inserter {
   }
 
   Resets FindResets(const FrameRange& range);
-  // 0 or the file error of the read (`*reading`) or the write that failed.
-  int Write(const FrameRange& range, bool* reading);
+  // Whether the scan found resets to overwrite, so that the writes look for them again.
+  void KeepResets(bool found) { m_found_resets = found; }
+  // Writes the range; 0 or the file error of the read (`*reading`) or the write that failed, or
+  // kInputPastEnd when the file no longer holds the frame `*written_to`, the first not written.
+  int Write(const FrameRange& range, bool* reading, std::int64_t* written_to);
 
  private:
   std::int64_t ChunkFrames() const {
@@ -65,12 +69,12 @@ class Inserter {
   // Puts the source's words of every written slot of frames [first, first + frames) into m_new,
   // leaving the other slots' bytes as they are.
   void PlaceWords(std::int64_t first, std::size_t frames);
+  // Stores the words of `frames` frames from `first` into the file in place; 0 or the file error.
+  int PatchFrames(std::int64_t first, std::size_t frames);
+  static void StoreFrames(std::span<std::uint8_t> bytes, void* context);
   // Fills m_new's first `bytes` (whole samples) with copies of the first sample, which holds
   // every slot's word already.
   void RepeatFirstSample(std::size_t bytes);
-  // The chunk of m_new becomes that of m_old with the written words set and the resets among its
-  // first `frames_read` frames overwritten whole.
-  void MergeFrames(std::int64_t first, std::int64_t frames_read);
 
   Movie& m_movie;
   const MovieLayout& m_layout;
@@ -81,6 +85,8 @@ class Inserter {
   std::vector<std::uint8_t> m_new;
   std::vector<std::uint16_t> m_words;
   std::size_t m_chunk = 0;
+  bool m_found_resets = false;
+  std::vector<std::size_t> m_reset_frames;  // of the chunk being patched
 };
 
 int Inserter::ReadFrames(std::int64_t first, std::int64_t count, std::int64_t* frames_read) {
@@ -158,74 +164,124 @@ void Inserter::RepeatFirstSample(std::size_t bytes) {
   }
 }
 
-void Inserter::MergeFrames(std::int64_t first, std::int64_t frames_read) {
-  const auto sample = static_cast<std::size_t>(Sample());
-  Reserve(m_new, m_chunk);
-  std::memcpy(m_new.data(), m_old.data(), m_chunk);
-  PlaceWords(first, m_chunk / sample);
-  const auto held = static_cast<std::size_t>(frames_read) * sample;
-  if (!MayHoldReset(std::span<const std::uint8_t>(m_old).first(held))) {
-    return;
+// Sets the written slots' words in samples that the file holds now, and makes a reset among them
+// whole: the patch's store.
+void Inserter::StoreFrames(std::span<std::uint8_t> bytes, void* context) {
+  auto& inserter = *static_cast<Inserter*>(context);
+  const auto sample = static_cast<std::size_t>(inserter.Sample());
+  const std::size_t frames = bytes.size() / sample;
+  const std::uint16_t* words = inserter.m_words.data();
+  // The resets the file holds now, before the words change them; the scan said whether to look.
+  inserter.m_reset_frames.clear();
+  if (inserter.m_found_resets && MayHoldReset(bytes)) {
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+      if (IsResetSample(bytes.subspan(frame * sample, sample))) {
+        inserter.m_reset_frames.push_back(frame);
+      }
+    }
   }
-  for (std::size_t at = 0; at < held; at += sample) {
-    // A reset that is overwritten must go whole: players replay a sample that is partly 0xFF as
-    // a reset that never ends, so the words of the present players not written become 0.
-    if (!IsReset(at)) {
+  for (int slot = 0; slot < inserter.m_layout.ControllerCount; ++slot) {
+    const auto at_slot = static_cast<std::size_t>(slot);
+    if (!inserter.m_written[at_slot]) {
       continue;
     }
-    for (std::size_t slot = 0; slot < static_cast<std::size_t>(m_layout.ControllerCount);
+    const std::uint16_t* slot_words = words + at_slot * frames;
+    std::uint8_t* at = bytes.data() + 2 * at_slot;
+    for (std::size_t frame = 0; frame < frames; ++frame, at += sample) {
+      at[0] = static_cast<std::uint8_t>(slot_words[frame] & 0xFF);
+      at[1] = static_cast<std::uint8_t>(slot_words[frame] >> 8);
+    }
+  }
+  // A reset that is overwritten must go whole: players replay a sample that is partly 0xFF as a
+  // reset that never ends, so the words of the present players not written become 0.
+  for (const std::size_t frame : inserter.m_reset_frames) {
+    std::uint8_t* at = bytes.data() + frame * sample;
+    for (std::size_t slot = 0; slot < static_cast<std::size_t>(inserter.m_layout.ControllerCount);
          ++slot) {
-      if (!m_written[slot]) {
-        m_new[at + 2 * slot] = 0;
-        m_new[at + 2 * slot + 1] = 0;
+      if (!inserter.m_written[slot]) {
+        at[2 * slot] = 0;
+        at[2 * slot + 1] = 0;
       }
     }
   }
 }
 
-int Inserter::Write(const FrameRange& range, bool* reading) {
+int Inserter::Write(const FrameRange& range, bool* reading, std::int64_t* written_to) {
   MovieWriter& writer = m_movie.writer();
-  const MovieWriter::Step step(writer, StepName(range));
   const std::int64_t chunk = ChunkFrames();
   const std::int64_t sample = Sample();
-  // When Insert writes every word of every frame and nobody keeps the replaced bytes, the file's
-  // bytes cannot change what is written, so they are not read.
-  const bool read = !m_every_slot || writer.recorder() != nullptr;
-  // Every word of every frame is the source's own, resets included; constant words fill the
-  // chunk once for the whole range.
-  const bool filled_once = m_every_slot && m_source.constant();
+  // When Insert writes every word of every frame, the bytes it writes are all its own: it writes
+  // whole chunks and, with nobody keeping the replaced bytes, reads nothing.
+  const bool whole = m_every_slot && writer.recorder() == nullptr;
+  const bool filled_once = whole && m_source.constant();
   if (filled_once) {
     const auto bytes = static_cast<std::size_t>(std::min(chunk, range.Count()) * sample);
     Reserve(m_new, bytes);
     PlaceWords(range.first, 1);
     RepeatFirstSample(bytes);
   }
+  *written_to = range.first;
   for (std::int64_t first = range.first; first <= range.last; first += chunk) {
-    const std::int64_t count = std::min(chunk, range.last - first + 1);
-    const auto bytes = static_cast<std::size_t>(count * sample);
-    std::span<const std::uint8_t> old_bytes;
-    if (read) {
-      std::int64_t frames_read = 0;
-      if (const int error = ReadFrames(first, count, &frames_read); error != 0) {
-        *reading = true;
-        return error;
-      }
-      if (!m_every_slot) {
-        MergeFrames(first, frames_read);
-      }
-      old_bytes = std::span(m_old).first(bytes);
-    }
-    if (m_every_slot && !filled_once) {
-      Reserve(m_new, bytes);
-      PlaceWords(first, static_cast<std::size_t>(count));
-    }
-    if (const int error = writer.Replace(m_layout.SamplePosition(first), old_bytes,
-                                         std::span<const std::uint8_t>(m_new).first(bytes));
-        error != 0) {
+    std::int64_t count = std::min(chunk, range.last - first + 1);
+    // The file as it is now: a movie cut meanwhile is written up to its new end, not past it.
+    std::uint64_t size = 0;
+    if (const int error = m_movie.channels().SizeOf(m_movie.channel(), &size); error != 0) {
+      *reading = true;
       return error;
+    }
+    const std::int64_t held = std::clamp<std::int64_t>(
+        (static_cast<std::int64_t>(size) - (m_layout.SamplePosition(first) - 1)) / sample, 0,
+        count);
+    const bool cut = held < count;
+    count = held;
+    const auto bytes = static_cast<std::size_t>(count * sample);
+    if (count > 0) {
+      if (whole) {
+        if (!filled_once) {
+          Reserve(m_new, bytes);
+          PlaceWords(first, static_cast<std::size_t>(count));
+        }
+        if (const int error = writer.Replace(m_layout.SamplePosition(first), {},
+                                             std::span<const std::uint8_t>(m_new).first(bytes));
+            error != 0) {
+          return error;
+        }
+      } else {
+        if (const int error = PatchFrames(first, static_cast<std::size_t>(count)); error != 0) {
+          return error;
+        }
+      }
+    }
+    *written_to = first + count;
+    if (cut) {
+      return io::kInputPastEnd;
     }
   }
   return 0;
+}
+
+int Inserter::PatchFrames(std::int64_t first, std::size_t frames) {
+  // Each written slot's words for the chunk, slot after slot, for the store to take.
+  Reserve(m_words, frames * static_cast<std::size_t>(m_layout.ControllerCount));
+  for (int slot = 0; slot < m_layout.ControllerCount; ++slot) {
+    const auto at_slot = static_cast<std::size_t>(slot);
+    if (!m_written[at_slot]) {
+      continue;
+    }
+    const int player = m_layout.slot_players[at_slot];
+    const std::span<std::uint16_t> words = std::span(m_words).subspan(at_slot * frames, frames);
+    if (m_source.constant()) {
+      std::fill(words.begin(), words.end(), m_source.WordAt(player, first));
+    } else {
+      m_source.Fill(player, first, words);
+    }
+  }
+  // The store notes the resets it finds without allocating, as it may be left midway.
+  if (m_found_resets) {
+    m_reset_frames.reserve(frames);
+  }
+  return m_movie.writer().Patch(m_layout.SamplePosition(first),
+                                frames * static_cast<std::size_t>(Sample()), StoreFrames, this);
 }
 
 }  // namespace
@@ -252,6 +308,13 @@ InsertResult Insert(Movie& movie, const FrameRange& range, const WordSource& sou
     result.kind = InsertResult::Kind::kNothingToWrite;
     return result;
   }
+  MovieWriter::Command command(movie.writer(), StepName(range));
+  if (command.error() != 0) {
+    result.kind = command.error() == io::kPermissionDenied ? InsertResult::Kind::kLocked
+                                                           : InsertResult::Kind::kReadFailed;
+    result.error = command.error();
+    return result;
+  }
   Inserter inserter(movie, source, result.players);
   const Resets resets = inserter.FindResets(range);
   if (resets.error != 0) {
@@ -266,10 +329,32 @@ InsertResult Insert(Movie& movie, const FrameRange& range, const WordSource& sou
     result.kind = InsertResult::Kind::kResetsKept;
     return result;
   }
+  inserter.KeepResets(resets.count > 0);
   bool reading = false;
-  if (const int error = inserter.Write(range, &reading); error != 0) {
+  const int error = inserter.Write(range, &reading, &result.written_to);
+  // What was written is made durable also after a failure, so that it is all there or told.
+  const int synced = command.Finish();
+  if (error == io::kInputPastEnd) {
+    result.kind = InsertResult::Kind::kCut;
+    return result;
+  }
+  if (error != 0) {
     result.kind = reading ? InsertResult::Kind::kReadFailed : InsertResult::Kind::kWriteFailed;
     result.error = error;
+    return result;
+  }
+  if (synced != 0) {
+    result.kind = InsertResult::Kind::kWriteFailed;
+    result.error = synced;
+    return result;
+  }
+  if (!movie.StillAtItsPath()) {
+    result.kind = InsertResult::Kind::kReplaced;
+    return result;
+  }
+  if (!movie.StillHoldsItsData()) {
+    result.kind = InsertResult::Kind::kCut;
+    result.written_to = range.first;
   }
   return result;
 }

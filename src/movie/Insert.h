@@ -27,8 +27,15 @@ struct InsertResult {
     kBeyondMovie,     // the range ends past the movie's last frame, `frame_count`
     kNothingToWrite,  // the source gives no player the movie holds; nothing was read or written
     kResetsKept,      // the range holds resets and the policy kept them; nothing was written
+    kLocked,          // another Padloom went on writing the movie; nothing was written
     kReadFailed,      // reading the range failed with `error`; nothing was written
-    kWriteFailed,     // a write failed with `error`; the frames before it hold their new words
+    kWriteFailed,     // a write or the final sync failed with `error`; the frames before
+                      // `written_to` hold their new words
+    kCut,             // another program cut the file during the Insert: the frames before
+                      // `written_to` hold their new words, none after it do, and the file was not
+                      // made longer
+    kReplaced,        // the path names another file, or none, since the Insert wrote the movie:
+                      // what it wrote is not at the movie's name
   };
   Kind kind = Kind::kWritten;
   int error = 0;
@@ -37,6 +44,7 @@ struct InsertResult {
   std::int64_t frame_count = 0;  // the movie's last frame
   std::int64_t resets = 0;       // the console resets found in the range
   std::int64_t first_reset = 0;  // the frame of the first of them
+  std::int64_t written_to = 0;   // the first frame not (or not known to be) written
   bool ok() const { return kind == Kind::kWritten; }
 };
 
@@ -44,9 +52,11 @@ struct InsertResult {
 inline constexpr std::size_t kInsertChunkBytes = 1 << 20;
 
 // Writes `source`'s words into every frame of `range` of `movie`, for the players of the source
-// that the movie holds, as one step of the movie's writer named "Insert frames A-B". Works on the
-// movie as its last check read it. Frames are written in ascending order, so after a failed
-// write the words before the failure hold their new values and none after it do.
+// that the movie holds, as one command of the movie's writer named "Insert frames A-B": it holds
+// the writer's lock, changes no byte but those words (and the other words of a reset it
+// overwrites), and ends with its writes durable. Works on the movie as its last check read it,
+// and notices a file cut or replaced meanwhile. Frames are written in ascending order, so after
+// a failure the words before it hold their new values and none after it do.
 InsertResult Insert(Movie& movie, const FrameRange& range, const WordSource& source,
                     const InsertPolicy& policy = {});
 

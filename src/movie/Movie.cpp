@@ -17,7 +17,8 @@ io::FileLease Movie::OpenFile(const std::string& path, Access access, int* error
   if (*error == 0 && access == Access::kReadWrite) {
     *error = m_channels.Close(m_channel);
     if (*error == 0) {
-      *error = m_channels.Open(m_channel, path);
+      // The file may have gone since it was opened for reading: it is not made again.
+      *error = m_channels.OpenExisting(m_channel, path);
     }
   }
   if (*error != 0) {
@@ -93,10 +94,7 @@ MovieCheck Movie::Check() {
     check.error = error;
     return check;
   }
-  io::FileIdentity now;
-  io::FileIdentity opened;
-  if (m_channels.IdentityAt(m_path, &now) != 0 ||
-      m_channels.IdentityOf(m_channel, &opened) != 0 || !(now == opened)) {
+  if (!StillAtItsPath()) {
     check.kind = MovieCheck::Kind::kReplaced;
     return check;
   }
@@ -128,6 +126,19 @@ MovieCheck Movie::Check() {
     check.header_changed = true;
   }
   return check;
+}
+
+bool Movie::StillAtItsPath() const {
+  io::FileIdentity now;
+  io::FileIdentity opened;
+  return m_open && m_channels.IdentityAt(m_path, &now) == 0 &&
+         m_channels.IdentityOf(m_channel, &opened) == 0 && now == opened;
+}
+
+bool Movie::StillHoldsItsData() const {
+  std::uint64_t size = 0;
+  return m_open && m_channels.SizeOf(m_channel, &size) == 0 &&
+         size >= static_cast<std::uint64_t>(m_layout.DataEnd());
 }
 
 int Movie::ReadSpan(std::int64_t position, std::span<std::uint8_t> buffer,

@@ -17,11 +17,11 @@ namespace padloom {
 // What taking over a movie file found.
 struct MovieOpening {
   enum class Verdict {
-    kOpen,         // the movie is open and can be edited
-    kNotMovie,     // the signature is missing; nothing changed
-    kUnreadable,   // reading the signature failed with `error`; nothing changed
-    kReadFailed,   // the signature is right but reading the rest failed with `error`
-    kRefused,      // the movie cannot be edited; `text` says why
+    kOpen,        // the movie is open and can be edited
+    kNotMovie,    // the signature is missing; nothing changed
+    kUnreadable,  // reading the signature failed with `error`; nothing changed
+    kReadFailed,  // the signature is right but reading the rest failed with `error`
+    kRefused,     // the movie cannot be edited; `text` says why
   };
   Verdict verdict = Verdict::kOpen;
   int error = 0;
@@ -85,6 +85,12 @@ class Movie {
   const MovieHeader& header() const { return m_header; }
   // Where the input lies, from the header; no frames while no movie is open.
   const MovieLayout& layout() const { return m_layout; }
+
+  // True when the path still names the file that was opened: nobody replaced, moved or deleted
+  // it. A failed look counts as not.
+  bool StillAtItsPath() const;
+  // True when the file still holds all of the controller data its header claims.
+  bool StillHoldsItsData() const;
 
   // Takes `option` as the header's option byte: it was just written, or written back.
   void NoteOption(std::uint8_t option) { m_header.option = option; }

@@ -135,7 +135,13 @@ bool MovieCommands::OfferOption() {
   if (!m_prompts.Ask(texts::kAllowTitle, texts::kAllowText)) {
     return true;
   }
-  if (const OptionResult result = SetOption(m_movie, true, kAllowOptionStep); !result.ok()) {
+  const OptionResult result = SetOption(m_movie, true, kAllowOptionStep);
+  if (result.kind == OptionResult::Kind::kLocked) {
+    // Nothing was written, and the movie can be edited all the same once the other has finished.
+    m_prompts.Tell(texts::kInUseTitle, texts::InUseText(m_movie.path()));
+    return true;
+  }
+  if (!result.ok()) {
     return Abandon(texts::kFileIoErrorTitle, texts::ReadErrorText(result.error));
   }
   return true;
@@ -154,7 +160,10 @@ void MovieCommands::ToggleUDLR() {
   if (on && !m_prompts.Ask(texts::kDisableTitle, texts::kDisableText)) {
     return;
   }
-  if (!SetOption(m_movie, !on, kToggleOptionStep).ok()) {
+  const OptionResult result = SetOption(m_movie, !on, kToggleOptionStep);
+  if (result.kind == OptionResult::Kind::kLocked) {
+    m_prompts.Tell(texts::kInUseTitle, texts::InUseText(m_movie.path()));
+  } else if (!result.ok()) {
     m_prompts.Tell(texts::kFileIoErrorTitle, texts::kToggleErrorText);
   }
 }

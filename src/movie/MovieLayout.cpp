@@ -42,8 +42,7 @@ MovieLayout LayoutFor(std::int64_t controller_offset, std::int64_t frame_count,
 
 MovieLayout LayoutOf(const MovieHeader& header) {
   // Taken in 64 bits: an offset of 2^31 or more lies beyond the header instead of before it.
-  return LayoutFor(std::int64_t{header.data_offset} + 1, header.FrameCount,
-                   PlayersOf(header.mask));
+  return LayoutFor(std::int64_t{header.data_offset} + 1, header.FrameCount, PlayersOf(header.mask));
 }
 
 }  // namespace padloom

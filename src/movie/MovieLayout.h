@@ -19,11 +19,11 @@ constexpr std::int64_t FramesStored(std::int64_t frame_count) {
 // of each in a sample, and where the sample of any frame lies. Positions are 1-based and 64-bit,
 // so no header value overflows them.
 struct MovieLayout {
-  PlayerSet players{};               // the players the movie holds, index player - 1
+  PlayerSet players{};                       // the players the movie holds, index player - 1
   std::array<int, kPlayers> slot_players{};  // the player (1..5) of each slot; 0 past the last
-  int ControllerCount = 0;           // words in each sample, one per player held
-  std::int64_t ControllerOffset = 1;  // 1-based position of the first word of frame 0
-  std::int64_t FrameCount = -1;      // the last frame; below 0 the movie stores none
+  int ControllerCount = 0;                   // words in each sample, one per player held
+  std::int64_t ControllerOffset = 1;         // 1-based position of the first word of frame 0
+  std::int64_t FrameCount = -1;              // the last frame; below 0 the movie stores none
 
   // The number of frames stored, 0 to FrameCount.
   std::int64_t Frames() const { return FramesStored(FrameCount); }

@@ -70,6 +70,30 @@ inline std::string UnusableText(const std::string& path, const std::string& why)
          " Nothing was written; the movie has been closed.";
 }
 
+// Another Padloom, the window or padloom-cli, holds the movie's writer lock.
+inline constexpr const char* kInUseTitle = "Movie in use";
+inline std::string InUseText(const std::string& path) {
+  return "Another Padloom is writing the movie " + path +
+         ". Nothing was written; try again when it has finished.";
+}
+// What `command` found when another program cut the movie while it wrote: frames `first` to
+// `written_to` - 1 hold what it wrote, frames `written_to` to `last` do not.
+inline std::string CutDuringText(const std::string& path, const std::string& command,
+                                 std::int64_t first, std::int64_t written_to, std::int64_t last) {
+  const std::string written = written_to > first
+                                  ? "frames " + std::to_string(first) + " to " +
+                                        std::to_string(written_to - 1) + " were written, "
+                                  : std::string("nothing was written, ");
+  return "The movie " + path + " was cut short by another program during " + command + ": " +
+         written + "frames " + std::to_string(written_to) + " to " + std::to_string(last) +
+         " were not.";
+}
+// What `command` found when the path no longer named the movie it wrote.
+inline std::string ReplacedDuringText(const std::string& path, const std::string& command) {
+  return "The movie " + path + " was replaced, moved or deleted by another program during " +
+         command + ": what was written is not in the file of that name.";
+}
+
 // The Left+Right/Up+Down option.
 inline constexpr const char* kAllowTitle = "Allow Left+Right/Up+Down?";
 inline constexpr const char* kAllowText =

@@ -1,6 +1,39 @@
 #include "movie/MovieWriter.h"
 
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+#include "io/FileError.h"
+#include "io/GuardedStores.h"
+
 namespace padloom {
+namespace {
+
+// How often a command looks again for the writer's lock while it waits.
+constexpr std::chrono::milliseconds kLockPoll{25};
+
+// What one patch runs between its guards: copies for the recorder, and the caller's stores.
+struct PatchRun {
+  std::span<std::uint8_t> bytes;
+  MovieWriter::Store store;
+  void* context;
+  std::uint8_t* found;  // the bytes before the stores, when someone keeps them
+  std::uint8_t* left;   // and after them
+};
+
+void RunPatch(void* context) {
+  const auto& run = *static_cast<PatchRun*>(context);
+  if (run.found != nullptr) {
+    std::memcpy(run.found, run.bytes.data(), run.bytes.size());
+  }
+  run.store(run.bytes, run.context);
+  if (run.left != nullptr) {
+    std::memcpy(run.left, run.bytes.data(), run.bytes.size());
+  }
+}
+
+}  // namespace
 
 int MovieWriter::Replace(std::int64_t position, std::span<const std::uint8_t> old_bytes,
                          std::span<const std::uint8_t> new_bytes) {
@@ -10,6 +43,58 @@ int MovieWriter::Replace(std::int64_t position, std::span<const std::uint8_t> ol
     m_recorder->Recorded(position, old_bytes.first(done), new_bytes.first(done));
   }
   return error;
+}
+
+int MovieWriter::Patch(std::int64_t position, std::size_t size, Store store, void* context) {
+  io::FileChannels::Mapping mapping;
+  if (const int error = m_channels.Map(m_channel, position, size, &mapping); error != 0) {
+    return error;
+  }
+  PatchRun run{mapping.bytes(), store, context, nullptr, nullptr};
+  if (m_recorder != nullptr) {
+    m_found.resize(size);
+    m_left.resize(size);
+    run.found = m_found.data();
+    run.left = m_left.data();
+  }
+  if (!io::RunStores(RunPatch, &run)) {
+    // What the stores did before the cut is in the file, but where they stopped is not known
+    // here: the recorder hears nothing of it, so that no step claims bytes it may not have left.
+    return io::kInputPastEnd;
+  }
+  if (m_recorder != nullptr) {
+    m_recorder->Recorded(position, m_found, m_left);
+  }
+  return mapping.Release();
+}
+
+MovieWriter::Command::Command(MovieWriter& writer, const std::string& name) : m_writer(writer) {
+  const auto give_up = std::chrono::steady_clock::now() + writer.m_lock_wait;
+  for (;;) {
+    m_error = writer.m_channels.Lock(writer.m_channel);
+    if (m_error != io::kPermissionDenied || std::chrono::steady_clock::now() >= give_up) {
+      break;
+    }
+    std::this_thread::sleep_for(kLockPoll);
+  }
+  m_locked = m_error == 0;
+  if (m_locked && writer.m_recorder != nullptr) {
+    writer.m_recorder->BeginStep(name);
+  }
+}
+
+MovieWriter::Command::~Command() {
+  if (!m_locked) {
+    return;
+  }
+  if (m_writer.m_recorder != nullptr) {
+    m_writer.m_recorder->EndStep();
+  }
+  static_cast<void>(m_writer.m_channels.Unlock(m_writer.m_channel));
+}
+
+int MovieWriter::Command::Finish() {
+  return m_writer.m_channels.Sync(m_writer.m_channel);
 }
 
 MovieWriter::Step::Step(MovieWriter& writer, const std::string& name)

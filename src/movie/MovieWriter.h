@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "io/FileChannels.h"
 
@@ -24,25 +26,62 @@ class WriteRecorder {
 };
 
 // The one road of every write into the movie on its channel: each write goes through to the file
-// before it returns, and what reached the file is told to the recorder, also when a write fails
-// partway.
+// before it returns, only the bytes a command means to write are written, and what reached the
+// file is told to the recorder, also when a write fails partway.
 class MovieWriter {
  public:
+  // How long a command waits for another Padloom to finish writing the movie before it refuses.
+  static constexpr std::chrono::milliseconds kLockWait{1000};
+
   // Writes into the file on `channel` of `channels`, which must outlive the writer.
   MovieWriter(io::FileChannels& channels, int channel) : m_channels(channels), m_channel(channel) {}
 
   // The recorder that hears the writes from now on, or none; it must outlive its use.
   void SetRecorder(WriteRecorder* recorder) { m_recorder = recorder; }
   WriteRecorder* recorder() const { return m_recorder; }
+  // How long Command waits for the writer's lock; kLockWait unless set.
+  void SetLockWait(std::chrono::milliseconds wait) { m_lock_wait = wait; }
 
-  // Writes `new_bytes` at 1-based `position`, where the caller read `old_bytes` (as many) just
-  // before; with no recorder attached `old_bytes` may be empty, as nobody keeps them. 0 or the file
-  // error of the write; the bytes before a failure stay written.
+  // Writes `new_bytes` at 1-based `position`, every one of them a byte the command means to write,
+  // where the caller read `old_bytes` (as many) just before; with no recorder attached
+  // `old_bytes` may be empty, as nobody keeps them. 0 or the file error of the write; the bytes
+  // before a failure stay written.
   [[nodiscard]] int Replace(std::int64_t position, std::span<const std::uint8_t> old_bytes,
                             std::span<const std::uint8_t> new_bytes);
 
+  // Changes bytes of the `size` bytes at 1-based `position` (all inside the file) in place:
+  // `store(bytes, context)` gets them as the file holds them now and changes exactly the ones the
+  // command means to write, so that what another program writes beside them stays. The recorder
+  // hears the span as it was and as it is. 0; kInputPastEnd when the file was cut under the
+  // stores (those before the cut stay); or the file error of the mapping. `store` must hold
+  // nothing that needs destroying: a cut leaves it midway.
+  using Store = void (*)(std::span<std::uint8_t> bytes, void* context);
+  [[nodiscard]] int Patch(std::int64_t position, std::size_t size, Store store, void* context);
+
+  // One command's writes: from construction it holds the movie's writer lock, so that no other
+  // Padloom writes the movie meanwhile, and the recorder hears its writes as one step named
+  // `name`; Finish makes them durable. The lock goes when the command does.
+  class Command {
+   public:
+    Command(MovieWriter& writer, const std::string& name);
+    ~Command();
+    Command(const Command&) = delete;
+    Command& operator=(const Command&) = delete;
+
+    // 0, or kPermissionDenied when another Padloom went on writing the movie for longer than the
+    // wait (nothing may be written then), or the file error of taking the lock.
+    int error() const { return m_error; }
+    // Syncs what the command wrote to the disk: 0 or the file error of the sync, a failed write.
+    [[nodiscard]] int Finish();
+
+   private:
+    MovieWriter& m_writer;
+    int m_error = 0;
+    bool m_locked = false;
+  };
+
   // Marks the writes of one command as one step for the recorder, from construction to the end of
-  // the scope.
+  // the scope, without the lock: for a writer that holds it already.
   class Step {
    public:
     Step(MovieWriter& writer, const std::string& name);
@@ -65,6 +104,10 @@ class MovieWriter {
   io::FileChannels& m_channels;
   int m_channel;
   WriteRecorder* m_recorder = nullptr;
+  std::chrono::milliseconds m_lock_wait = kLockWait;
+  // The bytes a patch found and left, for the recorder.
+  std::vector<std::uint8_t> m_found;
+  std::vector<std::uint8_t> m_left;
 };
 
 }  // namespace padloom

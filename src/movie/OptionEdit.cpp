@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "io/FileError.h"
 #include "movie/SmvFormat.h"
 
 namespace padloom {
@@ -19,15 +20,24 @@ OptionResult SetOption(Movie& movie, bool allow, const std::string& step) {
   const std::array<std::uint8_t, 1> old_byte{header.option};
   const std::array<std::uint8_t, 1> new_byte{static_cast<std::uint8_t>(
       allow ? header.option + smv::kAllowUdlrBit : header.option - smv::kAllowUdlrBit)};
-  const MovieWriter::Step writing(movie.writer(), step);
-  if (const int error =
-          movie.writer().Replace(smv::PositionOf(smv::kOptionOffset), old_byte, new_byte);
-      error != 0) {
-    result.kind = OptionResult::Kind::kFailed;
-    result.error = error;
+  MovieWriter::Command command(movie.writer(), step);
+  if (command.error() != 0) {
+    result.kind = command.error() == io::kPermissionDenied ? OptionResult::Kind::kLocked
+                                                           : OptionResult::Kind::kFailed;
+    result.error = command.error();
     return result;
   }
-  movie.NoteOption(new_byte[0]);
+  int error = movie.writer().Replace(smv::PositionOf(smv::kOptionOffset), old_byte, new_byte);
+  if (error == 0) {
+    movie.NoteOption(new_byte[0]);
+  }
+  if (const int synced = command.Finish(); error == 0) {
+    error = synced;
+  }
+  if (error != 0) {
+    result.kind = OptionResult::Kind::kFailed;
+    result.error = error;
+  }
   return result;
 }
 

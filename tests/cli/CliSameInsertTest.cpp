@@ -87,12 +87,18 @@ TEST_P(SameInsertTest, TheCommandLineWritesWhatTheWindowWrites) {
   std::ostringstream err;
   EXPECT_EQ(cli::RunRequest(cli_files, *parsed.request, out, err), cli::kExitOk) << err.str();
 
-  // The window as the program builds it, with its history listening.
+  // The window twice: without its history, for the same system calls; with it, as the program
+  // builds it, for the same file. The history listens to the writes: it changes how their bytes
+  // reach the file (patched in place, so that it sees what they replace), not which.
   FaultyFileSystem window_files(posix);
   window_files.LogWrites();
-  {
+  for (const bool history : {false, true}) {
+    SCOPED_TRACE(history ? "with the history" : "without the history");
+    WriteFileBytes(window_movie, movie);
     ScriptedPrompts prompts;
-    Editor editor(window_files, prompts);
+    FaultyFileSystem quiet(posix);
+    Editor editor(history ? static_cast<io::FileSystem&>(quiet) : window_files, prompts,
+                  EditorOptions{{}, history});
     FakeChooser chooser(editor.channels);
     ASSERT_TRUE(editor.commands.OpenPath(window_movie));
     chooser.Then(pattern);
@@ -112,13 +118,14 @@ TEST_P(SameInsertTest, TheCommandLineWritesWhatTheWindowWrites) {
     }
     editor.insertion.ClickInsert();
     EXPECT_TRUE(prompts.AllShown());
+    ASSERT_EQ(editor.commands.Close(), 0);
+    EXPECT_TRUE(SameImage(ReadFileBytes(window_movie), ReadFileBytes(cli_movie)));
   }
 
   EXPECT_EQ(cli_files.writes().size(), static_cast<std::size_t>(row.writes))
-      << "one write per chunk of the range";
+      << "one write (or patch) per chunk of the range";
   EXPECT_TRUE(cli_files.writes() == window_files.writes())
       << "the same writes at the same offsets with the same bytes, in the same order";
-  EXPECT_TRUE(SameImage(ReadFileBytes(window_movie), ReadFileBytes(cli_movie)));
   EXPECT_FALSE(SameImage(movie, ReadFileBytes(cli_movie))) << "the insert changed the movie";
 }
 

@@ -119,9 +119,9 @@ TEST_F(InsertTest, AChangingSourceWritesEachFramesOwnWordAcrossChunks) {
       }
     }
     EXPECT_TRUE(FileAsExpected()) << "the words of the range, and every other byte as it was";
-    const bool reads = row.listening || CountOf(row.players) < 3;
-    // The reset scan reads the range once; a merge or a listener reads it again while writing.
-    EXPECT_EQ(files.Count(FsOp::kRead) - reads_before, reads ? 6 : 3);
+    // The reset scan reads the range once; the writes read nothing, not even for a listener: what
+    // they replace they find in the file's own bytes.
+    EXPECT_EQ(files.Count(FsOp::kRead) - reads_before, 3);
     if (row.listening) {
       EXPECT_EQ(listener.steps, std::vector<std::string>{"Insert frames 3-400000"});
       EXPECT_EQ(listener.writes, 3);

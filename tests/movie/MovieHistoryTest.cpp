@@ -174,19 +174,20 @@ TEST_F(MovieHistoryTest, UndoGivesBackTheBytesEveryStepFound) {
 }
 
 TEST_F(MovieHistoryTest, APartlyFailedInsertIsTakenBackAsFarAsItWrote) {
-  OpenBuilt(TwoPlayers());
+  // Two pads, 4 bytes a frame: a chunk of Insert is 262,144 frames, so the range takes two.
+  OpenBuilt(SmvBuilder().Mask(0x03).FrameCount(300'000));
   Draw(1, {6});
-  Range("100", "20");
-  // Frame 100 and the first word of frame 101 reach the file, then the disk is full.
-  files.ShortenNthWrite(1, 6, ENOSPC);
-  prompts.ExpectTell(texts::kFileIoErrorTitle, "Error 61 when writing to the file");
+  Range("100", "299000");
+  // The first chunk reaches the file; the system cannot give the second one.
+  files.FailNth(FsOp::kMap, 2, ENOMEM);
+  prompts.ExpectTell(texts::kFileIoErrorTitle, "Error 57 when writing to the file");
   insertion.ClickInsert();
   files.Heal();
   ASSERT_FALSE(SameImage(expected, File())) << "the Insert wrote part of its range";
-  EXPECT_EQ(history->UndoText(), "Undo Insert frames 100-119");
+  EXPECT_EQ(history->UndoText(), "Undo Insert frames 100-299099");
   history->Undo();
   EXPECT_TRUE(FileAsExpected());
-  ExpectFields("100", "2", "101");
+  ExpectFields("100", "262144", "262243");
 }
 
 TEST_F(MovieHistoryTest, TheHistoryEndsWithTheMovie) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ enum class FsOp {
   kRemove,
   kRename,
   kSyncFolder,
+  kMap,
+  kLock,
 };
 
 // Wraps the real file system at its system calls, below every cache, and makes chosen calls fail
@@ -60,7 +63,8 @@ class FaultyFileSystem final : public io::FileSystem {
     m_short.reset();
     m_refused_writing = 0;
   }
-  // One write that reached the inner system: where, and the bytes it wrote.
+  // One write that reached the inner system: where, and the bytes it wrote; for a mapping, where
+  // it began and its bytes as it was released.
   struct LoggedWrite {
     std::uint64_t offset = 0;
     std::vector<std::uint8_t> bytes;
@@ -91,7 +95,9 @@ class FaultyFileSystem final : public io::FileSystem {
     if (const int error = Check(FsOp::kRead); error != 0) {
       return error;
     }
-    return m_inner.ReadAt(handle, offset, buffer, size, done);
+    const int error = m_inner.ReadAt(handle, offset, buffer, size, done);
+    RunAfter(FsOp::kRead);
+    return error;
   }
   int WriteAt(io::Handle handle, std::uint64_t offset, const void* data, std::size_t size,
               std::size_t* done) override {
@@ -111,6 +117,7 @@ class FaultyFileSystem final : public io::FileSystem {
       const auto* bytes = static_cast<const std::uint8_t*>(data);
       m_writes.push_back({offset, std::vector<std::uint8_t>(bytes, bytes + *done)});
     }
+    RunAfter(FsOp::kWrite);
     return error;
   }
   int CopyAt(io::Handle from, std::uint64_t from_offset, io::Handle to, std::uint64_t to_offset,
@@ -177,6 +184,43 @@ class FaultyFileSystem final : public io::FileSystem {
     return m_inner.SyncFolder(path);
   }
   bool FolderExists(const std::string& path) override { return m_inner.FolderExists(path); }
+  std::size_t PageSize() override { return m_inner.PageSize(); }
+  int Map(io::Handle handle, std::uint64_t offset, std::size_t size, void** address) override {
+    *address = nullptr;
+    if (const int error = Check(FsOp::kMap); error != 0) {
+      return error;
+    }
+    const int error = m_inner.Map(handle, offset, size, address);
+    if (error == 0) {
+      m_mapped[*address] = offset;
+    }
+    RunAfter(FsOp::kMap);
+    return error;
+  }
+  int Unmap(void* address, std::size_t size) override {
+    if (const auto mapped = m_mapped.find(address); mapped != m_mapped.end()) {
+      if (m_log_writes) {
+        const auto* bytes = static_cast<const std::uint8_t*>(address);
+        m_writes.push_back({mapped->second, std::vector<std::uint8_t>(bytes, bytes + size)});
+      }
+      m_mapped.erase(mapped);
+    }
+    return m_inner.Unmap(address, size);
+  }
+  int Lock(io::Handle handle) override {
+    if (const int error = Check(FsOp::kLock); error != 0) {
+      return error;
+    }
+    return m_inner.Lock(handle);
+  }
+  int Unlock(io::Handle handle) override { return m_inner.Unlock(handle); }
+
+  // Runs `action` right after the `nth` (1-based) call of kind `op` from now on has reached the
+  // inner system, as another program acting at that moment would: between a command's calls.
+  void After(FsOp op, int nth, std::function<void()> action) {
+    m_after = AfterCall{op, nth, std::move(action)};
+    m_after_seen = 0;
+  }
 
  private:
   struct Fault {
@@ -220,6 +264,14 @@ class FaultyFileSystem final : public io::FileSystem {
     return static_cast<std::size_t>(std::min<std::uint64_t>(size, *m_limit - offset));
   }
 
+  void RunAfter(FsOp op) {
+    if (m_after && m_after->op == op && ++m_after_seen == m_after->nth) {
+      const std::function<void()> action = std::move(m_after->action);
+      m_after.reset();
+      action();
+    }
+  }
+
   int Check(FsOp op) {
     ++m_counts[op];
     ++m_counts[FsOp::kAny];
@@ -241,6 +293,14 @@ class FaultyFileSystem final : public io::FileSystem {
   int m_seen = 0;
   int m_refused_writing = 0;
   std::map<FsOp, int> m_counts;
+  struct AfterCall {
+    FsOp op;
+    int nth;
+    std::function<void()> action;
+  };
+  std::optional<AfterCall> m_after;
+  int m_after_seen = 0;
+  std::map<void*, std::uint64_t> m_mapped;  // the offset of each mapping's start
   bool m_log_writes = false;
   std::vector<LoggedWrite> m_writes;
 };
