@@ -56,6 +56,10 @@ int RunOption(CliContext& context, const Request& request) {
     return kExitFailed;
   }
   const bool on = movie.header().AllowUDLR();
+  if (context.editor.commands.Close() != 0) {
+    context.prompts.Tell(movie_texts::kFileIoErrorTitle, movie_texts::kToggleErrorText);
+    return kExitFailed;
+  }
   context.out << "allow left+right/up+down: " << (on ? "on" : "off")
               << (on == was_on ? " (unchanged)" : (was_on ? " (was on)" : " (was off)")) << "\n";
   return context.Status();

@@ -172,6 +172,11 @@ int RunInsert(CliContext& context, const Request& request) {
                    "Yes\n";
     return kExitFailed;
   }
+  // The close is the last place a delayed write can fail: then the words may not be on the disk.
+  if (const int error = editor.commands.Close(); error != 0) {
+    context.prompts.Tell(texts::kFileIoErrorTitle, texts::WriteErrorText(error));
+    return kExitFailed;
+  }
   context.out << "inserted frames " << range->first << "-" << range->last << " for players "
               << PlayerList(result.players) << "\n";
   return kExitOk;

@@ -72,6 +72,16 @@ class Inserter {
   // Stores the words of `frames` frames from `first` into the file in place; 0 or the file error.
   int PatchFrames(std::int64_t first, std::size_t frames);
   static void StoreFrames(std::span<std::uint8_t> bytes, void* context);
+  // The whole samples from frame `first` on that a file of `size` bytes holds, and that the file
+  // holds now (0 when its size cannot be had).
+  std::int64_t FramesIn(std::uint64_t size, std::int64_t first) const {
+    const std::int64_t begin = m_layout.SamplePosition(first) - 1;
+    return std::max<std::int64_t>(0, (static_cast<std::int64_t>(size) - begin) / Sample());
+  }
+  std::int64_t FramesHeld(std::int64_t first) const {
+    std::uint64_t size = 0;
+    return m_movie.channels().SizeOf(m_movie.channel(), &size) == 0 ? FramesIn(size, first) : 0;
+  }
   // Fills m_new's first `bytes` (whole samples) with copies of the first sample, which holds
   // every slot's word already.
   void RepeatFirstSample(std::size_t bytes);
@@ -86,7 +96,6 @@ class Inserter {
   std::vector<std::uint16_t> m_words;
   std::size_t m_chunk = 0;
   bool m_found_resets = false;
-  std::vector<std::size_t> m_reset_frames;  // of the chunk being patched
 };
 
 int Inserter::ReadFrames(std::int64_t first, std::int64_t count, std::int64_t* frames_read) {
@@ -170,35 +179,23 @@ void Inserter::StoreFrames(std::span<std::uint8_t> bytes, void* context) {
   auto& inserter = *static_cast<Inserter*>(context);
   const auto sample = static_cast<std::size_t>(inserter.Sample());
   const std::size_t frames = bytes.size() / sample;
+  const auto slots = static_cast<std::size_t>(inserter.m_layout.ControllerCount);
   const std::uint16_t* words = inserter.m_words.data();
-  // The resets the file holds now, before the words change them; the scan said whether to look.
-  inserter.m_reset_frames.clear();
-  if (inserter.m_found_resets && MayHoldReset(bytes)) {
-    for (std::size_t frame = 0; frame < frames; ++frame) {
-      if (IsResetSample(bytes.subspan(frame * sample, sample))) {
-        inserter.m_reset_frames.push_back(frame);
-      }
-    }
-  }
-  for (int slot = 0; slot < inserter.m_layout.ControllerCount; ++slot) {
-    const auto at_slot = static_cast<std::size_t>(slot);
-    if (!inserter.m_written[at_slot]) {
-      continue;
-    }
-    const std::uint16_t* slot_words = words + at_slot * frames;
-    std::uint8_t* at = bytes.data() + 2 * at_slot;
-    for (std::size_t frame = 0; frame < frames; ++frame, at += sample) {
-      at[0] = static_cast<std::uint8_t>(slot_words[frame] & 0xFF);
-      at[1] = static_cast<std::uint8_t>(slot_words[frame] >> 8);
-    }
-  }
-  // A reset that is overwritten must go whole: players replay a sample that is partly 0xFF as a
-  // reset that never ends, so the words of the present players not written become 0.
-  for (const std::size_t frame : inserter.m_reset_frames) {
-    std::uint8_t* at = bytes.data() + frame * sample;
-    for (std::size_t slot = 0; slot < static_cast<std::size_t>(inserter.m_layout.ControllerCount);
-         ++slot) {
-      if (!inserter.m_written[slot]) {
+  // The scan said whether the range holds resets; a reset is known by the bytes the file holds
+  // as the words go in, not by what it held at the scan.
+  const bool resets = inserter.m_found_resets && MayHoldReset(bytes);
+  // Frame by frame, so that every frame before the one a cut of the file stops at is whole.
+  std::uint8_t* at = bytes.data();
+  for (std::size_t frame = 0; frame < frames; ++frame, at += sample) {
+    // A reset that is overwritten must go whole: players replay a sample that is partly 0xFF as
+    // a reset that never ends, so the words of the present players not written become 0.
+    const bool reset = resets && IsResetSample(std::span<const std::uint8_t>(at, sample));
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+      if (inserter.m_written[slot]) {
+        const std::uint16_t word = words[slot * frames + frame];
+        at[2 * slot] = static_cast<std::uint8_t>(word & 0xFF);
+        at[2 * slot + 1] = static_cast<std::uint8_t>(word >> 8);
+      } else if (reset) {
         at[2 * slot] = 0;
         at[2 * slot + 1] = 0;
       }
@@ -229,9 +226,7 @@ int Inserter::Write(const FrameRange& range, bool* reading, std::int64_t* writte
       *reading = true;
       return error;
     }
-    const std::int64_t held = std::clamp<std::int64_t>(
-        (static_cast<std::int64_t>(size) - (m_layout.SamplePosition(first) - 1)) / sample, 0,
-        count);
+    const std::int64_t held = std::min(count, FramesIn(size, first));
     const bool cut = held < count;
     count = held;
     const auto bytes = static_cast<std::size_t>(count * sample);
@@ -246,10 +241,13 @@ int Inserter::Write(const FrameRange& range, bool* reading, std::int64_t* writte
             error != 0) {
           return error;
         }
-      } else {
-        if (const int error = PatchFrames(first, static_cast<std::size_t>(count)); error != 0) {
-          return error;
+      } else if (const int error = PatchFrames(first, static_cast<std::size_t>(count));
+                 error != 0) {
+        if (error == io::kInputPastEnd) {
+          // Cut under the stores: the frames the file still holds are whole, the others gone.
+          *written_to = first + std::min(count, FramesHeld(first));
         }
+        return error;
       }
     }
     *written_to = first + count;
@@ -275,10 +273,6 @@ int Inserter::PatchFrames(std::int64_t first, std::size_t frames) {
     } else {
       m_source.Fill(player, first, words);
     }
-  }
-  // The store notes the resets it finds without allocating, as it may be left midway.
-  if (m_found_resets) {
-    m_reset_frames.reserve(frames);
   }
   return m_movie.writer().Patch(m_layout.SamplePosition(first),
                                 frames * static_cast<std::size_t>(Sample()), StoreFrames, this);

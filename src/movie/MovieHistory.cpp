@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "io/ChannelNumbers.h"
+#include "io/FileError.h"
 #include "movie/MovieTexts.h"
 #include "movie/SmvFormat.h"
 
@@ -224,6 +225,19 @@ void MovieHistory::Replay(Direction direction) {
     return;
   }
   const Step& step = undo ? m_undo.back() : m_redo.back();
+  // The replay is a command of its own: no other Padloom writes between its look and its writes,
+  // and nothing hears it as a step.
+  const Unrecorded quiet(m_movie.writer());
+  MovieWriter::Command command(m_movie.writer(), step.name);
+  if (command.error() == io::kPermissionDenied) {
+    m_prompts.Tell(movie_texts::kInUseTitle, movie_texts::InUseText(m_movie.path()));
+    return;
+  }
+  if (command.error() != 0) {
+    m_prompts.Tell(movie_texts::kFileIoErrorTitle,
+                   texts::FailureText(kind, false, command.error()));
+    return;
+  }
   const Check check = CheckStep(step);
   if (check.read_error != 0) {
     m_prompts.Tell(movie_texts::kFileIoErrorTitle,
@@ -247,7 +261,12 @@ void MovieHistory::Replay(Direction direction) {
     return;
   }
   bool reading = false;
-  if (const int error = WriteStep(step, direction, &reading); error != 0) {
+  int error = WriteStep(step, direction, &reading);
+  // What was written back is made durable also after a failure, so that it is there or told.
+  if (const int synced = command.Finish(); error == 0) {
+    error = synced;
+  }
+  if (error != 0) {
     m_prompts.Tell(movie_texts::kFileIoErrorTitle, texts::FailureText(kind, reading, error));
     return;
   }
@@ -318,7 +337,6 @@ bool MovieHistory::CheckPiece(const Record& record, std::size_t from,
 }
 
 int MovieHistory::WriteStep(const Step& step, Direction direction, bool* reading) {
-  const Unrecorded quiet(m_movie.writer());
   // Undo takes the writes back in the reverse order of the step, Redo repeats them in order.
   if (direction == Direction::kUndo) {
     for (auto record = step.records.rbegin(); record != step.records.rend(); ++record) {
@@ -336,47 +354,42 @@ int MovieHistory::WriteStep(const Step& step, Direction direction, bool* reading
   return 0;
 }
 
-int MovieHistory::WriteRecord(const Record& record, Direction direction, bool* reading) {
+namespace {
+
+// One piece of a record to write back or again: the bytes it changed, as they are to be.
+struct Replayed {
+  std::span<const std::uint8_t> from;
+  std::span<const std::uint8_t> to;
+};
+
+// The patch's store: only the bytes the step changed are written, so that every other byte,
+// whatever another program wrote there, is never touched.
+void StoreChanged(std::span<std::uint8_t> bytes, void* context) {
+  const auto& piece = *static_cast<const Replayed*>(context);
+  for (std::size_t at = NextChange(piece.from, piece.to, 0); at < bytes.size();) {
+    const std::size_t end = ChangedRunEnd(piece.from, piece.to, at);
+    std::memcpy(bytes.data() + at, piece.to.data() + at, end - at);
+    at = NextChange(piece.from, piece.to, end);
+  }
+}
+
+}  // namespace
+
+int MovieHistory::WriteRecord(const Record& record, Direction direction, bool* /*reading*/) {
   const bool undo = direction == Direction::kUndo;
   const std::span<const std::uint8_t> all_from(undo ? record.new_bytes : record.old_bytes);
   const std::span<const std::uint8_t> all_to(undo ? record.old_bytes : record.new_bytes);
-  std::vector<std::uint8_t> found;
   for (std::size_t piece = 0; piece < all_from.size(); piece += kReadPiece) {
     const std::size_t size = std::min(kReadPiece, all_from.size() - piece);
-    const std::int64_t position = record.position + static_cast<std::int64_t>(piece);
-    const std::span<const std::uint8_t> from = all_from.subspan(piece, size);
-    const std::span<const std::uint8_t> to = all_to.subspan(piece, size);
-    found.resize(size);
-    std::size_t got = 0;
-    if (const int error = m_movie.ReadSpan(position, found, &got); error != 0) {
-      *reading = true;
-      return error;
+    const Replayed replayed{all_from.subspan(piece, size), all_to.subspan(piece, size)};
+    if (NextChange(replayed.from, replayed.to, 0) >= size) {
+      continue;
     }
-    // Only changed bytes are written back. The few unchanged bytes between two changes go along
-    // in the same write when the file still holds them as the step saw them, so a step of
-    // scattered words costs a write per run of words, not one per word; a byte another program
-    // changed ends the write before it and is never touched.
-    const auto unchanged = [&](std::size_t at) { return at < got && found[at] == from[at]; };
-    for (std::size_t at = NextChange(from, to, 0); at < size;) {
-      std::size_t end = ChangedRunEnd(from, to, at);
-      for (std::size_t next = NextChange(from, to, end); next < size;
-           next = NextChange(from, to, end)) {
-        std::size_t gap = end;
-        while (gap < next && unchanged(gap)) {
-          ++gap;
-        }
-        if (gap < next) {
-          break;
-        }
-        end = ChangedRunEnd(from, to, next);
-      }
-      if (const int error =
-              m_movie.writer().Replace(position + static_cast<std::int64_t>(at),
-                                       from.subspan(at, end - at), to.subspan(at, end - at));
-          error != 0) {
-        return error;
-      }
-      at = NextChange(from, to, end);
+    if (const int error = m_movie.writer().Patch(
+            record.position + static_cast<std::int64_t>(piece), size, StoreChanged,
+            const_cast<Replayed*>(&replayed));
+        error != 0) {
+      return error;
     }
   }
   return 0;

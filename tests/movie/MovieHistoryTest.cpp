@@ -348,27 +348,22 @@ TEST_F(MovieHistoryTest, AFailedUndoKeepsItsStep) {
         return static_cast<std::uint16_t>(player == 1 && frame % 4 != 0 ? 0x0080 : 0x0101);
       });
   const Row rows[] = {
-      {"a short write among the words", TwoPlayers(), false,
-       [&] { files.ShortenNthWrite(1, 6, ENOSPC); }, "Error 61 when writing to the file",
-       // Player 1's first two words and player 2's word between them, unchanged, reach the file.
-       restored({100, 101})},
-      {"a short write, then the disk is full", SmvBuilder().Mask(0x01).FrameCount(200), false,
-       [&] { files.ShortenNthWrite(1, 5, ENOSPC); }, "Error 61 when writing to the file",
-       [](const Bytes& before, Bytes after) {
-         // One player: the range is one run, of which 5 bytes reach the file.
-         const std::size_t at = SmvBuilder::WordOffsetIn(after, 100, 0);
-         std::copy_n(before.begin() + static_cast<std::ptrdiff_t>(at), 5,
-                     after.begin() + static_cast<std::ptrdiff_t>(at));
-         return after;
-       }},
-      {"the third of five writes fails", sparse, false,
-       [&] { files.FailNth(FsOp::kWrite, 3, ENOSPC); }, "Error 61 when writing to the file",
-       // The last changes are taken back first.
-       restored({116, 112})},
+      {"the words cannot be mapped", TwoPlayers(), false,
+       [&] { files.FailNth(FsOp::kMap, 1, ENOMEM); }, "Error 57 when writing to the file",
+       unchanged},
+      {"the words written back cannot be made durable", TwoPlayers(), false,
+       [&] { files.FailNth(FsOp::kSync, 1, EIO); }, "Error 57 when writing to the file",
+       // The words are back in the file, but the disk may not hold them: the step stays.
+       restored({100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115,
+                 116, 117, 118, 119})},
+      {"scattered words not made durable", sparse, false,
+       [&] { files.FailNth(FsOp::kSync, 1, EIO); }, "Error 57 when writing to the file",
+       // Only the words the Insert changed go back; the others were never written.
+       [](const Bytes& before, const Bytes&) { return before; }},
       {"a read fails", TwoPlayers(), false, [&] { files.FailNth(FsOp::kRead, 1, EIO); },
        "Error 57 when trying to read file", unchanged},
       {"Toggle's byte cannot be written back", TwoPlayers(), true,
-       [&] { files.FailNth(FsOp::kWrite, 1, EIO); }, "Error writing data to file", unchanged},
+       [&] { files.FailNth(FsOp::kMap, 1, EIO); }, "Error writing data to file", unchanged},
       {"Toggle's byte cannot be checked", TwoPlayers(), true,
        [&] { files.FailNth(FsOp::kRead, 1, EIO); }, "Error writing data to file", unchanged},
   };
