@@ -71,7 +71,7 @@ class Inserter {
   void PlaceWords(std::int64_t first, std::size_t frames);
   // Stores the words of `frames` frames from `first` into the file in place; 0 or the file error.
   int PatchFrames(std::int64_t first, std::size_t frames);
-  static void StoreFrames(std::span<std::uint8_t> bytes, void* context);
+  static void StoreFrames(std::span<std::uint8_t> bytes, std::uint8_t* found, void* context);
   // The whole samples from frame `first` on that a file of `size` bytes holds, and that the file
   // holds now (0 when its size cannot be had).
   std::int64_t FramesIn(std::uint64_t size, std::int64_t first) const {
@@ -175,7 +175,7 @@ void Inserter::RepeatFirstSample(std::size_t bytes) {
 
 // Sets the written slots' words in samples that the file holds now, and makes a reset among them
 // whole: the patch's store.
-void Inserter::StoreFrames(std::span<std::uint8_t> bytes, void* context) {
+void Inserter::StoreFrames(std::span<std::uint8_t> bytes, std::uint8_t* found, void* context) {
   auto& inserter = *static_cast<Inserter*>(context);
   const auto sample = static_cast<std::size_t>(inserter.Sample());
   const std::size_t frames = bytes.size() / sample;
@@ -189,6 +189,9 @@ void Inserter::StoreFrames(std::span<std::uint8_t> bytes, void* context) {
   for (std::size_t frame = 0; frame < frames; ++frame, at += sample) {
     // A reset that is overwritten must go whole: players replay a sample that is partly 0xFF as
     // a reset that never ends, so the words of the present players not written become 0.
+    if (found != nullptr) {
+      std::memcpy(found + frame * sample, at, sample);
+    }
     const bool reset = resets && IsResetSample(std::span<const std::uint8_t>(at, sample));
     for (std::size_t slot = 0; slot < slots; ++slot) {
       if (inserter.m_written[slot]) {

@@ -364,7 +364,8 @@ struct Replayed {
 
 // The patch's store: only the bytes the step changed are written, so that every other byte,
 // whatever another program wrote there, is never touched.
-void StoreChanged(std::span<std::uint8_t> bytes, void* context) {
+// A replay runs unrecorded, so nobody asks it for what it found.
+void StoreChanged(std::span<std::uint8_t> bytes, std::uint8_t* /*found*/, void* context) {
   const auto& piece = *static_cast<const Replayed*>(context);
   for (std::size_t at = NextChange(piece.from, piece.to, 0); at < bytes.size();) {
     const std::size_t end = ChangedRunEnd(piece.from, piece.to, at);
@@ -385,9 +386,9 @@ int MovieHistory::WriteRecord(const Record& record, Direction direction, bool* /
     if (NextChange(replayed.from, replayed.to, 0) >= size) {
       continue;
     }
-    if (const int error = m_movie.writer().Patch(
-            record.position + static_cast<std::int64_t>(piece), size, StoreChanged,
-            const_cast<Replayed*>(&replayed));
+    if (const int error =
+            m_movie.writer().Patch(record.position + static_cast<std::int64_t>(piece), size,
+                                   StoreChanged, const_cast<Replayed*>(&replayed));
         error != 0) {
       return error;
     }

@@ -13,7 +13,7 @@ namespace {
 // How often a command looks again for the writer's lock while it waits.
 constexpr std::chrono::milliseconds kLockPoll{25};
 
-// What one patch runs between its guards: copies for the recorder, and the caller's stores.
+// What one patch runs between its guards: the caller's stores, then a copy for the recorder.
 struct PatchRun {
   std::span<std::uint8_t> bytes;
   MovieWriter::Store store;
@@ -22,15 +22,14 @@ struct PatchRun {
   std::uint8_t* left;   // and after them
 };
 
-void RunPatch(void* context) {
+void RunStore(void* context) {
   const auto& run = *static_cast<PatchRun*>(context);
-  if (run.found != nullptr) {
-    std::memcpy(run.found, run.bytes.data(), run.bytes.size());
-  }
-  run.store(run.bytes, run.context);
-  if (run.left != nullptr) {
-    std::memcpy(run.left, run.bytes.data(), run.bytes.size());
-  }
+  run.store(run.bytes, run.found, run.context);
+}
+
+void RunCopy(void* context) {
+  const auto& run = *static_cast<PatchRun*>(context);
+  std::memcpy(run.left, run.bytes.data(), run.bytes.size());
 }
 
 }  // namespace
@@ -57,9 +56,9 @@ int MovieWriter::Patch(std::int64_t position, std::size_t size, Store store, voi
     run.found = m_found.data();
     run.left = m_left.data();
   }
-  if (!io::RunStores(RunPatch, &run)) {
-    // What the stores did before the cut is in the file, but where they stopped is not known
-    // here: the recorder hears nothing of it, so that no step claims bytes it may not have left.
+  // What the stores did before a cut is in the file, but where they stopped is not known here:
+  // the recorder hears nothing of it, so that no step claims bytes it may not have left.
+  if (!io::RunStores(RunStore, &run) || (run.left != nullptr && !io::RunStores(RunCopy, &run))) {
     return io::kInputPastEnd;
   }
   if (m_recorder != nullptr) {

@@ -50,12 +50,14 @@ class MovieWriter {
                             std::span<const std::uint8_t> new_bytes);
 
   // Changes bytes of the `size` bytes at 1-based `position` (all inside the file) in place:
-  // `store(bytes, context)` gets them as the file holds them now and changes exactly the ones the
-  // command means to write, so that what another program writes beside them stays. The recorder
-  // hears the span as it was and as it is. 0; kInputPastEnd when the file was cut under the
-  // stores (those before the cut stay); or the file error of the mapping. `store` must hold
-  // nothing that needs destroying: a cut leaves it midway.
-  using Store = void (*)(std::span<std::uint8_t> bytes, void* context);
+  // `store(bytes, found, context)` gets them as the file holds them now and changes exactly the
+  // ones the command means to write, so that what another program writes beside them stays; when
+  // `found` is not null it copies every byte of `bytes` there, at the same offset, each stretch
+  // before it changes it, in order, so that a cut of the file stops it with a copy of all it did.
+  // The recorder hears the span as it was and as it is. 0; kInputPastEnd when the file was cut
+  // under the stores (those before the cut stay); or the file error of the mapping. `store` must
+  // hold nothing that needs destroying: a cut leaves it midway.
+  using Store = void (*)(std::span<std::uint8_t> bytes, std::uint8_t* found, void* context);
   [[nodiscard]] int Patch(std::int64_t position, std::size_t size, Store store, void* context);
 
   // One command's writes: from construction it holds the movie's writer lock, so that no other
