@@ -1,6 +1,7 @@
 // Faults at the system calls while a command of padloom-cli runs in this process: the message is
 // the window's, the exit status 1, and the files are what the window leaves under the same fault.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -11,9 +12,9 @@
 
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
+#include "editor/Editor.h"
 #include "io/OsFileSystem.h"
 #include "movie/ConversionTexts.h"
-#include "editor/Editor.h"
 #include "movie/FrameFields.h"
 #include "movie/FrameInsertion.h"
 #include "movie/MovieCommands.h"
@@ -220,6 +221,78 @@ TEST(CliFaults, OptionAndInfoReportTheWindowsMessages) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, row.err);
     EXPECT_TRUE(SameImage(movie, ReadFileBytes(path)));
+  }
+}
+
+// A writing command ends with its bytes on the disk or says it could not: the sync and the close
+// of the movie are its last writes. And a movie that vanishes while the command opens it is never
+// made again, empty, under its name.
+TEST(CliFaults, TheEndOfAWriteAndTheOpenAreChecked) {
+  struct Row {
+    const char* why;
+    std::vector<std::string> args;  // the movie's path follows the command
+    std::function<void(FaultyFileSystem&, const std::string& path)> fault;
+    std::string err;
+    bool written;  // the words went out before the failure
+    bool gone;     // the movie is gone from its name
+  };
+  const std::string pattern_args = "--pattern";
+  const Row rows[] = {
+      {"insert: the sync fails",
+       {"insert", "--start", "0", "--duration", "10"},
+       [](FaultyFileSystem& files, const std::string&) { files.FailNth(FsOp::kSync, 1, EIO); },
+       "File I/O Error: Error 57 when writing to the file\n",
+       true,
+       false},
+      {"insert: the movie's close fails after the sync",
+       {"insert", "--start", "0", "--duration", "10"},
+       [](FaultyFileSystem& files, const std::string&) {
+         files.After(FsOp::kSync, 1, [&files] { files.FailNth(FsOp::kClose, 1, EIO); });
+       },
+       "File I/O Error: Error 57 when writing to the file\n",
+       true,
+       false},
+      {"option: the sync fails",
+       {"option", "off"},
+       [](FaultyFileSystem& files, const std::string&) { files.FailNth(FsOp::kSync, 1, EIO); },
+       "File I/O Error: Error writing data to file\n",
+       true,
+       false},
+      {"insert: the movie vanishes between its two opens",
+       {"insert", "--start", "0", "--duration", "10"},
+       [](FaultyFileSystem& files, const std::string& path) {
+         files.After(FsOp::kOpen, 1, [path] { ::unlink(path.c_str()); });
+       },
+       "File I/O Error: File not found\n",
+       false,
+       true},
+  };
+  const Bytes movie = SmvBuilder().Mask(0x01).FrameCount(50).Option(0x04).Build();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    TempDir dir;
+    const std::string path = dir.File("m.smv");
+    const std::string pattern = dir.File("a.pat");
+    WriteFileBytes(path, movie);
+    const pat::Bytes pattern_bytes = AllPlayersPattern();
+    WriteFileBytes(pattern, Bytes(pattern_bytes.begin(), pattern_bytes.end()));
+    std::vector<std::string> args{row.args[0], path};
+    if (row.args[0] == "insert") {
+      args.insert(args.end(), {"--pattern", pattern});
+    }
+    args.insert(args.end(), row.args.begin() + 1, row.args.end());
+    io::OsFileSystem posix;
+    FaultyFileSystem files(posix);
+    row.fault(files, path);
+    const CliRun run = RunIn(files, args);
+    EXPECT_EQ(run.status, cli::kExitFailed);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, row.err);
+    if (row.gone) {
+      EXPECT_NE(::access(path.c_str(), F_OK), 0) << "no file made again under the movie's name";
+      continue;
+    }
+    EXPECT_EQ(!SameImage(movie, ReadFileBytes(path)), row.written);
   }
 }
 

@@ -87,7 +87,9 @@ class FaultyFileSystem final : public io::FileSystem {
     if (mode != io::OpenMode::kReadOnly && m_refused_writing != 0) {
       return m_refused_writing;
     }
-    return m_inner.Open(path, mode, handle);
+    const int error = m_inner.Open(path, mode, handle);
+    RunAfter(FsOp::kOpen);
+    return error;
   }
   int ReadAt(io::Handle handle, std::uint64_t offset, void* buffer, std::size_t size,
              std::size_t* done) override {
@@ -139,7 +141,9 @@ class FaultyFileSystem final : public io::FileSystem {
     if (const int error = Check(FsOp::kSync); error != 0) {
       return error;
     }
-    return m_inner.Sync(handle);
+    const int error = m_inner.Sync(handle);
+    RunAfter(FsOp::kSync);
+    return error;
   }
   int Close(io::Handle handle) override {
     // The handle is released even when the close reports a failure, as a real close does.
