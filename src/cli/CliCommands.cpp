@@ -51,6 +51,11 @@ int RunOption(CliContext& context, const Request& request) {
     context.prompts.Tell(movie_texts::kInUseTitle, movie_texts::InUseText(movie.path()));
     return kExitFailed;
   }
+  if (result.kind == OptionResult::Kind::kReplaced) {
+    context.prompts.Tell(movie_texts::kChangedTitle,
+                         movie_texts::ReplacedDuringText(movie.path(), kToggleOptionStep));
+    return kExitFailed;
+  }
   if (!result.ok()) {
     context.prompts.Tell(movie_texts::kFileIoErrorTitle, movie_texts::kToggleErrorText);
     return kExitFailed;

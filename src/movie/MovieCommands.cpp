@@ -163,6 +163,9 @@ void MovieCommands::ToggleUDLR() {
   const OptionResult result = SetOption(m_movie, !on, kToggleOptionStep);
   if (result.kind == OptionResult::Kind::kLocked) {
     m_prompts.Tell(texts::kInUseTitle, texts::InUseText(m_movie.path()));
+  } else if (result.kind == OptionResult::Kind::kReplaced) {
+    m_prompts.Tell(texts::kChangedTitle,
+                   texts::ReplacedDuringText(m_movie.path(), kToggleOptionStep));
   } else if (!result.ok()) {
     m_prompts.Tell(texts::kFileIoErrorTitle, texts::kToggleErrorText);
   }

@@ -270,6 +270,14 @@ void MovieHistory::Replay(Direction direction) {
     m_prompts.Tell(movie_texts::kFileIoErrorTitle, texts::FailureText(kind, reading, error));
     return;
   }
+  if (!m_movie.StillAtItsPath()) {
+    // Written into a file that no longer has the movie's name: the step stays where it was, and
+    // the next command finds the movie gone.
+    m_prompts.Tell(
+        movie_texts::kChangedTitle,
+        movie_texts::ReplacedDuringText(m_movie.path(), (undo ? "Undo " : "Redo ") + step.name));
+    return;
+  }
   Follow(step, direction);
   if (undo) {
     m_redo.push_back(std::move(m_undo.back()));

@@ -37,6 +37,8 @@ OptionResult SetOption(Movie& movie, bool allow, const std::string& step) {
   if (error != 0) {
     result.kind = OptionResult::Kind::kFailed;
     result.error = error;
+  } else if (!movie.StillAtItsPath()) {
+    result.kind = OptionResult::Kind::kReplaced;
   }
   return result;
 }

@@ -13,6 +13,7 @@ struct OptionResult {
     kUnchanged,  // it held it already; nothing was written
     kLocked,     // another Padloom went on writing the movie; nothing was written
     kFailed,     // the write, or making it durable, failed with `error`
+    kReplaced,   // the path named another file, or none, once the byte was written
   };
   Kind kind = Kind::kWritten;
   int error = 0;

@@ -216,5 +216,40 @@ TEST_F(OtherWriterTest, EveryWritingCommandEndsDurable) {
   }
 }
 
+TEST_F(OtherWriterTest, AMovieReplacedDuringToggleOrUndoIsTold) {
+  struct Row {
+    const char* name;
+    bool undo;  // Undo of an Insert, else Toggle U+D/L+R
+    std::string command;
+  };
+  const Row rows[] = {
+      {"Toggle", false, "Toggle U+D/L+R"},
+      {"Undo", true, "Undo Insert frames 0-9"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OpenThree(100);
+    if (row.undo) {
+      Insert("0", "10");
+    }
+    const std::string other = dir.File("other.smv");
+    const Bytes others_bytes = SmvBuilder().Mask(0x01).FrameCount(3).Build();
+    WriteFileBytes(other, others_bytes);
+    // The other program renames its file onto the movie's name as the command's writes end.
+    files.After(FsOp::kSync, 1, [&] { EXPECT_EQ(::rename(other.c_str(), path.c_str()), 0); });
+    if (row.undo) {
+      prompts.ExpectTell(texts::kChangedTitle, texts::ReplacedDuringText(path, row.command));
+      history->Undo();
+    } else {
+      prompts.ExpectAsk(texts::kDisableTitle, texts::kDisableText, true);
+      prompts.ExpectTell(texts::kChangedTitle, texts::ReplacedDuringText(path, row.command));
+      commands.ToggleUDLR();
+    }
+    EXPECT_TRUE(prompts.AllShown()) << "the command says its writes are not at the name";
+    EXPECT_TRUE(SameImage(others_bytes, ReadFileBytes(path)));
+    commands.ClickOpen(chooser);
+  }
+}
+
 }  // namespace
 }  // namespace padloom::testing
