@@ -33,8 +33,9 @@ struct Resets {
   int error = 0;
 };
 
-// One Insert's pass over the movie: the slots it writes, and one chunk of the range as the file
-// held it (m_old) and as Insert writes it (m_new), their first m_chunk bytes.
+// One Insert's pass over the movie: the slots it writes, one chunk of the range as the reset scan
+// read it (m_old, its first m_chunk bytes), and one as Insert writes it whole (m_new) or the words
+// it stores (m_words).
 class Inserter {
  public:
   Inserter(Movie& movie, const WordSource& source, const PlayerSet& players)
@@ -305,13 +306,6 @@ InsertResult Insert(Movie& movie, const FrameRange& range, const WordSource& sou
     result.kind = InsertResult::Kind::kNothingToWrite;
     return result;
   }
-  MovieWriter::Command command(movie.writer(), StepName(range));
-  if (command.error() != 0) {
-    result.kind = command.error() == io::kPermissionDenied ? InsertResult::Kind::kLocked
-                                                           : InsertResult::Kind::kReadFailed;
-    result.error = command.error();
-    return result;
-  }
   Inserter inserter(movie, source, result.players);
   const Resets resets = inserter.FindResets(range);
   if (resets.error != 0) {
@@ -324,6 +318,14 @@ InsertResult Insert(Movie& movie, const FrameRange& range, const WordSource& sou
   if (resets.count > 0 &&
       (!policy.overwrite_resets || !policy.overwrite_resets(resets.count, resets.first))) {
     result.kind = InsertResult::Kind::kResetsKept;
+    return result;
+  }
+  // The lock is taken once the question is answered, so that no other Padloom waits on a box.
+  MovieWriter::Command command(movie.writer(), StepName(range));
+  if (command.error() != 0) {
+    result.kind = command.error() == io::kPermissionDenied ? InsertResult::Kind::kLocked
+                                                           : InsertResult::Kind::kReadFailed;
+    result.error = command.error();
     return result;
   }
   inserter.KeepResets(resets.count > 0);
