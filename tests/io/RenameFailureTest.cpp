@@ -19,17 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Everything below `folder`: each file with its bytes, each folder as itself (no bytes).
-std::map<std::string, Bytes> TreeOf(const fs::path& folder) {
-  std::map<std::string, Bytes> tree;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    const std::string name = fs::relative(entry.path(), folder).string();
-    tree[entry.is_directory() ? name + "/" : name] =
-        entry.is_directory() ? Bytes{} : ReadFileBytes(entry.path().string());
-  }
-  return tree;
-}
-
 struct RenameCase {
   const char* name;
   const char* from;  // in the temporary folder
