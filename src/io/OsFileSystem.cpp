@@ -10,6 +10,8 @@
 #include <limits>
 #include <system_error>
 
+#include "io/Retried.h"
+
 #ifdef _WIN32
 #include <io.h>
 #include <sys/locking.h>
@@ -25,16 +27,6 @@
 
 namespace padloom::io {
 namespace {
-
-// Runs `call` until the system stops interrupting it; its result, with -1 meaning failure (errno).
-template <typename Call>
-auto Retried(Call call) {
-  auto result = call();
-  while (result < 0 && errno == EINTR) {
-    result = call();
-  }
-  return result;
-}
 
 constexpr std::uint64_t kLargestOffset = static_cast<std::uint64_t>(INT64_MAX);
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <span>
 #include <sstream>
 #include <string>
@@ -106,6 +109,40 @@ TEST(CliDump, RangesAreClippedToTheMovieAndChunksJoinWithoutAGap) {
           << "the resets on each side of the first chunk's end";
     }
   }
+}
+
+// The largest frame numbers a command line can name: the dump ends with the movie's last frame at
+// once, as a loop over the range asked would not.
+TEST(CliDump, RangesReachingTheLargestFrameEndWithTheMovie) {
+  TempDir dir;
+  const Bytes movie = SmvBuilder().FrameCount(10).Build();
+  const std::string path = dir.File("ten.smv");
+  WriteFileBytes(path, movie);
+  const std::string largest = std::to_string(std::numeric_limits<std::int64_t>::max());
+  const struct {
+    std::vector<std::string> args;
+    std::int64_t first;
+    std::int64_t last;  // below first: no line
+  } rows[] = {
+      {{"dump", path, "--to", largest}, 0, 10},
+      {{"dump", path, "--from", "10", "--to", largest}, 10, 10},
+      {{"dump", path, "--from", "11"}, 1, 0},  // just past the end
+      {{"dump", path, "--from", "11", "--to", largest}, 1, 0},
+      {{"dump", path, "--from", largest}, 1, 0},
+      {{"dump", path, "--from", largest, "--to", largest}, 1, 0},
+  };
+  for (const auto& row : rows) {
+    std::string line;
+    for (std::size_t at = 2; at < row.args.size(); ++at) {
+      line += " " + row.args[at];
+    }
+    SCOPED_TRACE("dump" + line);
+    const ProcessResult run = RunCli(row.args, dir, std::chrono::seconds(5));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, row.last < row.first ? "" : LinesOf(movie, row.first, row.last));
+  }
+  EXPECT_TRUE(ReadFileBytes(path) == movie) << "a dump writes nothing";
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/TempDir.h"
@@ -37,8 +41,10 @@ inline std::vector<char*> ArgvOf(std::vector<std::string>& words) {
 }
 
 // Runs the built padloom-cli with `args`, standard input empty and both outputs caught in files
-// of `scratch`, and waits for it.
-inline ProcessResult RunCli(const std::vector<std::string>& args, const TempDir& scratch) {
+// of `scratch`, and waits for it; with a `limit`, no longer than that: a run still going then is
+// killed (status 128 + SIGKILL), so that a program that never ends fails its test.
+inline ProcessResult RunCli(const std::vector<std::string>& args, const TempDir& scratch,
+                            std::optional<std::chrono::milliseconds> limit = std::nullopt) {
   const std::string out_path = scratch.File("cli-stdout");
   const std::string err_path = scratch.File("cli-stderr");
   std::vector<std::string> words{PADLOOM_CLI_PROGRAM};
@@ -61,7 +67,21 @@ inline ProcessResult RunCli(const std::vector<std::string>& args, const TempDir&
     return result;
   }
   int wait_status = 0;
-  while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
+  if (limit) {
+    const auto deadline = std::chrono::steady_clock::now() + *limit;
+    pid_t ended = 0;
+    while ((ended = waitpid(pid, &wait_status, WNOHANG)) == 0 || (ended < 0 && errno == EINTR)) {
+      if (std::chrono::steady_clock::now() >= deadline) {
+        kill(pid, SIGKILL);
+        while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
+        }
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  } else {
+    while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
+    }
   }
   result.status = WIFEXITED(wait_status)
                       ? WEXITSTATUS(wait_status)

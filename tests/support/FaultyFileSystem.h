@@ -74,6 +74,9 @@ class FaultyFileSystem final : public io::FileSystem {
   void LogWrites() { m_log_writes = true; }
   const std::vector<LoggedWrite>& writes() const { return m_writes; }
 
+  // The folder of the last SyncFolder asked of this system, failed or not; none before the first.
+  const std::optional<std::string>& last_synced_folder() const { return m_synced_folder; }
+
   // How many calls of kind `op` have been asked of this system in all.
   int Count(FsOp op) const {
     const auto it = m_counts.find(op);
@@ -182,6 +185,7 @@ class FaultyFileSystem final : public io::FileSystem {
     return m_inner.Rename(from, to);
   }
   int SyncFolder(const std::string& path) override {
+    m_synced_folder = path;
     if (const int error = Check(FsOp::kSyncFolder); error != 0) {
       return error;
     }
@@ -307,6 +311,7 @@ class FaultyFileSystem final : public io::FileSystem {
   std::map<void*, std::uint64_t> m_mapped;  // the offset of each mapping's start
   bool m_log_writes = false;
   std::vector<LoggedWrite> m_writes;
+  std::optional<std::string> m_synced_folder;
 };
 
 }  // namespace padloom::testing

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -51,6 +52,18 @@ inline std::set<std::string> NamesIn(const std::filesystem::path& folder) {
 inline Bytes ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Everything below `folder`, by path relative to it: each file with its bytes, each folder (its
+// path ending in "/") with none.
+inline std::map<std::string, Bytes> TreeOf(const std::filesystem::path& folder) {
+  std::map<std::string, Bytes> tree;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string name = std::filesystem::relative(entry.path(), folder).string();
+    tree[entry.is_directory() ? name + "/" : name] =
+        entry.is_directory() ? Bytes{} : ReadFileBytes(entry.path().string());
+  }
+  return tree;
 }
 
 // Writes `bytes` as the whole content of `path`.

@@ -97,6 +97,36 @@ TEST(VisibleRowsTest, TheEndOfTheMovieClipsTheView) {
   EXPECT_EQ(FramesOf(view), Frames(0, 2));
 }
 
+// The frames on either side of the view lie in the movie, so only the view can say they are not
+// in it.
+TEST(VisibleRowsTest, FindGivesTheRowsInViewAndNoneJustOutside) {
+  MemoryMovie movie = MemoryMovie::Counting(100);
+  VisibleRows view(InputReader(LayoutFor(1, 99, kOnePad), movie.Reader()));
+  ASSERT_EQ(view.Show(10, 5), 0);
+  ASSERT_EQ(view.rows().size(), 5u);
+  const struct {
+    std::int64_t frame;
+    int row;  // the index in rows(); -1: not in view
+  } rows[] = {
+      {9, -1},   // just before the view
+      {10, 0},   // the top
+      {12, 2},   // inside
+      {14, 4},   // the last row in view
+      {15, -1},  // just past the view
+      {0, -1},   // the movie's first frame
+      {99, -1},  // and its last
+  };
+  for (const auto& row : rows) {
+    const InputRow* found = view.Find(row.frame);
+    if (row.row < 0) {
+      EXPECT_EQ(found, nullptr) << "frame " << row.frame;
+    } else {
+      ASSERT_EQ(found, &view.rows()[static_cast<std::size_t>(row.row)]) << "frame " << row.frame;
+      EXPECT_EQ(found->frame, row.frame);
+    }
+  }
+}
+
 TEST(VisibleRowsTest, ReloadShowsWhatTheFileHoldsNow) {
   MemoryMovie movie = MemoryMovie::Counting(100);
   VisibleRows view(InputReader(LayoutFor(1, 99, kOnePad), movie.Reader()));
