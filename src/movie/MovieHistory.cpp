@@ -102,6 +102,7 @@ void MovieHistory::BeginStep(const std::string& name) {
   step.name = name;
   step.controller_offset = m_movie.layout().ControllerOffset;
   step.controller_count = m_movie.layout().ControllerCount;
+  step.players = m_movie.layout().players;
   m_open = std::move(step);
 }
 
@@ -290,8 +291,10 @@ void MovieHistory::Replay(Direction direction) {
 
 MovieHistory::Check MovieHistory::CheckStep(const Step& step) {
   Check check;
+  // The same number of players is not enough: with others, each slot is another player's word.
   if (step.controller_offset != m_movie.layout().ControllerOffset ||
-      step.controller_count != m_movie.layout().ControllerCount) {
+      step.controller_count != m_movie.layout().ControllerCount ||
+      step.players != m_movie.layout().players) {
     check.layout = true;
     return check;
   }

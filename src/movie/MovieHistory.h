@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/Prompts.h"
+#include "grid/PlayerSet.h"
 #include "movie/FrameFields.h"
 #include "movie/HistoryTexts.h"
 #include "movie/Movie.h"
@@ -74,6 +75,7 @@ class MovieHistory final : public WriteRecorder {
     // The layout of the movie's input when the step was written.
     std::int64_t controller_offset = 0;
     std::int64_t controller_count = 0;
+    PlayerSet players{};  // whose words the slots hold
     std::vector<Record> records;
     // The controller data the step's writes covered, changed or not: [data_begin, data_end).
     std::int64_t data_begin = 0;

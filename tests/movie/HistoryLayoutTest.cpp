@@ -47,7 +47,9 @@ TEST_P(HistoryLayoutTest, UndoRefusesAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(MaskChanged, HistoryLayoutTest,
                          ::testing::Values(MaskCase{"Player2Gone", 0x01},
-                                           MaskCase{"Player1Gone", 0x02}),
+                                           MaskCase{"Player1Gone", 0x02},
+                                           MaskCase{"Player2ForPlayer3", 0x05},
+                                           MaskCase{"Players2And3", 0x06}),
                          [](const ::testing::TestParamInfo<MaskCase>& info) {
                            return info.param.name;
                          });
