@@ -139,7 +139,11 @@ OpenOutcome ChooserModel::OpenExisting() {
   if (const int error = m_channels.Close(FileNumber); error != 0) {
     return Report(error);
   }
-  return OpenReadWrite();
+  // A file gone since it was opened for reading is not made again, empty.
+  if (const int error = m_channels.OpenExisting(FileNumber, strFileName); error != 0) {
+    return Report(error);
+  }
+  return Hide();
 }
 
 OpenOutcome ChooserModel::OpenForSaving() {
