@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "io/FileSystem.h"
 
@@ -43,6 +44,19 @@ class ForwardingFileSystem : public io::FileSystem {
   }
   int SyncFolder(const std::string& path) override { return m_inner.SyncFolder(path); }
   bool FolderExists(const std::string& path) override { return m_inner.FolderExists(path); }
+
+  int KindAt(const std::string& path, io::FileKind* kind) override {
+    return m_inner.KindAt(path, kind);
+  }
+  int ListFolder(const std::string& path, std::vector<std::string>* names) override {
+    return m_inner.ListFolder(path, names);
+  }
+  int OpenUnnamed(const std::string& path, io::Handle* handle) override {
+    return m_inner.OpenUnnamed(path, handle);
+  }
+  int LinkUnnamed(io::Handle handle, const std::string& path) override {
+    return m_inner.LinkUnnamed(handle, path);
+  }
 
  private:
   io::FileSystem& m_inner;

@@ -24,6 +24,11 @@ class OsFileSystem final : public FileSystem {
   int Rename(const std::string& from, const std::string& to) override;
   int SyncFolder(const std::string& path) override;
   bool FolderExists(const std::string& path) override;
+
+  int KindAt(const std::string& path, FileKind* kind) override;
+  int ListFolder(const std::string& path, std::vector<std::string>* names) override;
+  int OpenUnnamed(const std::string& path, Handle* handle) override;
+  int LinkUnnamed(Handle handle, const std::string& path) override;
 };
 
 }  // namespace padloom::io

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,6 +27,10 @@ enum class FsOp {
   kRemove,
   kRename,
   kSyncFolder,
+  // For writing a file whole beside its name; an unnamed file's open is a kOpen.
+  kKind,
+  kList,
+  kLink,
 };
 
 // Wraps the real file system at its system calls, below every cache, and makes chosen calls fail
@@ -59,6 +64,8 @@ class FaultyFileSystem final : public io::FileSystem {
     m_limit.reset();
     m_short.reset();
     m_refused_writing = 0;
+    m_refused_unnamed = 0;
+    m_hold.reset();
   }
   // One write that reached the inner system: where, and the bytes it wrote.
   struct LoggedWrite {
@@ -99,6 +106,7 @@ class FaultyFileSystem final : public io::FileSystem {
     if (const int error = Check(FsOp::kWrite); error != 0) {
       return error;
     }
+    Hold();
     std::size_t allowed = Allowed(offset, size);
     if (const int error = Shorten(&allowed); error != 0) {
       return error;
@@ -119,6 +127,7 @@ class FaultyFileSystem final : public io::FileSystem {
     if (const int error = Check(FsOp::kCopy); error != 0) {
       return error;
     }
+    Hold();
     std::size_t allowed = Allowed(to_offset, size);
     if (const int error = Shorten(&allowed); error != 0) {
       return error;
@@ -178,7 +187,59 @@ class FaultyFileSystem final : public io::FileSystem {
   }
   bool FolderExists(const std::string& path) override { return m_inner.FolderExists(path); }
 
+  // For writing a file whole beside its name.
+  // From now on every unnamed file is refused with `os_error` (EOPNOTSUPP: a file system that has
+  // none, EISDIR: a kernel that has none), as the system itself refuses it.
+  void RefuseUnnamedFiles(int os_error) { m_refused_unnamed = os_error; }
+  // The `nth` write (or copy) from now on first calls `hold`, which may keep the process there, as
+  // a slow disk does, while another process looks at the files or kills it.
+  void HoldNthWrite(int nth, std::function<void()> hold) {
+    m_hold = HoldAt{nth, std::move(hold)};
+    m_holds_seen = 0;
+  }
+  int KindAt(const std::string& path, io::FileKind* kind) override {
+    if (const int error = Check(FsOp::kKind); error != 0) {
+      return error;
+    }
+    return m_inner.KindAt(path, kind);
+  }
+  int ListFolder(const std::string& path, std::vector<std::string>* names) override {
+    if (const int error = Check(FsOp::kList); error != 0) {
+      return error;
+    }
+    return m_inner.ListFolder(path, names);
+  }
+  int OpenUnnamed(const std::string& path, io::Handle* handle) override {
+    if (const int error = Check(FsOp::kOpen); error != 0) {
+      return error;
+    }
+    if (m_refused_unnamed != 0) {
+      return m_refused_unnamed;
+    }
+    if (m_refused_writing != 0) {
+      return m_refused_writing;
+    }
+    return m_inner.OpenUnnamed(path, handle);
+  }
+  int LinkUnnamed(io::Handle handle, const std::string& path) override {
+    if (const int error = Check(FsOp::kLink); error != 0) {
+      return error;
+    }
+    return m_inner.LinkUnnamed(handle, path);
+  }
+
  private:
+  struct HoldAt {
+    int nth;
+    std::function<void()> hold;
+  };
+
+  void Hold() {
+    if (m_hold && ++m_holds_seen == m_hold->nth) {
+      m_hold->hold();
+    }
+  }
+
   struct Fault {
     FsOp op;
     int nth;
@@ -240,6 +301,9 @@ class FaultyFileSystem final : public io::FileSystem {
   int m_writes_seen = 0;
   int m_seen = 0;
   int m_refused_writing = 0;
+  int m_refused_unnamed = 0;
+  std::optional<HoldAt> m_hold;
+  int m_holds_seen = 0;
   std::map<FsOp, int> m_counts;
   bool m_log_writes = false;
   std::vector<LoggedWrite> m_writes;
