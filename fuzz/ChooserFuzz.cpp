@@ -391,9 +391,22 @@ class ChooserRun {
     // What a save over `leaf` may have done besides: cleared the hidden files that earlier saves
     // of it left, but left none of its own.
     const auto same_but_cleared = [&](const FolderImage& now, const FolderImage& then) {
-      const FolderImage kept = WithoutHiddenNamesOf(now, leaf);
-      return kept == WithoutHiddenNamesOf(then, leaf) && kept.files.size() == now.files.size() &&
-             kept.others.size() == now.others.size();
+      if (WithoutHiddenNamesOf(now, leaf) != WithoutHiddenNamesOf(then, leaf)) {
+        return false;
+      }
+      for (const auto& [file, bytes] : now.files) {
+        const auto earlier = then.files.find(file);
+        if (IsHiddenNameOf(file, leaf) &&
+            (earlier == then.files.end() || earlier->second != bytes)) {
+          return false;
+        }
+      }
+      for (const std::string& other : now.others) {
+        if (IsHiddenNameOf(other, leaf) && then.others.count(other) == 0) {
+          return false;
+        }
+      }
+      return true;
     };
     const int channel = m_model.FileNumber;
     if (outcome == chooser::OpenOutcome::kStay) {
