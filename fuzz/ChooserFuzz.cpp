@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +70,21 @@ class GuardedFileSystem final : public ForwardingFileSystem {
   bool FolderExists(const std::string& path) override {
     return Allowed(path + "/x") && ForwardingFileSystem::FolderExists(path);
   }
+  int KindAt(const std::string& path, io::FileKind* kind) override {
+    return Allowed(path) ? ForwardingFileSystem::KindAt(path, kind) : EACCES;
+  }
+  int ListFolder(const std::string& path, std::vector<std::string>* names) override {
+    return Allowed(path + "/x") ? ForwardingFileSystem::ListFolder(path, names) : EACCES;
+  }
+  // An unnamed file is kept as its folder with a slash at the end.
+  int OpenUnnamed(const std::string& path, io::Handle* handle) override {
+    touched.push_back(path + "/");
+    return Allowed(path + "/x") ? ForwardingFileSystem::OpenUnnamed(path, handle) : EACCES;
+  }
+  int LinkUnnamed(io::Handle handle, const std::string& path) override {
+    touched.push_back(path);
+    return Allowed(path) ? ForwardingFileSystem::LinkUnnamed(handle, path) : EACCES;
+  }
 
  private:
   bool Allowed(const std::string& path) const { return Inside(path, m_sandbox); }
@@ -116,6 +132,21 @@ std::optional<std::string> StorableName(Script& script) {
     return std::nullopt;
   }
   return name;
+}
+
+// True when `name` is one of the hidden names ".LEAF.padloom-N" under which a file that is to
+// replace `leaf` is written, or that such a file left when it was stopped.
+bool IsHiddenNameOf(const std::string& name, const std::string& leaf) {
+  const std::string stem = "." + leaf + ".padloom-";
+  return name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
+         name.find_first_not_of("0123456789", stem.size()) == std::string::npos;
+}
+
+// `image` without the hidden names of `leaf`: a save over `leaf` may clear them away.
+FolderImage WithoutHiddenNamesOf(FolderImage image, const std::string& leaf) {
+  std::erase_if(image.files, [&](const auto& file) { return IsHiddenNameOf(file.first, leaf); });
+  std::erase_if(image.others, [&](const auto& other) { return IsHiddenNameOf(other, leaf); });
+  return image;
 }
 
 // True when `text` ends with `ending`, ASCII letters compared without regard to case.
@@ -322,6 +353,8 @@ class ChooserRun {
       expected += m_request.default_extension;
     }
     const bool typed_path = name.find('/') != std::string::npos;
+    const std::string expected_folder = fs::path(expected).parent_path().string();
+    const std::string expected_leaf = fs::path(expected).filename().string();
     const FolderImage before = ImageOf(folder);
     struct stat info {};
     const bool existed = !folder.empty() && ::lstat(expected.c_str(), &info) == 0;
@@ -344,16 +377,45 @@ class ChooserRun {
       Require(outcome == chooser::OpenOutcome::kStay, "without a listed folder nothing opens");
     }
     for (const std::string& path : m_files.touched) {
-      Require(typed_path || path == expected,
-              "Open touches no file but the one named in the listed folder");
+      const bool replacing_file =
+          save && (path == expected_folder + "/" ||
+                   (fs::path(path).parent_path().string() == expected_folder &&
+                    IsHiddenNameOf(fs::path(path).filename().string(), expected_leaf)));
+      Require(typed_path || path == expected || replacing_file,
+              "Open touches no file but the one named in the listed folder and the new file "
+              "that is to replace it");
     }
+    const std::string leaf = folder.empty()
+                                 ? std::string()
+                                 : expected.substr(folder.size() + (folder.back() == '/' ? 0 : 1));
+    // What a save over `leaf` may have done besides: cleared the hidden files that earlier saves
+    // of it left, but left none of its own.
+    const auto same_but_cleared = [&](const FolderImage& now, const FolderImage& then) {
+      if (WithoutHiddenNamesOf(now, leaf) != WithoutHiddenNamesOf(then, leaf)) {
+        return false;
+      }
+      for (const auto& [file, bytes] : now.files) {
+        const auto earlier = then.files.find(file);
+        if (IsHiddenNameOf(file, leaf) &&
+            (earlier == then.files.end() || earlier->second != bytes)) {
+          return false;
+        }
+      }
+      for (const std::string& other : now.others) {
+        if (IsHiddenNameOf(other, leaf) && then.others.count(other) == 0) {
+          return false;
+        }
+      }
+      return true;
+    };
     const int channel = m_model.FileNumber;
     if (outcome == chooser::OpenOutcome::kStay) {
       Require(m_model.strFileName.empty(), "a failed Open leaves no file name");
       Require(!m_channels.IsOpen(channel), "a failed Open leaves nothing open");
       Require(m_prompts.Tells() > 0 || m_prompts.Refusals() > 0, "a failed Open is told");
       if (!typed_path) {
-        Require(after == before, "a failed Open changes nothing in the folder");
+        Require(save ? same_but_cleared(after, before) : after == before,
+                "a failed Open changes nothing in the folder");
       }
       return;
     }
@@ -367,24 +429,60 @@ class ChooserRun {
       Require(m_channels.Write8(channel, 1, 0) == io::kBadFileMode,
               "a file asked for reading only cannot be written");
     }
+    const bool replacing = save && existed;
     io::FileIdentity open_file;
     io::FileIdentity named_file;
     Require(m_channels.IdentityOf(channel, &open_file) == 0 &&
-                m_channels.IdentityAt(expected, &named_file) == 0 && open_file == named_file,
-            "the open file is the file of that name");
+                m_channels.IdentityAt(expected, &named_file) == 0 &&
+                (open_file == named_file) != replacing,
+            "the open file is the file of that name, or a new one that is to replace it");
+    std::uint64_t size = 1;
+    Require(!save || (m_channels.SizeOf(channel, &size) == 0 && size == 0),
+            "save mode hands over an empty file");
     if (!typed_path) {
-      const std::string leaf = expected.substr(folder.size() + (folder.back() == '/' ? 0 : 1));
       if (!save) {
         Require(was_file && after == before, "open mode opens an existing file and writes none");
       } else {
         Require(existed == m_prompts.Asked(chooser::kOverwriteTitle),
                 "save mode asks exactly when the file exists");
         FolderImage want = before;
-        want.files[leaf] = {};
-        Require(after == want, "save mode hands over an empty file and leaves the others");
+        if (!existed) {
+          want.files[leaf] = {};
+        }
+        // Where the system has no unnamed files, the new one waits under a hidden name.
+        FolderImage seen = after;
+        std::size_t waiting = 0;
+        for (auto it = seen.files.begin(); it != seen.files.end();) {
+          const bool own_new = replacing && IsHiddenNameOf(it->first, leaf) && it->second.empty() &&
+                               before.files.count(it->first) == 0;
+          waiting += own_new ? 1 : 0;
+          it = own_new ? seen.files.erase(it) : std::next(it);
+        }
+        Require(waiting <= 1 && same_but_cleared(seen, want),
+                "save mode leaves an earlier file whole until the new one is committed, and the "
+                "others as they were");
       }
     }
+    if (save && m_script.Bool()) {
+      const std::string text = m_script.Text(20);
+      const Bytes content(text.begin(), text.end());
+      Require(m_channels.WriteSpan(channel, 1, content) == 0, "the chosen file can be written");
+      Require(lease.Commit() == 0 && !m_channels.IsOpen(channel),
+              "the lease commits the chosen file");
+      if (!typed_path) {
+        FolderImage want = before;
+        want.files[leaf] = content;
+        const FolderImage committed = ImageOf(folder);
+        Require(same_but_cleared(committed, want),
+                "a committed save holds its bytes under its name, and nothing else is new");
+      }
+      return;
+    }
     Require(lease.Close() == 0 && !m_channels.IsOpen(channel), "the lease closes the chosen file");
+    if (!typed_path && replacing) {
+      Require(same_but_cleared(ImageOf(folder), before),
+              "a save over a file that is not committed leaves the folder as it was");
+    }
   }
 
   Script& m_script;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "io/FileSystem.h"
 
@@ -50,6 +51,19 @@ class ForwardingFileSystem : public io::FileSystem {
   int Unmap(void* address, std::size_t size) override { return m_inner.Unmap(address, size); }
   int Lock(io::Handle handle) override { return m_inner.Lock(handle); }
   int Unlock(io::Handle handle) override { return m_inner.Unlock(handle); }
+
+  int KindAt(const std::string& path, io::FileKind* kind) override {
+    return m_inner.KindAt(path, kind);
+  }
+  int ListFolder(const std::string& path, std::vector<std::string>* names) override {
+    return m_inner.ListFolder(path, names);
+  }
+  int OpenUnnamed(const std::string& path, io::Handle* handle) override {
+    return m_inner.OpenUnnamed(path, handle);
+  }
+  int LinkUnnamed(io::Handle handle, const std::string& path) override {
+    return m_inner.LinkUnnamed(handle, path);
+  }
 
  private:
   io::FileSystem& m_inner;

@@ -119,6 +119,14 @@ bool IsTemporaryName(const std::string& name) {
   return name.size() > 1 && name[0] == '.' && name.find(".padloom-") != std::string::npos;
 }
 
+// True when `name` is a hidden name ".LEAF.padloom-N" of a copy named `leaf`: one that a Convert
+// of that name clears away when an earlier one was stopped before it could.
+bool IsHiddenNameOf(const std::string& name, const std::string& leaf) {
+  const std::string stem = "." + leaf + ".padloom-";
+  return name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
+         name.find_first_not_of("0123456789", stem.size()) == std::string::npos;
+}
+
 class MovieRun {
  public:
   MovieRun(Script& script, Workspace& workspace)
@@ -682,7 +690,11 @@ class MovieRun {
       Require(old != before.files.end(), "Controllers leaves no file but the finished copy");
       Require(old->second == bytes, "Controllers changes no file but the copy's");
     }
-    Require(after.files.size() >= before.files.size(), "Controllers removes no file");
+    for (const auto& [name, bytes] : before.files) {
+      Require(after.files.count(name) == 1 ||
+                  (runner.attempted && !copy_name.empty() && IsHiddenNameOf(name, copy_name)),
+              "Controllers removes no file but what an earlier Convert of the copy's name left");
+    }
     if (!runner.ran) {
       return;
     }

@@ -1,12 +1,14 @@
 #include "chooser/ChooserModel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "chooser/ChooserPaths.h"
 #include "chooser/ChooserTexts.h"
 #include "chooser/PatternMatch.h"
 #include "common/AsciiCase.h"
 #include "io/FileError.h"
+#include "io/FileReplacement.h"
 
 namespace padloom::chooser {
 namespace {
@@ -160,11 +162,14 @@ OpenOutcome ChooserModel::OpenForSaving() {
     strFileName.clear();
     return OpenOutcome::kStay;
   }
-  // The new file starts empty, whatever the old one held; a refused open leaves the old one.
-  if (const int error = m_channels.CreateEmpty(FileNumber, strFileName); error != 0) {
+  // The new file is written beside the name and takes it only when the command commits the lease:
+  // the old file stays whole until then, and a link of that name is replaced, not written through.
+  io::FileReplacement replacement(m_channels, FileNumber, strFileName);
+  if (const int error = replacement.Begin(); error != 0) {
     return Report(error);
   }
-  return Hide();
+  m_chosen = io::FileLease(m_channels, std::move(replacement));
+  return OpenOutcome::kHide;
 }
 
 OpenOutcome ChooserModel::OpenReadWrite() {

@@ -81,7 +81,8 @@ class ChooserModel {
   // in open or save mode (in open mode with the access asked for, in save mode for reading and
   // writing), and reports a failure; after kStay strFileName is empty and no file is open on
   // FileNumber. Without a listed folder (the current one could not be told) it reports "Path not
-  // found".
+  // found". Saving over an existing file opens a new, empty file that takes strFileName when the
+  // lease is committed; until then the existing file is left whole.
   OpenOutcome Open();
   // The file that the last successful Open opened, handed over once; an empty lease otherwise.
   // A file not taken is closed with the model.

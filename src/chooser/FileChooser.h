@@ -11,7 +11,7 @@ namespace padloom {
 enum class ChooserMode {
   kOpen,  // the file must exist; nothing is ever created
   kSave,  // the default extension is appended when missing, an existing file is replaced only
-          // after a question, a new one is created
+          // after a question (and only when the lease is committed), a new one is created
 };
 
 // How open mode hands the chosen file over.

@@ -1,8 +1,8 @@
-#include <filesystem>
+#include <algorithm>
 #include <limits>
 #include <optional>
-#include <set>
-#include <system_error>
+#include <string>
+#include <vector>
 
 #include "chooser/ChooserTexts.h"
 #include "cli/CliArguments.h"
@@ -14,8 +14,8 @@
 #include "movie/FrameInsertion.h"
 #include "movie/Insert.h"
 #include "movie/MovieTexts.h"
-#include "pattern/GlyphName.h"
-#include "pattern/PatFormat.h"
+#include "pattern/PatternTexts.h"
+#include "pattern/TextComposer.h"
 
 namespace padloom::cli {
 namespace {
@@ -24,23 +24,17 @@ namespace texts = movie_texts;
 
 constexpr std::int64_t kBeyondEveryMovie = std::numeric_limits<std::int64_t>::max();
 
-// Says which characters of the text will draw nothing because the composer finds no glyph file
-// for them (and leaves an empty one); the window says nothing, but a script cannot see it.
-void WarnMissingGlyphs(CliContext& context, const Request& request) {
-  std::set<std::string> names;
-  for (const char c : request.text) {
-    names.insert(GlyphName(static_cast<unsigned char>(c)) + pat::kExtension);
-  }
-  const std::string installed = InstalledGlyphs();
-  for (const std::string& name : names) {
-    const std::filesystem::path file = std::filesystem::path(request.glyphs) / name;
-    std::error_code error;
-    if (!std::filesystem::exists(file, error) &&
-        (installed.empty() ||
-         !std::filesystem::exists(std::filesystem::path(installed) / name, error))) {
-      context.err << "padloom-cli: warning: no glyph file " << file.string()
-                  << "; it is created empty and draws nothing\n";
-    }
+// Says which characters of the text drew nothing because the composer found no glyph file for
+// them, and whether it left an empty one; the window says nothing, but a script cannot see it.
+void WarnMissingGlyphs(CliContext& context, std::vector<MissingGlyph> missing) {
+  std::sort(missing.begin(), missing.end(),
+            [](const MissingGlyph& a, const MissingGlyph& b) { return a.path < b.path; });
+  for (const MissingGlyph& glyph : missing) {
+    context.err << "padloom-cli: warning: no glyph file " << glyph.path << "; "
+                << (glyph.created()
+                        ? std::string(pattern_texts::kGlyphCreatedEmpty)
+                        : pattern_texts::GlyphNotCreated(chooser::OpenErrorText(glyph.error)))
+                << "\n";
   }
 }
 
@@ -58,9 +52,8 @@ void DrawPicture(CliContext& context, const Request& request) {
     editor.patterns.LoadFile(io::FileLease(editor.channels, channel, request.pattern));
     return;
   }
-  WarnMissingGlyphs(context, request);
   editor.composer.SetGlyphFolder(request.glyphs);
-  editor.composer.Compose(request.text);
+  WarnMissingGlyphs(context, editor.composer.Compose(request.text));
 }
 
 // False, with a message, when --players names a player the movie holds no controller for: its

@@ -24,6 +24,25 @@ struct Run {
   std::size_t end;
 };
 
+// What the system answers an unnamed file where it has none: no such flag (EINVAL, or EISDIR from a
+// kernel that opens the folder itself), a file system without them, or another system.
+bool HasNoUnnamedFiles(int os_error) {
+  if (os_error == EINVAL || os_error == EISDIR || os_error == ENOSYS) {
+    return true;
+  }
+#ifdef EOPNOTSUPP
+  if (os_error == EOPNOTSUPP) {
+    return true;
+  }
+#endif
+#ifdef ENOTSUP
+  if (os_error == ENOTSUP) {
+    return true;
+  }
+#endif
+  return false;
+}
+
 bool CannotCopyInside(int os_error) {
   return os_error == ENOSYS || os_error == EXDEV || os_error == EINVAL ||
 #ifdef EOPNOTSUPP
@@ -588,6 +607,53 @@ int FileChannels::Write16(int channel, std::int64_t position, std::uint16_t valu
 }
 int FileChannels::Write32(int channel, std::int64_t position, std::uint32_t value) {
   return WriteBytes(channel, position, 4, value);
+}
+
+int FileChannels::KindAt(const std::string& path, FileKind* kind) {
+  const int error = m_files.KindAt(path, kind);
+  return error == 0 ? kNoError : MapError(error, path);
+}
+
+int FileChannels::ListFolder(const std::string& path, std::vector<std::string>* names) {
+  const int error = m_files.ListFolder(path, names);
+  return error == 0 ? kNoError : FileErrorFromOs(error, m_files.FolderExists(path));
+}
+
+int FileChannels::CreateUnnamed(int channel, const std::string& beside, bool* refused) {
+  *refused = false;
+  if (channel < 1 || channel > kMaxChannel) {
+    return kBadFileNumber;
+  }
+  if (Find(channel) != nullptr) {
+    return kFileAlreadyOpen;
+  }
+  if (beside.empty()) {
+    return kFileNotFound;
+  }
+  const std::string folder = std::filesystem::path(beside).parent_path().string();
+  Handle handle = 0;
+  if (const int error = m_files.OpenUnnamed(folder, &handle); error != 0) {
+    *refused = HasNoUnnamedFiles(error);
+    return MapError(error, beside);
+  }
+  auto open = std::make_unique<Channel>();
+  open->handle = handle;
+  open->writable = true;
+  open->path = beside;
+  m_channels[static_cast<std::size_t>(channel)] = std::move(open);
+  return kNoError;
+}
+
+int FileChannels::LinkUnnamed(int channel, const std::string& path) {
+  Channel* open = Find(channel);
+  if (open == nullptr) {
+    return kBadFileNumber;
+  }
+  if (const int error = WriteBack(*open); error != 0) {
+    return error;
+  }
+  const int error = m_files.LinkUnnamed(open->handle, path);
+  return error == 0 ? kNoError : MapError(error, path);
 }
 
 }  // namespace padloom::io

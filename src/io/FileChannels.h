@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "io/FileSystem.h"
 
@@ -131,6 +132,19 @@ class FileChannels {
   // system where it can; kInputPastEnd when the source ends first.
   [[nodiscard]] int CopySpan(int from, std::int64_t from_position, int to, std::int64_t to_position,
                              std::uint64_t size);
+
+  // For writing a file whole beside its name (io/FileReplacement.h).
+  // What `path` names now, through symbolic links; kFileNotFound (or kPathNotFound) when nothing.
+  [[nodiscard]] int KindAt(const std::string& path, FileKind* kind);
+  // The names that folder `path` holds, in no order.
+  [[nodiscard]] int ListFolder(const std::string& path, std::vector<std::string>* names);
+  // Opens on `channel`, for reading and writing, a new empty file without a name in the folder of
+  // `beside` (whose name the channel's errors are told by). When the system has no such files there
+  // `*refused` becomes true and the channel stays closed.
+  [[nodiscard]] int CreateUnnamed(int channel, const std::string& beside, bool* refused);
+  // Writes back what the channel holds and gives its unnamed file the name `path`;
+  // kFileAlreadyExists when the name is taken.
+  [[nodiscard]] int LinkUnnamed(int channel, const std::string& path);
 
  private:
   struct Channel;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace padloom::io {
 
@@ -24,6 +25,13 @@ struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// What a path names, as far as replacing it goes.
+enum class FileKind {
+  kRegular,  // a file of bytes
+  kFolder,
+  kOther,  // a device, a named pipe or a socket
 };
 
 // The operating system's files, one call per system call: no cache, nothing held back. Every call
@@ -78,6 +86,19 @@ class FileSystem {
   virtual int Lock(Handle handle) = 0;
   // Releases the writer's lock.
   virtual int Unlock(Handle handle) = 0;
+
+  // For writing a file whole beside its name (io/FileReplacement.h).
+  // What `path` names now, through symbolic links; ENOENT when nothing (a dangling link too).
+  virtual int KindAt(const std::string& path, FileKind* kind) = 0;
+  // The names that folder `path` holds, "." and ".." left out, in no order.
+  virtual int ListFolder(const std::string& path, std::vector<std::string>* names) = 0;
+  // Opens a new, empty file without a name in folder `path` for reading and writing; closed without
+  // a name, it is gone. EOPNOTSUPP, EISDIR, EINVAL or ENOSYS where the system or the folder's file
+  // system has no such files.
+  virtual int OpenUnnamed(const std::string& path, Handle* handle) = 0;
+  // Gives the unnamed file open on `handle` the name `path`; EEXIST when the name is taken, which
+  // is never replaced.
+  virtual int LinkUnnamed(Handle handle, const std::string& path) = 0;
 };
 
 }  // namespace padloom::io

@@ -18,11 +18,16 @@
 #else
 #include <sys/file.h>
 #include <sys/mman.h>
+
+#include <dirent.h>
 #include <unistd.h>
 #endif
 
 #ifndef S_ISDIR
 #define S_ISDIR(mode) (((mode)&S_IFMT) == S_IFDIR)
+#endif
+#ifndef S_ISREG
+#define S_ISREG(mode) (((mode)&S_IFMT) == S_IFREG)
 #endif
 
 namespace padloom::io {
@@ -384,5 +389,97 @@ int OsFileSystem::Unlock(Handle handle) {
 }
 
 #endif
+
+int OsFileSystem::KindAt(const std::string& path, FileKind* kind) {
+  if (NamesNoFile(path)) {
+    return ENOENT;
+  }
+  Stat info{};
+  if (StatAt(path, &info) != 0) {
+    return errno;
+  }
+  *kind = S_ISREG(info.st_mode)   ? FileKind::kRegular
+          : S_ISDIR(info.st_mode) ? FileKind::kFolder
+                                  : FileKind::kOther;
+  return 0;
+}
+
+int OsFileSystem::ListFolder(const std::string& path, std::vector<std::string>* names) {
+  names->clear();
+  if (NamesNoFile(path)) {
+    return ENOENT;
+  }
+  const std::string folder = path.empty() ? "." : path;
+#ifdef _WIN32
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    names->push_back(it->path().filename().string());
+  }
+  return error ? (error.default_error_condition().value() != 0
+                      ? error.default_error_condition().value()
+                      : EIO)
+               : 0;
+#else
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) {
+    return errno;
+  }
+  int error = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(listing);
+    if (entry == nullptr) {
+      error = errno;
+      break;
+    }
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") {
+      names->push_back(name);
+    }
+  }
+  ::closedir(listing);
+  return error;
+#endif
+}
+
+int OsFileSystem::OpenUnnamed(const std::string& path, Handle* handle) {
+  if (NamesNoFile(path)) {
+    return ENOENT;
+  }
+#if defined(__linux__) && defined(O_TMPFILE)
+  const std::string folder = path.empty() ? "." : path;
+  const int fd = Retried([&] { return ::open(folder.c_str(), O_TMPFILE | O_RDWR, 0666); });
+  if (fd < 0) {
+    return errno;
+  }
+  *handle = fd;
+  return 0;
+#else
+  static_cast<void>(handle);
+  return ENOSYS;
+#endif
+}
+
+int OsFileSystem::LinkUnnamed(Handle handle, const std::string& path) {
+  if (NamesNoFile(path)) {
+    return ENOENT;
+  }
+#if defined(__linux__) && defined(O_TMPFILE)
+  // The file's entry under /proc links it for any user; without /proc mounted, the handle itself
+  // does, which older kernels allow only with CAP_DAC_READ_SEARCH.
+  const std::string open_file = "/proc/self/fd/" + std::to_string(handle);
+  if (::linkat(AT_FDCWD, open_file.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    return 0;
+  }
+  if (errno != ENOENT) {
+    return errno;
+  }
+  return ::linkat(handle, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+#else
+  static_cast<void>(handle);
+  return ENOSYS;
+#endif
+}
 
 }  // namespace padloom::io

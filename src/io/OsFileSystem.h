@@ -29,6 +29,12 @@ class OsFileSystem final : public FileSystem {
   int Unmap(void* address, std::size_t size) override;
   int Lock(Handle handle) override;
   int Unlock(Handle handle) override;
+
+
+  int KindAt(const std::string& path, FileKind* kind) override;
+  int ListFolder(const std::string& path, std::vector<std::string>* names) override;
+  int OpenUnnamed(const std::string& path, Handle* handle) override;
+  int LinkUnnamed(Handle handle, const std::string& path) override;
 };
 
 }  // namespace padloom::io

@@ -31,11 +31,23 @@ inline std::string ResetCollision(std::int64_t frame) {
          " would become a console reset in the new file; the movie was not converted.";
 }
 
+// A Convert refused because the copy's name leads to something that is not a regular file.
+inline std::string TargetNotFile(const std::string& new_file_name) {
+  return new_file_name +
+         " is not a regular file (a folder, a device, a pipe or a socket); it was left as it "
+         "is and the movie was not converted.";
+}
+
 // What a failed Convert of the copy `new_file_name` tells, under the program's title.
 inline std::string FailureText(const ConversionOutcome& outcome, const std::string& new_file_name) {
-  return outcome.kind == ConversionOutcome::Kind::kResetCollision
-             ? ResetCollision(outcome.frame)
-             : kErrorOpeningFile + new_file_name;
+  switch (outcome.kind) {
+    case ConversionOutcome::Kind::kResetCollision:
+      return ResetCollision(outcome.frame);
+    case ConversionOutcome::Kind::kTargetNotFile:
+      return TargetNotFile(new_file_name);
+    default:
+      return kErrorOpeningFile + new_file_name;
+  }
 }
 
 inline constexpr const char* kOpenNewFileTitle = "Open new file now?";

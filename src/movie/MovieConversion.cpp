@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 
 #include "common/AsciiCase.h"
 #include "io/FileError.h"
-#include "io/FileLease.h"
+#include "io/FileReplacement.h"
 #include "movie/PortLayout.h"
 #include "movie/ResetScan.h"
 #include "movie/SmvFormat.h"
@@ -15,8 +14,6 @@ namespace padloom {
 namespace {
 
 constexpr const char* kMovieExtension = ".smv";
-// How many temporary names are tried before the folder is taken to refuse new files.
-constexpr int kTemporaryTries = 100;
 // The frames whose words are gathered in one go: at most 20 KiB of samples each way.
 constexpr std::size_t kGatherFrames = 2048;
 
@@ -132,49 +129,25 @@ ConversionOutcome Convert(const Movie& movie, const PlayerSet& kept, const std::
   return MovieConversion(movie.channels(), movie.channel(), movie.layout(), kept).WriteCopy(target);
 }
 
-int MovieConversion::CreateTemporary(const std::string& path, std::string* temporary) {
-  const std::filesystem::path target(path);
-  // Built by appending: GCC 12 warns, wrongly, about a prefix added with operator+.
-  std::string stem = ".";
-  stem += target.filename().string();
-  stem += ".padloom-";
-  int error = io::kFileAlreadyExists;
-  for (int attempt = 0; attempt < kTemporaryTries && error == io::kFileAlreadyExists; ++attempt) {
-    *temporary = (target.parent_path() / (stem + std::to_string(attempt))).string();
-    error = m_channels.CreateNew(kCopyChannel, *temporary);
-  }
-  return error;
-}
-
 ConversionOutcome MovieConversion::WriteCopy(const std::string& path) {
-  std::string temporary;
-  if (const int error = CreateTemporary(path, &temporary); error != 0) {
+  bool may_replace = false;
+  if (const int error = io::MayReplace(m_channels, path, &may_replace); error != 0) {
     return FileError(error);
   }
-  ConversionOutcome outcome;
-  {
-    io::FileLease copy(m_channels, kCopyChannel, temporary);
-    outcome = WriteContent();
-    if (outcome.ok()) {
-      if (const int error = m_channels.Sync(kCopyChannel); error != 0) {
-        outcome = FileError(error);
-      }
-    }
-    if (const int error = copy.Close(); error != 0 && outcome.ok()) {
-      outcome = FileError(error);
-    }
+  if (!may_replace) {
+    return {ConversionOutcome::Kind::kTargetNotFile, 0, 0};
   }
+  io::FileReplacement copy(m_channels, kCopyChannel, path);
+  if (const int error = copy.Begin(); error != 0) {
+    return FileError(error);
+  }
+  ConversionOutcome outcome = WriteContent();
   if (outcome.ok()) {
-    if (const int error = m_channels.Rename(temporary, path); error != 0) {
+    if (const int error = copy.Commit(); error != 0) {
       outcome = FileError(error);
     }
   }
-  if (!outcome.ok()) {
-    static_cast<void>(m_channels.Remove(temporary));
-    return outcome;
-  }
-  // The copy is whole under its name; a folder that cannot sync its names has still renamed it.
-  static_cast<void>(m_channels.SyncFolder(std::filesystem::path(path).parent_path().string()));
+  // Uncommitted, the copy is discarded as `copy` ends.
   return outcome;
 }
 

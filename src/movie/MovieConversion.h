@@ -29,6 +29,7 @@ struct ConversionOutcome {
     kWritten,         // the copy is complete and closed
     kFileError,       // a file operation failed with `error`
     kResetCollision,  // an ordinary sample of `frame` would have become a console reset
+    kTargetNotFile,   // the target is a folder, a device, a pipe or a socket; nothing was written
   };
   Kind kind = Kind::kWritten;
   int error = 0;
@@ -55,15 +56,15 @@ class MovieConversion {
   MovieConversion(io::FileChannels& channels, int source_channel, const MovieLayout& layout,
                   const PlayerSet& kept);
 
-  // Writes the copy under a temporary name beside `path`, makes it durable and only then gives it
-  // the name `path`, replacing a file of that name. On failure no file of the temporary name stays
-  // and an earlier file named `path` is left as it was.
+  // Writes the copy beside `path` (see io::FileReplacement), makes it durable and only then gives
+  // it the name `path`, replacing a regular file of that name; a name that leads to anything else
+  // is refused. On failure nothing new stays in the folder and an earlier file named `path` is left
+  // as it was.
   ConversionOutcome WriteCopy(const std::string& path);
 
  private:
   static constexpr auto kPatchedBytes = static_cast<std::size_t>(smv::kExtendedHeaderSize);
 
-  int CreateTemporary(const std::string& path, std::string* temporary);
   ConversionOutcome WriteContent();
   int PlanHeader();
   int CopyHeader();

@@ -35,11 +35,12 @@ void PatternCommands::ClickSave(FileChooser& chooser) {
   ChooserRequest request = PatternRequest(kSaveChannel, pattern_texts::kSaveCaption);
   request.mode = ChooserMode::kSave;
   request.default_extension = pat::kExtension;
-  const io::FileLease file = chooser.Choose(request);
+  io::FileLease file = chooser.Choose(request);
   if (!file) {
     return;
   }
-  if (!WritePattern(file.channel())) {
+  // A file that replaces another takes its name only once it is whole; a failed write drops it.
+  if (!WritePattern(file.channel()) || file.Commit() != io::kNoError) {
     m_prompts.Tell(pattern_texts::kIoTitle, pattern_texts::kWriteErrorText);
   }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The texts that the pattern commands show, letter for letter.
 namespace padloom::pattern_texts {
 
@@ -12,5 +14,12 @@ inline constexpr const char* kInvalidText = "File is not a valid PAT file";
 inline constexpr const char* kIoTitle = "File I/O Error";
 inline constexpr const char* kWriteErrorText = "Error writing to file";
 inline constexpr const char* kReadErrorText = "Error reading from file";
+
+// What became of a glyph file that Text found in no folder, said after its path: created empty,
+// or not created, with the text of the file error that kept it from being created.
+inline constexpr const char* kGlyphCreatedEmpty = "it is created empty and draws nothing";
+inline std::string GlyphNotCreated(const std::string& error_text) {
+  return "it could not be created there (" + error_text + ") and draws nothing";
+}
 
 }  // namespace padloom::pattern_texts

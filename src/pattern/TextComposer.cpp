@@ -1,5 +1,6 @@
 #include "pattern/TextComposer.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -28,14 +29,15 @@ TextComposer::TextComposer(PatternGrid& grid, io::FileChannels& channels, Prompt
       m_prompts(prompts),
       m_installed_glyphs(std::move(installed_glyphs)) {}
 
-void TextComposer::ClickText(TextInput& input) {
-  Compose(input.AskText());
+std::vector<MissingGlyph> TextComposer::ClickText(TextInput& input) {
+  return Compose(input.AskText());
 }
 
-void TextComposer::Compose(const std::string& text) {
+std::vector<MissingGlyph> TextComposer::Compose(const std::string& text) {
+  m_missing.clear();
   const std::string upper = ascii::Upper(text);
   if (upper.empty()) {
-    return;
+    return {};
   }
   m_grid.Reset();
   for (std::size_t i = upper.size(); i >= 1; --i) {
@@ -47,6 +49,7 @@ void TextComposer::Compose(const std::string& text) {
       }
     }
   }
+  return std::exchange(m_missing, {});
 }
 
 void TextComposer::DrawGlyph(unsigned char code) {
@@ -78,8 +81,15 @@ io::FileLease TextComposer::OpenGlyph(const std::string& file) {
   }
   // The empty file stands for the missing glyph in the current directory, where the user can
   // draw it; it draws nothing now. Where it cannot be created the character draws nothing either.
-  if (m_channels.CreateNew(io::kGlyphChannel, here_path) == io::kNoError) {
+  const int created = m_channels.CreateNew(io::kGlyphChannel, here_path);
+  if (created == io::kNoError) {
     m_channels.Close(io::kGlyphChannel);
+  }
+  // A character met again finds the file created the first time, or fails the same way.
+  const bool told = std::any_of(m_missing.begin(), m_missing.end(),
+                                [&](const MissingGlyph& glyph) { return glyph.path == here_path; });
+  if (!told) {
+    m_missing.push_back({here_path, created});
   }
   return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/Prompts.h"
 #include "grid/PatternGrid.h"
@@ -9,6 +10,13 @@
 #include "pattern/TextInput.h"
 
 namespace padloom {
+
+// A glyph file that Text found in no folder, and what became of it.
+struct MissingGlyph {
+  std::string path;  // where it was looked for first: the current directory or the glyph folder
+  int error = 0;     // 0 when it was created there empty, else the file error of the creation
+  bool created() const { return error == 0; }
+};
 
 // The Text command: draws up to four characters side by side from glyph files, each a pattern
 // file of which columns 1 to 3 count. A glyph file is looked for in the current directory (or the
@@ -30,13 +38,14 @@ class TextComposer {
   // missing one is created there. An empty folder restores the current directory.
   void SetGlyphFolder(const std::string& folder) { m_folder = folder; }
 
-  // Asks for the text and composes it; an empty answer changes nothing.
-  void ClickText(TextInput& input);
+  // Asks for the text and composes it; an empty answer changes nothing. Returns what Compose does.
+  std::vector<MissingGlyph> ClickText(TextInput& input);
   // Upper-cases `text` (ASCII letters only) and, unless it is empty, resets the grid and draws it
   // from the last character to the first. Glyph files are only read. One that is neither in the
   // current directory nor in the installed set is created there empty, which draws nothing; one
-  // that cannot be opened or is not a pattern file is skipped without a message.
-  void Compose(const std::string& text);
+  // that cannot be opened or is not a pattern file is skipped without a message. Returns each
+  // glyph file found nowhere, once, in the order met, with whether it could be created.
+  std::vector<MissingGlyph> Compose(const std::string& text);
 
  private:
   void DrawGlyph(unsigned char code);
@@ -50,6 +59,8 @@ class TextComposer {
   Prompts& m_prompts;
   std::string m_installed_glyphs;
   std::string m_folder;
+  // The glyphs found nowhere during the Compose under way.
+  std::vector<MissingGlyph> m_missing;
 };
 
 }  // namespace padloom

@@ -328,10 +328,11 @@ TEST_F(FileChooserDialogTest, NamesThatAreNotUtf8AreOpenedAsListed) {
     EXPECT_EQ(channels.Read8(1, 1).value, 0x11u) << "the listed file, not its look-alike";
   }
   {
-    const io::FileLease pattern =
+    io::FileLease pattern =
         chooser.Choose(Request(3, "Save PAT file", "*.pat", ChooserMode::kSave));
     ASSERT_TRUE(pattern);
     EXPECT_EQ(pattern.path(), dir.File(folder + "/p\xE9.pat"));
+    ASSERT_EQ(pattern.Commit(), 0);
   }
   EXPECT_TRUE(prompts.AllShown()) << "saving over the listed pattern asks first";
   EXPECT_TRUE(ReadFileBytes(dir.File(folder + "/p\xE9.pat")).empty()) << "and replaces it";

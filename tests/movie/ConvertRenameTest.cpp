@@ -60,11 +60,20 @@ class ConvertOntoAFolder : public ::testing::TestWithParam<TakenNameCase> {};
 TEST_P(ConvertOntoAFolder, GivesTheRenamesNumberAndLeavesEveryFileAsItWas) {
   DropPlayer2 run;
   const std::string target = run.place.dir.File("run(1).smv");
-  fs::create_directory(target);
+  // A folder that is there from the start is refused before anything is written; this one comes
+  // from another program right after the copy's last look at the name (Convert looks, the new file
+  // looks as it begins and again before its rename), so that the rename meets it.
+  run.place.files.After(FsOp::kKind, 3, [&] {
+    fs::create_directory(target);
+    if (GetParam().with_file) {
+      WriteFileBytes((fs::path(target) / "kept.smv").string(), run.source);
+    }
+  });
+  std::map<std::string, Bytes> before = TreeOf(run.place.dir.path());
+  before["run(1).smv/"] = {};
   if (GetParam().with_file) {
-    WriteFileBytes((fs::path(target) / "kept.smv").string(), run.source);
+    before["run(1).smv/kept.smv"] = run.source;
   }
-  const std::map<std::string, Bytes> before = TreeOf(run.place.dir.path());
 
   const ConversionOutcome outcome = run.WriteCopy(target);
   EXPECT_EQ(outcome.kind, ConversionOutcome::Kind::kFileError);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "pattern/PatternTexts.h"
 #include "support/FakeChooser.h"
 #include "support/FaultyFileSystem.h"
+#include "support/FolderImage.h"
 #include "support/ReadOnlyPath.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
@@ -435,6 +437,229 @@ TEST_P(LoadReadOnlyTest, APatternThatCannotBeWrittenLoads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, LoadReadOnlyTest, testing::kNoWriteWays, testing::NoWriteName);
+
+// The worked example's picture and the fifteen bytes that Save Pattern writes for it.
+void DrawWorkedExample(PatternGrid& grid) {
+  SetBoxes(grid, "11000");
+  Draw(grid, {"...............", "...............", "...............", "#..............",
+              "#.............#"});
+}
+const Bytes kWorkedExample{0x56, 0x4F, 0x50, 0x21, 0x03, 0x01, 0xC0, 0x00,
+                           0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+// A movie that a name of the pattern may lead to, and an earlier pattern of that name.
+const Bytes kMovie(3000, 0x5A);
+const Bytes kEarlierPattern =
+    Pat({0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+
+std::string OverwriteQuestion(const std::string& path) {
+  return "Warning - the file " + path + " already exists.\r\nDo you want to overwrite?";
+}
+
+// True when the folder takes unnamed files, in which the saved file waits for its name.
+bool HasUnnamedFiles(const std::filesystem::path& folder) {
+  io::OsFileSystem posix;
+  io::Handle handle = 0;
+  if (posix.OpenUnnamed(folder.string(), &handle) != 0) {
+    return false;
+  }
+  posix.Close(handle);
+  return true;
+}
+
+// How the new pattern file waits for its name while it is written.
+enum class Waiting { kUnnamed, kHidden };
+
+const char* WaitingName(Waiting waiting) {
+  return waiting == Waiting::kUnnamed ? "Unnamed" : "Hidden";
+}
+
+// What the existing name "picture.pat" is before Save Pattern replaces it.
+enum class Existing { kPattern, kLinkToAMovie, kHardLinkOfAMovie };
+
+struct SaveOverRow {
+  const char* name;
+  Existing existing;
+  Waiting waiting;
+};
+
+void PrintTo(const SaveOverRow& row, std::ostream* out) {
+  *out << row.name << ", " << WaitingName(row.waiting);
+}
+
+// Makes the name `rig.path` what `existing` says; the movie, if any, is movie.smv beside it.
+void MakeExisting(Rig& rig, Existing existing) {
+  const std::string movie = rig.dir.File("movie.smv");
+  switch (existing) {
+    case Existing::kPattern:
+      WriteFileBytes(rig.path, kEarlierPattern);
+      break;
+    case Existing::kLinkToAMovie:
+      WriteFileBytes(movie, kMovie);
+      std::filesystem::create_symlink(movie, rig.path);
+      break;
+    case Existing::kHardLinkOfAMovie:
+      WriteFileBytes(movie, kMovie);
+      std::filesystem::create_hard_link(movie, rig.path);
+      break;
+  }
+}
+
+// Sets `rig` up to save as `waiting` says; false when this folder cannot.
+bool Wait(Rig& rig, Waiting waiting) {
+  if (waiting == Waiting::kHidden) {
+    rig.files.RefuseUnnamedFiles(EOPNOTSUPP);
+    return true;
+  }
+  return HasUnnamedFiles(rig.dir.path());
+}
+
+class SaveOverTest : public ::testing::TestWithParam<SaveOverRow> {};
+
+// Yes to the question replaces the name itself with the whole new pattern: a link is replaced, not
+// followed, and a movie that the name led to keeps every byte.
+TEST_P(SaveOverTest, YesReplacesTheNameWithTheWholePattern) {
+  const SaveOverRow& row = GetParam();
+  Rig rig;
+  if (!Wait(rig, row.waiting)) {
+    GTEST_SKIP() << "this folder's file system has no unnamed files";
+  }
+  MakeExisting(rig, row.existing);
+  const testing::FolderImage before = testing::ImageOf(rig.dir.path());
+  DrawWorkedExample(rig.grid);
+  ModelChooser chooser(rig.channels, rig.prompts, rig.dir.path().string(), "picture");
+  rig.prompts.ExpectAsk("Overwrite file?", OverwriteQuestion(rig.path), true);
+
+  rig.commands.ClickSave(chooser);
+
+  testing::FolderImage expected = before;
+  expected["picture.pat"] = testing::FolderEntry{"file", kWorkedExample, ""};
+  EXPECT_EQ(testing::ImageOf(rig.dir.path()), expected);
+  rig.ExpectNothingOpen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SaveOverTest,
+    ::testing::Values(
+        SaveOverRow{"APattern", Existing::kPattern, Waiting::kUnnamed},
+        SaveOverRow{"APattern", Existing::kPattern, Waiting::kHidden},
+        SaveOverRow{"ALinkToAMovie", Existing::kLinkToAMovie, Waiting::kUnnamed},
+        SaveOverRow{"ALinkToAMovie", Existing::kLinkToAMovie, Waiting::kHidden},
+        SaveOverRow{"AHardLinkOfAMovie", Existing::kHardLinkOfAMovie, Waiting::kUnnamed},
+        SaveOverRow{"AHardLinkOfAMovie", Existing::kHardLinkOfAMovie, Waiting::kHidden}),
+    [](const ::testing::TestParamInfo<SaveOverRow>& info) {
+      return std::string(info.param.name) + WaitingName(info.param.waiting);
+    });
+
+// A failure at one system call of Save Pattern over an existing name, counted from the click:
+// the message, and the earlier file whole with nothing new beside it.
+struct SaveFaultRow {
+  const char* name;
+  Waiting waiting;
+  FsOp op;
+  int nth;
+  std::size_t short_write;  // when not 0: the disk takes this many bytes of the write, then is full
+  const char* title;
+  const char* text;
+};
+
+void PrintTo(const SaveFaultRow& row, std::ostream* out) {
+  *out << row.name << ", " << WaitingName(row.waiting);
+}
+
+class SaveFaultTest : public ::testing::TestWithParam<SaveFaultRow> {};
+
+TEST_P(SaveFaultTest, TheEarlierFileStaysWholeAndNothingIsLeftBesideIt) {
+  const SaveFaultRow& row = GetParam();
+  for (const Existing existing : {Existing::kPattern, Existing::kLinkToAMovie}) {
+    SCOPED_TRACE(existing == Existing::kPattern ? "over a pattern" : "over a link to a movie");
+    Rig rig;
+    if (!Wait(rig, row.waiting)) {
+      GTEST_SKIP() << "this folder's file system has no unnamed files";
+    }
+    MakeExisting(rig, existing);
+    const testing::FolderImage before = testing::ImageOf(rig.dir.path());
+    DrawWorkedExample(rig.grid);
+    ModelChooser chooser(rig.channels, rig.prompts, rig.dir.path().string(), "picture.pat");
+    rig.prompts.ExpectAsk("Overwrite file?", OverwriteQuestion(rig.path), true);
+    rig.prompts.ExpectTell(row.title, row.text);
+    if (row.short_write != 0) {
+      rig.files.ShortenNthWrite(row.nth, row.short_write, ENOSPC);
+    } else {
+      rig.files.FailNth(row.op, row.nth, EIO);
+    }
+
+    rig.commands.ClickSave(chooser);
+
+    rig.files.Heal();
+    EXPECT_EQ(testing::ImageOf(rig.dir.path()), before);
+    rig.ExpectNothingOpen();
+  }
+}
+
+// The calls of a save over an existing name: the chooser's existence test (open 1, close 1), the
+// look at the name (kind 1), the search for left-overs (list 1), the new file (open 2, or 3 after
+// the refused unnamed one), the pattern's write, the sync, the unnamed file's link, the close
+// (close 2), the second look at the name (kind 2) and the rename.
+INSTANTIATE_TEST_SUITE_P(
+    Calls, SaveFaultTest,
+    ::testing::Values(
+        SaveFaultRow{"Write", Waiting::kUnnamed, FsOp::kWrite, 1, 0, "File I/O Error",
+                     "Error writing to file"},
+        SaveFaultRow{"Write", Waiting::kHidden, FsOp::kWrite, 1, 0, "File I/O Error",
+                     "Error writing to file"},
+        SaveFaultRow{"ShortWrite", Waiting::kUnnamed, FsOp::kWrite, 1, 6, "File I/O Error",
+                     "Error writing to file"},
+        SaveFaultRow{"ShortWrite", Waiting::kHidden, FsOp::kWrite, 1, 6, "File I/O Error",
+                     "Error writing to file"},
+        SaveFaultRow{"Sync", Waiting::kUnnamed, FsOp::kSync, 1, 0, "File I/O Error",
+                     "Error writing to file"},
+        SaveFaultRow{"Sync", Waiting::kHidden, FsOp::kSync, 1, 0, "File I/O Error",
+                     "Error writing to file"},
+        SaveFaultRow{"Link", Waiting::kUnnamed, FsOp::kLink, 1, 0, "File I/O Error",
+                     "Error writing to file"},
+        SaveFaultRow{"Close", Waiting::kUnnamed, FsOp::kClose, 2, 0, "File I/O Error",
+                     "Error writing to file"},
+        SaveFaultRow{"Close", Waiting::kHidden, FsOp::kClose, 2, 0, "File I/O Error",
+                     "Error writing to file"},
+        SaveFaultRow{"LookBeforeRename", Waiting::kUnnamed, FsOp::kKind, 2, 0, "File I/O Error",
+                     "Error writing to file"},
+        SaveFaultRow{"Rename", Waiting::kUnnamed, FsOp::kRename, 1, 0, "File I/O Error",
+                     "Error writing to file"},
+        SaveFaultRow{"Rename", Waiting::kHidden, FsOp::kRename, 1, 0, "File I/O Error",
+                     "Error writing to file"},
+        // The chooser cannot create the new file: its own message, and no save is tried.
+        SaveFaultRow{"Create", Waiting::kUnnamed, FsOp::kOpen, 2, 0, "File I/O Error",
+                     "Error # 57 when opening the file"},
+        SaveFaultRow{"Create", Waiting::kHidden, FsOp::kOpen, 3, 0, "File I/O Error",
+                     "Error # 57 when opening the file"}),
+    [](const ::testing::TestParamInfo<SaveFaultRow>& info) {
+      return std::string(info.param.name) + WaitingName(info.param.waiting);
+    });
+
+// A new name is created at once, without a question, as it always was: a write that fails keeps
+// what reached the file.
+TEST(PatternCommands, SaveToANewNameCreatesItAsBefore) {
+  for (const std::size_t short_write : {std::size_t{0}, std::size_t{4}}) {
+    SCOPED_TRACE(short_write == 0 ? "whole" : "the disk fills after the magic");
+    Rig rig;
+    DrawWorkedExample(rig.grid);
+    ModelChooser chooser(rig.channels, rig.prompts, rig.dir.path().string(), "picture");
+    if (short_write != 0) {
+      rig.files.ShortenNthWrite(1, short_write, ENOSPC);
+      rig.prompts.ExpectTell("File I/O Error", "Error writing to file");
+    }
+    rig.commands.ClickSave(chooser);
+    testing::FolderImage expected;
+    expected["picture.pat"] = testing::FolderEntry{
+        "file",
+        short_write == 0 ? kWorkedExample
+                         : Bytes(kWorkedExample.begin(),
+                                 kWorkedExample.begin() + static_cast<std::ptrdiff_t>(short_write)),
+        ""};
+    EXPECT_EQ(testing::ImageOf(rig.dir.path()), expected);
+    rig.ExpectNothingOpen();
+  }
+}
 
 }  // namespace
 }  // namespace padloom

@@ -4,12 +4,15 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "io/ChannelNumbers.h"
+#include "io/FileError.h"
 #include "io/OsFileSystem.h"
 #include "pattern/GridPicture.h"
 #include "pattern/PatFormat.h"
@@ -365,6 +368,90 @@ TEST_P(TextReadOnlyTest, GlyphsThatCannotBeWrittenAreDrawnAndAMissingOneDrawsNot
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, TextReadOnlyTest, testing::kNoWriteWays, testing::NoWriteName);
+
+// Where a glyph that no folder holds would be created, and what Compose says became of it.
+enum class GlyphPlace { kWritable, kRefusedBelow, kReadOnlyFolder, kNoSuchFolder };
+
+struct MissingGlyphRow {
+  const char* name;
+  GlyphPlace place;
+  int error;  // what Compose reports for each missing glyph: 0 when it was created
+};
+
+void PrintTo(const MissingGlyphRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class MissingGlyphTest : public TextComposerTest,
+                         public ::testing::WithParamInterface<MissingGlyphRow> {};
+
+// Compose tells each glyph it found nowhere, once and in the order it met them (the text is drawn
+// from its last character), and whether it could create its empty file, with the file error.
+TEST_P(MissingGlyphTest, ComposeReportsWhatBecameOfEachMissingGlyph) {
+  const MissingGlyphRow& row = GetParam();
+  const std::filesystem::path glyphs = m_dir.path() / "glyphs";
+  std::filesystem::create_directory(glyphs);
+  WriteGlyphIn(glyphs, "A", kA);
+  const std::filesystem::path folder =
+      row.place == GlyphPlace::kNoSuchFolder ? m_dir.path() / "missing" : glyphs;
+  const testing::NoWrite way = row.place == GlyphPlace::kReadOnlyFolder
+                                   ? testing::NoWrite::kPermissions
+                                   : testing::NoWrite::kRefusedBelow;
+  std::optional<testing::NoWriteAccess> no_write;
+  if (row.place == GlyphPlace::kRefusedBelow || row.place == GlyphPlace::kReadOnlyFolder) {
+    no_write.emplace(way, m_files, std::vector<std::string>{glyphs.string()});
+    if (!no_write->Binds()) {
+      GTEST_SKIP() << "this user may write without write permission (root)";
+    }
+  }
+  const std::set<std::string> before = testing::NamesIn(glyphs);
+  TextComposer composer(m_grid, m_channels, m_prompts, "");
+  composer.SetGlyphFolder(folder.string());
+
+  const std::vector<MissingGlyph> missing = composer.Compose("XAYX");
+
+  if (no_write) {
+    no_write->Give();
+  }
+  const std::string x = (folder / "X.pat").string();
+  const std::string y = (folder / "Y.pat").string();
+  std::vector<std::string> met{x, y};
+  if (row.place == GlyphPlace::kNoSuchFolder) {
+    met.push_back((folder / "A.pat").string());
+  }
+  std::vector<std::string> paths;
+  for (const MissingGlyph& glyph : missing) {
+    paths.push_back(glyph.path);
+  }
+  EXPECT_EQ(paths, met) << "each once, the last X first";
+  for (const MissingGlyph& glyph : missing) {
+    EXPECT_EQ(glyph.error, row.error) << glyph.path;
+    EXPECT_EQ(glyph.created(), row.error == 0) << glyph.path;
+  }
+  std::set<std::string> expected = before;
+  if (row.error == 0) {
+    expected.insert({"X.pat", "Y.pat"});
+    EXPECT_EQ(std::filesystem::file_size(x), 0u);
+    EXPECT_EQ(std::filesystem::file_size(y), 0u);
+  }
+  EXPECT_EQ(testing::NamesIn(glyphs), expected);
+  EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "missing"));
+  EXPECT_TRUE(m_prompts.shown().empty()) << "the window says nothing";
+  composer.SetGlyphFolder(glyphs.string());
+  EXPECT_TRUE(composer.Compose("A").empty())
+      << "a text whose glyphs are all there reports none, whatever came before";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, MissingGlyphTest,
+    ::testing::Values(
+        MissingGlyphRow{"Writable", GlyphPlace::kWritable, io::kNoError},
+        MissingGlyphRow{"RefusedBelow", GlyphPlace::kRefusedBelow, io::kPathFileAccess},
+        MissingGlyphRow{"ReadOnlyFolder", GlyphPlace::kReadOnlyFolder, io::kPathFileAccess},
+        MissingGlyphRow{"NoSuchFolder", GlyphPlace::kNoSuchFolder, io::kPathNotFound}),
+    [](const ::testing::TestParamInfo<MissingGlyphRow>& info) {
+      return std::string(info.param.name);
+    });
 
 }  // namespace
 }  // namespace padloom

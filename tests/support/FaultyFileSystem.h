@@ -29,6 +29,11 @@ enum class FsOp {
   kSyncFolder,
   kMap,
   kLock,
+
+  // For writing a file whole beside its name; an unnamed file's open is a kOpen.
+  kKind,
+  kList,
+  kLink,
 };
 
 // Wraps the real file system at its system calls, below every cache, and makes chosen calls fail
@@ -62,6 +67,8 @@ class FaultyFileSystem final : public io::FileSystem {
     m_limit.reset();
     m_short.reset();
     m_refused_writing = 0;
+    m_refused_unnamed = 0;
+    m_hold.reset();
   }
   // One write that reached the inner system: where, and the bytes it wrote; for a mapping, where
   // it began and its bytes as it was released.
@@ -110,6 +117,7 @@ class FaultyFileSystem final : public io::FileSystem {
     if (const int error = Check(FsOp::kWrite); error != 0) {
       return error;
     }
+    Hold();
     std::size_t allowed = Allowed(offset, size);
     if (const int error = Shorten(&allowed); error != 0) {
       return error;
@@ -131,6 +139,7 @@ class FaultyFileSystem final : public io::FileSystem {
     if (const int error = Check(FsOp::kCopy); error != 0) {
       return error;
     }
+    Hold();
     std::size_t allowed = Allowed(to_offset, size);
     if (const int error = Shorten(&allowed); error != 0) {
       return error;
@@ -230,7 +239,61 @@ class FaultyFileSystem final : public io::FileSystem {
     m_after_seen = 0;
   }
 
+  // For writing a file whole beside its name.
+  // From now on every unnamed file is refused with `os_error` (EOPNOTSUPP: a file system that has
+  // none, EISDIR: a kernel that has none), as the system itself refuses it.
+  void RefuseUnnamedFiles(int os_error) { m_refused_unnamed = os_error; }
+  // The `nth` write (or copy) from now on first calls `hold`, which may keep the process there, as
+  // a slow disk does, while another process looks at the files or kills it.
+  void HoldNthWrite(int nth, std::function<void()> hold) {
+    m_hold = HoldAt{nth, std::move(hold)};
+    m_holds_seen = 0;
+  }
+  int KindAt(const std::string& path, io::FileKind* kind) override {
+    if (const int error = Check(FsOp::kKind); error != 0) {
+      return error;
+    }
+    const int error = m_inner.KindAt(path, kind);
+    RunAfter(FsOp::kKind);
+    return error;
+  }
+  int ListFolder(const std::string& path, std::vector<std::string>* names) override {
+    if (const int error = Check(FsOp::kList); error != 0) {
+      return error;
+    }
+    return m_inner.ListFolder(path, names);
+  }
+  int OpenUnnamed(const std::string& path, io::Handle* handle) override {
+    if (const int error = Check(FsOp::kOpen); error != 0) {
+      return error;
+    }
+    if (m_refused_unnamed != 0) {
+      return m_refused_unnamed;
+    }
+    if (m_refused_writing != 0) {
+      return m_refused_writing;
+    }
+    return m_inner.OpenUnnamed(path, handle);
+  }
+  int LinkUnnamed(io::Handle handle, const std::string& path) override {
+    if (const int error = Check(FsOp::kLink); error != 0) {
+      return error;
+    }
+    return m_inner.LinkUnnamed(handle, path);
+  }
+
  private:
+  struct HoldAt {
+    int nth;
+    std::function<void()> hold;
+  };
+
+  void Hold() {
+    if (m_hold && ++m_holds_seen == m_hold->nth) {
+      m_hold->hold();
+    }
+  }
+
   struct Fault {
     FsOp op;
     int nth;
@@ -300,6 +363,9 @@ class FaultyFileSystem final : public io::FileSystem {
   int m_writes_seen = 0;
   int m_seen = 0;
   int m_refused_writing = 0;
+  int m_refused_unnamed = 0;
+  std::optional<HoldAt> m_hold;
+  int m_holds_seen = 0;
   std::map<FsOp, int> m_counts;
   struct AfterCall {
     FsOp op;
