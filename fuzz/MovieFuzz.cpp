@@ -452,7 +452,15 @@ class MovieRun {
     ForgetWrites();
     if (!opened) {
       Require(!m_movie.open(), "a refused movie is not open");
-      Require(after == disk, "a refused movie is not written");
+      // The option byte written on Yes may be in the file when what refused the movie was the
+      // sync that was to make it durable: that is told as a failed write, not undone.
+      for (std::size_t i = 0; i < after.size() && i < disk.size(); ++i) {
+        Require(after[i] == disk[i] || (i == kOptionAt && m_fault &&
+                                        m_prompts.Asked(movie_texts::kAllowTitle) &&
+                                        after[i] == (disk[i] | 4)),
+                "a refused movie is not written, but for an option byte whose sync failed");
+      }
+      Require(after.size() == disk.size(), "a refused movie keeps its length");
       // Without a failing call, only the program's own rules refuse a movie that meets these.
       const bool plain = facts.MayOpen() && (!facts.Extended() ||
                                              std::int64_t{facts.sample_count} <= facts.frame_count);
@@ -714,8 +722,11 @@ class MovieRun {
       const auto copy = after.files.find(copy_name);
       Require(copy != after.files.end(), "a finished copy is there");
       Bytes written = copy->second;
-      // A reopened copy may have had its option switched on by the open's question.
-      if (m_movie.open() && m_movie.path() != m_path && written.size() > kOptionAt &&
+      // A reopened copy may have had its option switched on by the open's question, and kept it
+      // when the sync that was to make it durable failed and the open was given up.
+      const bool reopened = (m_movie.open() && m_movie.path() != m_path) ||
+                            (m_fault && m_prompts.Asked(movie_texts::kAllowTitle));
+      if (reopened && written.size() > kOptionAt &&
           written[kOptionAt] == (expected.bytes[kOptionAt] | 4)) {
         written[kOptionAt] = expected.bytes[kOptionAt];
       }
