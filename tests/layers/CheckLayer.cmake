@@ -1,8 +1,9 @@
-# One refused include, run by CTest as a script (cmake -P). PLANT is compiled with the very command
-# the build gave a source of ALLOWING, which must succeed, and with that of a source of REFUSING,
-# which must fail, and fail on finding HEADER. A header of REFUSING's own, OWN_HEADER, must then
-# compile with REFUSING's command, so that the refusal cannot come from a command that finds
-# nothing at all.
+# One refused include, run by CTest as a script (cmake -P). PLANT is run through the preprocessor
+# with the very command the build compiles a source of ALLOWING with, which must find every header,
+# and with that of a source of REFUSING, which must fail, and fail on finding HEADER. A header of
+# REFUSING's own, OWN_HEADER, must then be found with REFUSING's command, so that the refusal cannot
+# come from a command that finds nothing at all. Whether an include is found is the preprocessor's
+# answer, in the same words as a full compile's; parsing the headers too would only take longer.
 #
 #   cmake -DCOMPILE_COMMANDS=<build>/compile_commands.json -DPLANT=<source> -DHEADER=<include>
 #         -DREFUSING=<target> -DALLOWING=<target> -DOWN_HEADER=<include> -DWORK=<folder>
@@ -19,9 +20,9 @@ file(READ ${COMPILE_COMMANDS} commands)
 string(JSON count LENGTH "${commands}")
 math(EXPR last "${count} - 1")
 
-# Sets `out_args` to the command that compiles `source` into `object` the way `target` compiles
-# its sources, and `out_dir` to the folder it runs in.
-function(command_for target source object out_args out_dir)
+# Sets `out_args` to the command that preprocesses `source` into `output` the way `target`
+# compiles its sources, and `out_dir` to the folder it runs in.
+function(command_for target source output out_args out_dir)
   foreach(i RANGE ${last})
     string(JSON command GET "${commands}" ${i} command)
     string(JSON file GET "${commands}" ${i} file)
@@ -38,9 +39,9 @@ function(command_for target source object out_args out_dir)
     foreach(arg ${args})
       # The object and the make rule's name and file become the planted source's.
       if(next STREQUAL "object")
-        list(APPEND result ${object})
+        list(APPEND result ${output})
       elseif(next STREQUAL "depfile")
-        list(APPEND result ${object}.d)
+        list(APPEND result ${output}.d)
       elseif(arg STREQUAL file)
         list(APPEND result ${source})
         set(source_found ON)
@@ -57,8 +58,7 @@ function(command_for target source object out_args out_dir)
     if(NOT source_found)
       message(FATAL_ERROR "The command of ${file} does not name it as written: ${command}")
     endif()
-    # What is checked is what the preprocessor finds; making the object would only take longer.
-    list(APPEND result -fsyntax-only)
+    list(APPEND result -E)
     set(${out_args} ${result} PARENT_SCOPE)
     set(${out_dir} ${directory} PARENT_SCOPE)
     return()
@@ -66,10 +66,10 @@ function(command_for target source object out_args out_dir)
   message(FATAL_ERROR "${COMPILE_COMMANDS} compiles no source of ${target}")
 endfunction()
 
-# Compiles `source` as `target` does; sets `out_result` to the compiler's exit status and
+# Preprocesses `source` as `target` compiles; sets `out_result` to the compiler's exit status and
 # `out_text` to what it printed.
-function(compile_as target source name out_result out_text)
-  command_for(${target} ${source} ${WORK}/${name}.o args dir)
+function(preprocess_as target source name out_result out_text)
+  command_for(${target} ${source} ${WORK}/${name}.ii args dir)
   execute_process(COMMAND ${args} WORKING_DIRECTORY ${dir}
     RESULT_VARIABLE result OUTPUT_VARIABLE text ERROR_VARIABLE text)
   set(${out_result} ${result} PARENT_SCOPE)
@@ -80,16 +80,16 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 get_filename_component(plant_name ${PLANT} NAME)
 
-compile_as(${ALLOWING} ${PLANT} allowed result text)
+preprocess_as(${ALLOWING} ${PLANT} allowed result text)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR
-    "${plant_name} should compile as ${ALLOWING} compiles, but does not (${result}):\n${text}")
+    "${ALLOWING} should find the headers of ${plant_name}, but does not (${result}):\n${text}")
 endif()
 
-compile_as(${REFUSING} ${PLANT} refused result text)
+preprocess_as(${REFUSING} ${PLANT} refused result text)
 if(result EQUAL 0)
   message(FATAL_ERROR
-    "${plant_name} compiles as ${REFUSING} compiles: ${REFUSING} can include ${HEADER}")
+    "${REFUSING} finds the headers of ${plant_name}: it can include ${HEADER}")
 endif()
 # GCC: "fatal error: widgets/Fonts.h: No such file or directory";
 # Clang: "fatal error: 'widgets/Fonts.h' file not found".
@@ -100,10 +100,10 @@ if(NOT text MATCHES "${header_pattern}: No such file or directory|'${header_patt
 endif()
 
 file(WRITE ${WORK}/own.cpp "#include \"${OWN_HEADER}\"\n")
-compile_as(${REFUSING} ${WORK}/own.cpp own result text)
+preprocess_as(${REFUSING} ${WORK}/own.cpp own result text)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR
-    "${OWN_HEADER} should compile as ${REFUSING} compiles, but does not (${result}):\n${text}")
+    "${REFUSING} should find ${OWN_HEADER}, but does not (${result}):\n${text}")
 endif()
 
 message(STATUS "${REFUSING} cannot include ${HEADER}; ${ALLOWING} can, and ${REFUSING} can "

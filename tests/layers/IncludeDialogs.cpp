@@ -1,3 +1,3 @@
-// Planted by the layer check (CMakeLists.txt here): a layer that may include this header
-// compiles it, and one that may not must fail to.
+// Planted by the layer check (CMakeLists.txt here): a layer that may include this header finds
+// it, and one that may not must fail to.
 #include "dialogs/AboutDialog.h"
