@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,7 +46,7 @@ class MemoryFileSystem final : public io::FileSystem {
     if (IsFolder(place.path) || m_files.count(place.path) != 0) {
       return EEXIST;
     }
-    m_folders[place.path] = NewInode();
+    m_folders[std::string(place.path)] = NewInode();
     return 0;
   }
   // The whole file at `path`; nothing when no file is there.
@@ -84,7 +86,7 @@ class MemoryFileSystem final : public io::FileSystem {
     if (Walk(path, &place) != 0 || !IsFolder(place.path)) {
       return entries;
     }
-    const std::string prefix = place.path == "/" ? "/" : place.path + "/";
+    const std::string prefix = place.path == "/" ? "/" : std::string(place.path) + "/";
     const auto add = [&](const std::string& key, bool folder) {
       if (key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0 &&
           key.find('/', prefix.size()) == std::string::npos) {
@@ -141,7 +143,7 @@ class MemoryFileSystem final : public io::FileSystem {
       }
       node = std::make_shared<Node>();
       node->inode = NewInode();
-      m_files[place.path] = node;
+      m_files[std::string(place.path)] = node;
     }
     io::Handle number = kFirstHandle;
     while (m_open.count(number) != 0) {
@@ -284,7 +286,7 @@ class MemoryFileSystem final : public io::FileSystem {
       return error;
     }
     if (IsFolder(source.path)) {
-      return RenameFolder(source.path, target.path);
+      return RenameFolder(std::string(source.path), std::string(target.path));
     }
     const auto file = m_files.find(source.path);
     if (file == m_files.end()) {
@@ -304,7 +306,7 @@ class MemoryFileSystem final : public io::FileSystem {
     }
     std::shared_ptr<Node> node = file->second;
     m_files.erase(file);
-    m_files[target.path] = std::move(node);
+    m_files[std::string(target.path)] = std::move(node);
     return 0;
   }
   int SyncFolder(const std::string& path) override {
@@ -418,17 +420,30 @@ class MemoryFileSystem final : public io::FileSystem {
     std::shared_ptr<Node> node;
   };
   // Where a path leads: the absolute path without "." or "..", and whether it must name a folder
-  // (it ended in "/", "." or "..").
+  // (it ended in "/", "." or ".."). `path` views the path looked up, or `built` when it differs.
   struct Place {
-    std::string path;
+    Place() = default;
+    Place(const Place&) = delete;
+    Place& operator=(const Place&) = delete;
+    std::string built;
+    std::string_view path;
     bool folder_only = false;
   };
 
   std::uint64_t NewInode() { return ++m_last_inode; }
-  bool IsFolder(const std::string& path) const { return m_folders.count(path) != 0; }
+  bool IsFolder(std::string_view path) const { return m_folders.count(path) != 0; }
 
   // Looks `path` up as the system does, through folders that must exist on the way.
   int Walk(const std::string& path, Place* place) const {
+    if (IsPlain(path)) {
+      // Every folder's own folder exists, so the folder of the last name settles the whole path.
+      const std::size_t last = path.rfind('/');
+      if (IsFolder(last == 0 ? std::string_view("/") : std::string_view(path).substr(0, last))) {
+        place->path = path;
+        place->folder_only = false;
+        return 0;
+      }
+    }
     if (path.empty() || path.find('\0') != std::string::npos) {
       return ENOENT;
     }
@@ -462,9 +477,30 @@ class MemoryFileSystem final : public io::FileSystem {
         parts.push_back(part);
       }
     }
-    place->path = Joined(parts);
+    place->built = Joined(parts);
+    place->path = place->built;
     place->folder_only = folder_only && place->path != "/";
     return 0;
+  }
+  // True for an absolute path of names alone: no "." or "..", no empty name, none too long.
+  static bool IsPlain(const std::string& path) {
+    if (path.size() < 2 || path.size() >= kPathMax || path[0] != '/' || path.back() == '/') {
+      return false;
+    }
+    std::size_t start = 1;
+    for (std::size_t at = 1; at <= path.size(); ++at) {
+      if (at < path.size() && path[at] == '\0') {
+        return false;
+      }
+      if (at == path.size() || path[at] == '/') {
+        const std::string_view part(path.data() + start, at - start);
+        if (part.empty() || part == "." || part == ".." || part.size() > kNameMax) {
+          return false;
+        }
+        start = at + 1;
+      }
+    }
+    return true;
   }
   static std::string Joined(const std::vector<std::string>& parts) {
     if (parts.empty()) {
@@ -507,7 +543,7 @@ class MemoryFileSystem final : public io::FileSystem {
     }
     *node = std::make_shared<Node>();
     (*node)->inode = NewInode();
-    m_files[place.path] = *node;
+    m_files[std::string(place.path)] = *node;
     return 0;
   }
   const OpenFile* Find(io::Handle handle) const {
@@ -574,7 +610,7 @@ class MemoryFileSystem final : public io::FileSystem {
       m_folders.erase(to);
     }
     const auto moved = [&](const std::string& key) { return to + key.substr(from.size()); };
-    std::map<std::string, std::uint64_t> folders;
+    std::map<std::string, std::uint64_t, std::less<>> folders;
     for (auto it = m_folders.begin(); it != m_folders.end();) {
       if (it->first == from || it->first.compare(0, inside.size(), inside) == 0) {
         folders[moved(it->first)] = it->second;
@@ -584,7 +620,7 @@ class MemoryFileSystem final : public io::FileSystem {
       }
     }
     m_folders.merge(folders);
-    std::map<std::string, std::shared_ptr<Node>> files;
+    std::map<std::string, std::shared_ptr<Node>, std::less<>> files;
     for (auto it = m_files.begin(); it != m_files.end();) {
       if (it->first.compare(0, inside.size(), inside) == 0) {
         files[moved(it->first)] = it->second;
@@ -597,8 +633,8 @@ class MemoryFileSystem final : public io::FileSystem {
     return 0;
   }
 
-  std::map<std::string, std::uint64_t> m_folders;  // the inode of each folder
-  std::map<std::string, std::shared_ptr<Node>> m_files;
+  std::map<std::string, std::uint64_t, std::less<>> m_folders;  // the inode of each folder
+  std::map<std::string, std::shared_ptr<Node>, std::less<>> m_files;
   std::map<io::Handle, OpenFile> m_open;
   std::vector<Mapping> m_mappings;
   std::uint64_t m_last_inode = 0;
