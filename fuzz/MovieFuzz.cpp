@@ -261,13 +261,7 @@ class MovieRun {
     m_last.reset();
     m_undone.reset();
     m_changed.resize(std::max(m_changed.size(), after.size()));
-    bool changed = false;
-    for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i) {
-      if (before[i] != after[i]) {
-        m_changed[i] = true;
-        changed = true;
-      }
-    }
+    const bool changed = MarkDifferences(before, after, &m_changed);
     if (changed && !m_fault && before.size() == after.size()) {
       m_last = Change{before, after};
     }
@@ -293,10 +287,8 @@ class MovieRun {
     Trace("%s: %s%s", undo ? "Undo" : "Redo", after == disk ? "unchanged" : "written",
           m_fault ? " (fault)" : "");
     Require(after.size() == disk.size(), "Undo and Redo never change the movie's length");
-    for (std::size_t i = 0; i < after.size(); ++i) {
-      Require(after[i] == disk[i] || (i < m_changed.size() && m_changed[i]),
-              "Undo and Redo write only bytes that the movie's commands changed");
-    }
+    Require(DiffersOnlyWhereMarked(disk, after, m_changed),
+            "Undo and Redo write only bytes that the movie's commands changed");
     if (!m_movie.open()) {
       Require(after == disk, "Undo or Redo that found no usable movie writes nothing");
       ForgetWrites();
@@ -443,9 +435,7 @@ class MovieRun {
     Require(m_movie.open(), "an opened movie is open");
     Require(facts.MayOpen(), "a header that lies is refused at Open");
     Require(after.size() == disk.size(), "Open does not change the movie's length");
-    for (std::size_t i = 0; i < after.size(); ++i) {
-      Require(i == kOptionAt || after[i] == disk[i], "Open writes the option byte alone");
-    }
+    Require(SameBytesBut(disk, after, kOptionAt), "Open writes the option byte alone");
     const bool set = after[kOptionAt] != disk[kOptionAt];
     Require(!set || after[kOptionAt] == (disk[kOptionAt] | 4), "Open sets bit 2 alone");
     Require(!set || m_prompts.Asked(movie_texts::kAllowTitle), "Open sets the bit only on Yes");
@@ -477,9 +467,7 @@ class MovieRun {
     Trace("Toggle%s", m_fault ? " (fault)" : "");
     const Bytes after = Disk();
     Require(after.size() == disk.size(), "Toggle does not change the movie's length");
-    for (std::size_t i = 0; i < after.size(); ++i) {
-      Require(i == kOptionAt || after[i] == disk[i], "Toggle writes the option byte alone");
-    }
+    Require(SameBytesBut(disk, after, kOptionAt), "Toggle writes the option byte alone");
     if (after.size() > kOptionAt) {
       Require(
           (after[kOptionAt] ^ disk[kOptionAt]) == 0 || (after[kOptionAt] ^ disk[kOptionAt]) == 4,
