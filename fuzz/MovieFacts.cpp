@@ -183,6 +183,42 @@ ExpectedCopy ConvertedImage(const Bytes& movie, const MovieFacts& facts, const P
   return copy;
 }
 
+bool SameBytesBut(const Bytes& before, const Bytes& after, std::size_t at) {
+  if (before.size() != after.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (i != at && after[i] != before[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool DiffersOnlyWhereMarked(const Bytes& before, const Bytes& after,
+                            const std::vector<bool>& marked) {
+  if (before.size() != after.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (after[i] != before[i] && (i >= marked.size() || !marked[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool MarkDifferences(const Bytes& before, const Bytes& after, std::vector<bool>* marked) {
+  bool differ = false;
+  for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i) {
+    if (before[i] != after[i]) {
+      (*marked)[i] = true;
+      differ = true;
+    }
+  }
+  return differ;
+}
+
 std::string CopyName(const std::string& file_text, const PlayerSet& kept) {
   std::string stem = file_text;
   if (stem.size() >= 4) {

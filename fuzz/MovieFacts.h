@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "FuzzWorkspace.h"
 #include "grid/PatternGrid.h"
@@ -65,6 +66,15 @@ struct ExpectedCopy {
   Bytes bytes;
 };
 ExpectedCopy ConvertedImage(const Bytes& movie, const MovieFacts& facts, const PlayerSet& kept);
+
+// True when `after` is as long as `before` and holds its bytes everywhere but at offset `at`.
+bool SameBytesBut(const Bytes& before, const Bytes& after, std::size_t at);
+// True when `after` is as long as `before` and differs from it only in bytes marked in `marked`.
+bool DiffersOnlyWhereMarked(const Bytes& before, const Bytes& after,
+                            const std::vector<bool>& marked);
+// Marks in `marked` (at least as long as the shorter file) each byte in which `before` and `after`
+// differ; true when one does.
+bool MarkDifferences(const Bytes& before, const Bytes& after, std::vector<bool>* marked);
 
 // The name of the copy of the movie at `file_text` for `kept`.
 std::string CopyName(const std::string& file_text, const PlayerSet& kept);

@@ -3,13 +3,11 @@
 // the script's players, Close, Undo and Redo, and a look at the input view; between them another
 // program may change the file, and any system call of a command may fail. After each command the
 // file and its folder are held against what the command may have done.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,12 +18,11 @@
 #include "FuzzGrid.h"
 #include "FuzzPrompts.h"
 #include "FuzzScript.h"
-#include "FuzzWorkspace.h"
 #include "MovieFacts.h"
+#include "RunFiles.h"
 #include "editor/Editor.h"
 #include "grid/PatternGrid.h"
 #include "io/FileChannels.h"
-#include "io/OsFileSystem.h"
 #include "movie/ControllersCommand.h"
 #include "movie/ControllersDialogRunner.h"
 #include "movie/ControllersTool.h"
@@ -50,14 +47,6 @@ constexpr std::uint64_t kDiskCap = 1 << 16;
 
 // Movie names whose endings the copy's name treats differently.
 constexpr const char* kMovieNames[] = {"in.smv", "In.SMV", "run", "a.b.smv", "movie.smvx", "x.Smv"};
-
-std::optional<ino_t> InodeOf(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
-    return std::nullopt;
-  }
-  return info.st_ino;
-}
 
 // The value of a text of at most 18 digits: every frame number and every sum of two fits.
 std::optional<std::int64_t> SmallValue(const std::string& text) {
@@ -129,13 +118,11 @@ bool IsHiddenNameOf(const std::string& name, const std::string& leaf) {
 
 class MovieRun {
  public:
-  MovieRun(Script& script, Workspace& workspace)
-      : m_script(script), m_workspace(workspace), m_prompts(script) {}
+  MovieRun(Script& script, RunFiles& disk) : m_script(script), m_disk(disk), m_prompts(script) {}
 
   void Play(std::span<const std::uint8_t> movie) {
-    m_path =
-        m_workspace.PathOf(kMovieNames[m_script.In<std::size_t>(0, std::size(kMovieNames) - 1)]);
-    Require(WriteWhole(m_path, movie), "the movie can be written");
+    m_path = m_disk.PathOf(kMovieNames[m_script.In<std::size_t>(0, std::size(kMovieNames) - 1)]);
+    Require(m_disk.Write(m_path, movie), "the movie can be written");
     Heal();
     Open();
     m_stale = m_fault;
@@ -230,7 +217,7 @@ class MovieRun {
   }
 
  private:
-  Bytes Disk() const { return ReadWhole(m_path).value_or(Bytes{}); }
+  Bytes Disk() const { return m_disk.Read(m_path).value_or(Bytes{}); }
 
   // A system call of the next command may fail: one chosen call, a short write, or a full disk.
   void MaybeFault(std::uint64_t size) {
@@ -282,13 +269,7 @@ class MovieRun {
     m_last.reset();
     m_undone.reset();
     m_changed.resize(std::max(m_changed.size(), after.size()));
-    bool changed = false;
-    for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i) {
-      if (before[i] != after[i]) {
-        m_changed[i] = true;
-        changed = true;
-      }
-    }
+    const bool changed = MarkDifferences(before, after, &m_changed);
     if (changed && !m_fault && before.size() == after.size()) {
       m_last = Change{before, after};
     }
@@ -314,10 +295,8 @@ class MovieRun {
     Trace("%s: %s%s", undo ? "Undo" : "Redo", after == disk ? "unchanged" : "written",
           m_fault ? " (fault)" : "");
     Require(after.size() == disk.size(), "Undo and Redo never change the movie's length");
-    for (std::size_t i = 0; i < after.size(); ++i) {
-      Require(after[i] == disk[i] || (i < m_changed.size() && m_changed[i]),
-              "Undo and Redo write only bytes that the movie's commands changed");
-    }
+    Require(DiffersOnlyWhereMarked(disk, after, m_changed),
+            "Undo and Redo write only bytes that the movie's commands changed");
     if (!m_movie.open()) {
       Require(after == disk, "Undo or Redo that found no usable movie writes nothing");
       ForgetWrites();
@@ -360,12 +339,12 @@ class MovieRun {
           bytes[at + i] = static_cast<std::uint8_t>(put[i]);
         }
         // In place: the same file, opened and written.
-        Require(WriteWhole(m_path, bytes), "the other writer can write");
+        Require(m_disk.Write(m_path, bytes), "the other writer can write");
         break;
       }
       case 1:
-        Require(::truncate(m_path.c_str(),
-                           m_script.In<off_t>(0, static_cast<off_t>(bytes.size()))) == 0 ||
+        Require(m_disk.Cut(m_path, static_cast<std::uint64_t>(m_script.In<std::int64_t>(
+                                       0, static_cast<std::int64_t>(bytes.size())))) ||
                     bytes.empty(),
                 "the other writer can cut the file");
         break;
@@ -383,13 +362,13 @@ class MovieRun {
         }
         bytes.resize(bytes.size() + static_cast<std::size_t>(2 * facts.controllers * more),
                      m_script.Any<std::uint8_t>());
-        Require(WriteWhole(m_path, bytes), "the other writer can re-record");
+        Require(m_disk.Write(m_path, bytes), "the other writer can re-record");
         break;
       }
       case 3: {
         const std::string more = m_script.Text(64);
         bytes.insert(bytes.end(), more.begin(), more.end());
-        Require(WriteWhole(m_path, bytes), "the other writer can append");
+        Require(m_disk.Write(m_path, bytes), "the other writer can append");
         break;
       }
       case 4: {
@@ -398,12 +377,12 @@ class MovieRun {
           bytes[m_script.In<std::size_t>(0, bytes.size() - 1)] ^= m_script.In<std::uint8_t>(1, 255);
         }
         const std::string fresh = m_path + ".new";
-        Require(WriteWhole(fresh, bytes) && ::rename(fresh.c_str(), m_path.c_str()) == 0,
+        Require(m_disk.Write(fresh, bytes) && m_disk.Rename(fresh, m_path),
                 "the other writer can replace the file");
         break;
       }
       default:
-        ::unlink(m_path.c_str());
+        m_disk.Remove(m_path);
         break;
     }
     return true;
@@ -416,7 +395,8 @@ class MovieRun {
       return;
     }
     Require(m_movie.path() == m_path, "the session names the movie's path");
-    Require(InodeOf(m_path) == m_inode, "an open movie's path still names the file opened");
+    Require(m_disk.IdentityAt(m_path) == m_identity,
+            "an open movie's path still names the file opened");
     const MovieFacts facts = FactsOf(Disk());
     Require(facts.MayOpen(), "an open movie has a usable header");
     const MovieHeader& header = m_movie.header();
@@ -471,13 +451,11 @@ class MovieRun {
     Require(m_movie.open(), "an opened movie is open");
     Require(facts.MayOpen(), "a header that lies is refused at Open");
     Require(after.size() == disk.size(), "Open does not change the movie's length");
-    for (std::size_t i = 0; i < after.size(); ++i) {
-      Require(i == kOptionAt || after[i] == disk[i], "Open writes the option byte alone");
-    }
+    Require(SameBytesBut(disk, after, kOptionAt), "Open writes the option byte alone");
     const bool set = after[kOptionAt] != disk[kOptionAt];
     Require(!set || after[kOptionAt] == (disk[kOptionAt] | 4), "Open sets bit 2 alone");
     Require(!set || m_prompts.Asked(movie_texts::kAllowTitle), "Open sets the bit only on Yes");
-    m_inode = InodeOf(m_path);
+    m_identity = m_disk.IdentityAt(m_path);
     RequireSessionAgrees();
     Wrote(disk, after);
   }
@@ -505,9 +483,7 @@ class MovieRun {
     Trace("Toggle%s", m_fault ? " (fault)" : "");
     const Bytes after = Disk();
     Require(after.size() == disk.size(), "Toggle does not change the movie's length");
-    for (std::size_t i = 0; i < after.size(); ++i) {
-      Require(i == kOptionAt || after[i] == disk[i], "Toggle writes the option byte alone");
-    }
+    Require(SameBytesBut(disk, after, kOptionAt), "Toggle writes the option byte alone");
     if (after.size() > kOptionAt) {
       Require(
           (after[kOptionAt] ^ disk[kOptionAt]) == 0 || (after[kOptionAt] ^ disk[kOptionAt]) == 4,
@@ -649,10 +625,10 @@ class MovieRun {
     const MovieFacts facts = FactsOf(disk);
     // An earlier file under the copy's name, which only a finished copy may replace.
     if (kept && m_movie.open() && m_script.Bool()) {
-      Require(WriteWhole(CopyName(m_commands.FileText(), *kept), Bytes{'o', 'l', 'd'}),
+      Require(m_disk.Write(CopyName(m_commands.FileText(), *kept), Bytes{'o', 'l', 'd'}),
               "an earlier copy can be written");
     }
-    const FolderImage before = ImageOf(m_workspace.folder());
+    const FolderImage before = m_disk.Image();
     const bool was_open = m_movie.open();
     ScriptRunner runner(kept, m_script.Bool());
     m_watch.refused = false;
@@ -665,7 +641,7 @@ class MovieRun {
     for (const ShownBox& box : m_prompts.boxes()) {
       Trace("  box %s: %s", box.title.c_str(), box.text.c_str());
     }
-    const FolderImage after = ImageOf(m_workspace.folder());
+    const FolderImage after = m_disk.Image();
     RequireGridRule(m_grid);
     Require(Disk() == disk, "Controllers never writes the source movie");
     if (m_movie.open() && m_movie.path() == m_path) {
@@ -685,7 +661,7 @@ class MovieRun {
       const std::string expected_name = CopyName(m_path, runner.checked);
       Require(!runner.attempted || runner.new_file_name == expected_name,
               "the copy is named after the movie and the kept players");
-      copy_name = expected_name.substr(m_workspace.folder().size() + 1);
+      copy_name = expected_name.substr(m_disk.folder().size() + 1);
     }
     for (const auto& [name, bytes] : after.files) {
       const auto old = before.files.find(name);
@@ -738,7 +714,7 @@ class MovieRun {
     if (m_movie.open() && m_movie.path() != m_path) {
       Require(runner.success, "only a finished copy is reopened");
       m_path = m_movie.path();
-      m_inode = InodeOf(m_path);
+      m_identity = m_disk.IdentityAt(m_path);
     }
     if (!m_fault) {
       RequireSessionAgrees();
@@ -746,9 +722,8 @@ class MovieRun {
   }
 
   Script& m_script;
-  Workspace& m_workspace;
-  io::OsFileSystem m_os;
-  testing::FaultyFileSystem m_files{m_os};
+  RunFiles& m_disk;
+  testing::FaultyFileSystem m_files{m_disk.system()};
   RemoveWatch m_watch{m_files};
   ScriptPrompts m_prompts;
   Editor m_editor{m_watch, m_prompts};
@@ -768,7 +743,7 @@ class MovieRun {
   std::optional<Change> m_undone;
   bool m_stale = false;  // the file may hold bytes that the channel has not seen
   std::string m_path;
-  std::optional<ino_t> m_inode;
+  std::optional<io::FileIdentity> m_identity;
   bool m_fault = false;
 };
 
@@ -779,7 +754,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace padloom::fuzz;
   const FuzzInput input = SplitInput(data, size);
   Script script(input.script);
-  MovieRun run(script, Workspace::Fresh());
+  const std::unique_ptr<RunFiles> disk = FreshRunFiles();
+  MovieRun run(script, *disk);
   run.Play(input.file);
   return 0;
 }

@@ -1,0 +1,111 @@
+#include "RunFiles.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "FuzzCheck.h"
+#include "io/OsFileSystem.h"
+#include "support/MemoryFileSystem.h"
+
+namespace padloom::fuzz {
+namespace {
+
+// The process's workspace on the real system: what the system does with mappings, cuts, renames
+// and locks is the yardstick the memory system is made after.
+class RealRunFiles final : public RunFiles {
+ public:
+  RealRunFiles() : m_workspace(Workspace::Fresh()) {}
+
+  io::FileSystem& system() override { return m_os; }
+  const std::string& folder() const override { return m_workspace.folder(); }
+  std::optional<Bytes> Read(const std::string& path) override { return ReadWhole(path); }
+  bool Write(const std::string& path, std::span<const std::uint8_t> bytes) override {
+    return WriteWhole(path, bytes);
+  }
+  bool Cut(const std::string& path, std::uint64_t size) override {
+    return ::truncate(path.c_str(), static_cast<off_t>(size)) == 0;
+  }
+  bool Rename(const std::string& from, const std::string& to) override {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+  }
+  bool Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
+  std::optional<io::FileIdentity> IdentityAt(const std::string& path) override {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+      return std::nullopt;
+    }
+    return io::FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                            static_cast<std::uint64_t>(info.st_ino)};
+  }
+  FolderImage Image() override { return ImageOf(m_workspace.folder()); }
+
+ private:
+  Workspace& m_workspace;
+  io::OsFileSystem m_os;
+};
+
+// A new memory system for every run: nothing of one run reaches the next, and no system call is
+// made.
+class MemoryRunFiles final : public RunFiles {
+ public:
+  MemoryRunFiles() {
+    Require(m_memory.MakeFolder("/memory") == 0 && m_memory.MakeFolder(m_folder) == 0,
+            "the memory system makes the run's folder");
+  }
+
+  io::FileSystem& system() override { return m_memory; }
+  const std::string& folder() const override { return m_folder; }
+  std::optional<Bytes> Read(const std::string& path) override { return m_memory.ReadFile(path); }
+  bool Write(const std::string& path, std::span<const std::uint8_t> bytes) override {
+    return m_memory.WriteFile(path, bytes) == 0;
+  }
+  bool Cut(const std::string& path, std::uint64_t size) override {
+    return m_memory.CutFile(path, size) == 0;
+  }
+  bool Rename(const std::string& from, const std::string& to) override {
+    return m_memory.Rename(from, to) == 0;
+  }
+  bool Remove(const std::string& path) override { return m_memory.Remove(path) == 0; }
+  std::optional<io::FileIdentity> IdentityAt(const std::string& path) override {
+    io::FileIdentity identity;
+    if (m_memory.IdentityAt(path, &identity) != 0) {
+      return std::nullopt;
+    }
+    return identity;
+  }
+  FolderImage Image() override {
+    FolderImage image;
+    for (const auto& [name, folder] : m_memory.EntriesOf(m_folder)) {
+      if (folder) {
+        image.others.insert(name);
+      } else {
+        image.files[name] = m_memory.ReadFile(PathOf(name)).value_or(Bytes{});
+      }
+    }
+    return image;
+  }
+
+ private:
+  testing::MemoryFileSystem m_memory;
+  const std::string m_folder = "/memory/padloom-fuzz";
+};
+
+bool RealFilesAsked() {
+  const char* value = std::getenv("PADLOOM_FUZZ_REAL_FILES");
+  return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
+}
+
+}  // namespace
+
+std::unique_ptr<RunFiles> FreshRunFiles() {
+  static const bool real = RealFilesAsked();
+  if (real) {
+    return std::make_unique<RealRunFiles>();
+  }
+  return std::make_unique<MemoryRunFiles>();
+}
+
+}  // namespace padloom::fuzz
