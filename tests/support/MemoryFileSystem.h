@@ -395,6 +395,39 @@ class MemoryFileSystem final : public io::FileSystem {
     }
     return 0;
   }
+  // No links, devices or pipes live here: a path names a file, a folder or nothing.
+  int KindAt(const std::string& path, io::FileKind* kind) override {
+    Place place;
+    if (const int error = Walk(path, &place); error != 0) {
+      return error;
+    }
+    if (IsFolder(place.path)) {
+      *kind = io::FileKind::kFolder;
+      return 0;
+    }
+    if (m_files.count(place.path) == 0) {
+      return ENOENT;
+    }
+    *kind = io::FileKind::kRegular;
+    return 0;
+  }
+  int ListFolder(const std::string& path, std::vector<std::string>* names) override {
+    Place place;
+    if (const int error = Walk(path, &place); error != 0) {
+      return error;
+    }
+    if (!IsFolder(place.path)) {
+      return m_files.count(place.path) != 0 ? ENOTDIR : ENOENT;
+    }
+    names->clear();
+    for (const auto& [name, folder] : EntriesOf(path)) {
+      names->push_back(name);
+    }
+    return 0;
+  }
+  // As a file system that has no unnamed files: a replacement takes its hidden name instead.
+  int OpenUnnamed(const std::string&, io::Handle*) override { return EOPNOTSUPP; }
+  int LinkUnnamed(io::Handle, const std::string&) override { return EOPNOTSUPP; }
 
  private:
   static constexpr std::uint64_t kLargestOffset = static_cast<std::uint64_t>(INT64_MAX);
