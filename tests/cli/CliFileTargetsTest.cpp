@@ -30,29 +30,11 @@ const fs::path kGlyphs = fs::path(PADLOOM_SOURCE_DIR) / "data" / "glyphs";
 struct TargetRow {
   const char* name;
   // Makes it at `path`, with anything it needs in `folder`; false when this user cannot.
-  std::function<bool(const fs::path& folder, const std::string& path)> make;
+  NameMaker make;
 };
 
 void PrintTo(const TargetRow& row, std::ostream* out) {
   *out << row.name;
-}
-
-bool MakeFolderWithAFile(const std::string& path) {
-  fs::create_directory(path);
-  WriteFileBytes((fs::path(path) / "kept.smv").string(), Bytes(300, 0x22));
-  return true;
-}
-
-std::function<bool(const fs::path&, const std::string&)> LinkTo(
-    std::function<bool(const std::string&)> make) {
-  return [make](const fs::path& folder, const std::string& path) {
-    const std::string aim = (folder / "aim").string();
-    if (!make(aim)) {
-      return false;
-    }
-    fs::create_symlink(aim, path);
-    return true;
-  };
 }
 
 class CliConvertTargetTest : public ::testing::TestWithParam<TargetRow> {};

@@ -28,17 +28,6 @@ constexpr int kChannel = 5;
 const Bytes kOld(3000, 0x4F);
 const Bytes kNew = {0x4E, 0x45, 0x57, 0x00, 0xFF, 0x01};
 
-// True when the folder takes unnamed files; a test of them has nothing to show where it does not.
-bool HasUnnamedFiles(const fs::path& folder) {
-  io::OsFileSystem posix;
-  io::Handle handle = 0;
-  if (posix.OpenUnnamed(folder.string(), &handle) != 0) {
-    return false;
-  }
-  posix.Close(handle);
-  return true;
-}
-
 struct Place {
   TempDir dir;
   io::OsFileSystem posix;

@@ -44,42 +44,24 @@ struct Conversion {
 struct NotAFileRow {
   const char* name;
   // Makes it at `path`, with anything it needs in `folder`; false when this user cannot.
-  std::function<bool(const fs::path& folder, const std::string& path)> make;
+  testing::NameMaker make;
 };
 
 void PrintTo(const NotAFileRow& row, std::ostream* out) {
   *out << row.name;
 }
 
-bool MakeFolderWithAFile(const std::string& path) {
-  fs::create_directory(path);
-  testing::WriteFileBytes((fs::path(path) / "inside.smv").string(), Bytes(500, 0x11));
-  return true;
-}
-
-// A link at `path` to what `make` makes as "aim" in `folder`.
-std::function<bool(const fs::path&, const std::string&)> LinkTo(
-    std::function<bool(const std::string&)> make) {
-  return [make](const fs::path& folder, const std::string& path) {
-    const std::string aim = (folder / "aim").string();
-    if (!make(aim)) {
-      return false;
-    }
-    fs::create_symlink(aim, path);
-    return true;
-  };
-}
-
 const NotAFileRow kNotAFile[] = {
-    {"AFolder", [](const fs::path&, const std::string& path) { return MakeFolderWithAFile(path); }},
+    {"AFolder",
+     [](const fs::path&, const std::string& path) { return testing::MakeFolderWithAFile(path); }},
     {"ANamedPipe",
      [](const fs::path&, const std::string& path) { return testing::MakePipe(path); }},
     {"ASocket", [](const fs::path&, const std::string& path) { return testing::MakeSocket(path); }},
     {"ADevice",
      [](const fs::path&, const std::string& path) { return testing::MakeNullDevice(path); }},
-    {"ALinkToANamedPipe", LinkTo(testing::MakePipe)},
-    {"ALinkToAFolder", LinkTo(MakeFolderWithAFile)},
-    {"ALinkToADevice", LinkTo(testing::MakeNullDevice)},
+    {"ALinkToANamedPipe", testing::LinkTo(testing::MakePipe)},
+    {"ALinkToAFolder", testing::LinkTo(testing::MakeFolderWithAFile)},
+    {"ALinkToADevice", testing::LinkTo(testing::MakeNullDevice)},
 };
 
 class ConvertOntoNotAFileTest : public ::testing::TestWithParam<NotAFileRow> {};

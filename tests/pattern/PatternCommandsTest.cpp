@@ -455,17 +455,6 @@ std::string OverwriteQuestion(const std::string& path) {
   return "Warning - the file " + path + " already exists.\r\nDo you want to overwrite?";
 }
 
-// True when the folder takes unnamed files, in which the saved file waits for its name.
-bool HasUnnamedFiles(const std::filesystem::path& folder) {
-  io::OsFileSystem posix;
-  io::Handle handle = 0;
-  if (posix.OpenUnnamed(folder.string(), &handle) != 0) {
-    return false;
-  }
-  posix.Close(handle);
-  return true;
-}
-
 // How the new pattern file waits for its name while it is written.
 enum class Waiting { kUnnamed, kHidden };
 
@@ -510,7 +499,7 @@ bool Wait(Rig& rig, Waiting waiting) {
     rig.files.RefuseUnnamedFiles(EOPNOTSUPP);
     return true;
   }
-  return HasUnnamedFiles(rig.dir.path());
+  return testing::HasUnnamedFiles(rig.dir.path());
 }
 
 class SaveOverTest : public ::testing::TestWithParam<SaveOverRow> {};

@@ -8,10 +8,13 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
 
+#include "io/OsFileSystem.h"
 #include "support/TempDir.h"
 
 namespace padloom::testing {
@@ -98,6 +101,42 @@ inline bool MakeSocket(const std::string& path) {
 // Makes a character device like /dev/null at `path`; false where only a privileged user may.
 inline bool MakeNullDevice(const std::string& path) {
   return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+}
+
+// Makes a folder at `path` that holds a file, so that replacing it would lose something.
+inline bool MakeFolderWithAFile(const std::string& path) {
+  std::filesystem::create_directory(path);
+  std::ofstream((std::filesystem::path(path) / "inside.smv").string(), std::ios::binary)
+      << std::string(500, '\x11');
+  return true;
+}
+
+// What makes a name that is no regular file at `path`, with anything it needs in `folder`; false
+// when this user cannot.
+using NameMaker = std::function<bool(const std::filesystem::path& folder, const std::string& path)>;
+
+// A link at `path` to what `make` makes as "aim" in `folder`.
+inline NameMaker LinkTo(std::function<bool(const std::string&)> make) {
+  return [make](const std::filesystem::path& folder, const std::string& path) {
+    const std::string aim = (folder / "aim").string();
+    if (!make(aim)) {
+      return false;
+    }
+    std::filesystem::create_symlink(aim, path);
+    return true;
+  };
+}
+
+// True when `folder` takes unnamed files (O_TMPFILE); a test of them has nothing to show where it
+// does not.
+inline bool HasUnnamedFiles(const std::filesystem::path& folder) {
+  io::OsFileSystem posix;
+  io::Handle handle = 0;
+  if (posix.OpenUnnamed(folder.string(), &handle) != 0) {
+    return false;
+  }
+  posix.Close(handle);
+  return true;
 }
 
 }  // namespace padloom::testing
