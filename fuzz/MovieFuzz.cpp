@@ -124,7 +124,6 @@ class MovieRun {
         m_undone.reset();
         m_stale = true;
       }
-      const Bytes before = Disk();
       m_fault = false;
       // Every command but Close reads the file afresh before it acts.
       bool rereads = true;
@@ -133,10 +132,12 @@ class MovieRun {
           rereads = !m_movie.open();
           Open();
           break;
-        case 1:
+        case 1: {
+          const Bytes before = Disk();
           Toggle();
           Wrote(before, Disk());
           break;
+        }
         case 2:
           Convert();
           break;
@@ -152,10 +153,12 @@ class MovieRun {
           rereads = m_history.CanRedo();
           Replay(false);
           break;
-        default:
+        default: {
+          const Bytes before = Disk();
           Insert();
           Wrote(before, Disk());
           break;
+        }
       }
       m_stale = m_fault || (m_stale && !rereads);
       if (m_script.Bool()) {
@@ -535,10 +538,10 @@ class MovieRun {
     m_prompts.Forget();
     m_insertion.ClickInsert();
     Heal();
-    Trace("Insert %s..%s: start now %s, %s%s", start_text.c_str(), end_text.c_str(),
-          m_frames.start().c_str(), Disk() == disk ? "unchanged" : "written",
-          m_fault ? " (fault)" : "");
     const Bytes after = Disk();
+    Trace("Insert %s..%s: start now %s, %s%s", start_text.c_str(), end_text.c_str(),
+          m_frames.start().c_str(), after == disk ? "unchanged" : "written",
+          m_fault ? " (fault)" : "");
     RequireGridRule(m_grid);
     Require(after.size() == disk.size(), "Insert never changes the movie's length");
     if (!m_movie.open()) {
