@@ -5,6 +5,7 @@
 // file and its folder are held against what the command may have done.
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "movie/FrameInsertion.h"
 #include "movie/MovieCommands.h"
 #include "movie/MovieHistory.h"
+#include "movie/MovieWriter.h"
 #include "movie/MovieTexts.h"
 #include "support/FaultyFileSystem.h"
 #include "view/InputLayout.h"
@@ -110,7 +112,11 @@ bool IsTemporaryName(const std::string& name) {
 
 class MovieRun {
  public:
-  MovieRun(Script& script, RunFiles& disk) : m_script(script), m_disk(disk), m_prompts(script) {}
+  MovieRun(Script& script, RunFiles& disk) : m_script(script), m_disk(disk), m_prompts(script) {
+    // A lock that a fault refused once is looked for again at once: the poll's pause would
+    // otherwise take more time than all the runs in which no lock fails.
+    m_movie.writer().SetLockWait(MovieWriter::kLockWait, std::chrono::milliseconds(0));
+  }
 
   void Play(std::span<const std::uint8_t> movie) {
     m_path = m_disk.PathOf(kMovieNames[m_script.In<std::size_t>(0, std::size(kMovieNames) - 1)]);
