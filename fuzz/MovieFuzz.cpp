@@ -5,6 +5,7 @@
 // file and its folder are held against what the command may have done.
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "movie/FrameInsertion.h"
 #include "movie/MovieCommands.h"
 #include "movie/MovieHistory.h"
+#include "movie/MovieWriter.h"
 #include "movie/MovieTexts.h"
 #include "support/FaultyFileSystem.h"
 #include "view/InputLayout.h"
@@ -118,7 +120,11 @@ bool IsHiddenNameOf(const std::string& name, const std::string& leaf) {
 
 class MovieRun {
  public:
-  MovieRun(Script& script, RunFiles& disk) : m_script(script), m_disk(disk), m_prompts(script) {}
+  MovieRun(Script& script, RunFiles& disk) : m_script(script), m_disk(disk), m_prompts(script) {
+    // A lock that a fault refused once is looked for again at once: the poll's pause would
+    // otherwise take more time than all the runs in which no lock fails.
+    m_movie.writer().SetLockWait(MovieWriter::kLockWait, std::chrono::milliseconds(0));
+  }
 
   void Play(std::span<const std::uint8_t> movie) {
     m_path = m_disk.PathOf(kMovieNames[m_script.In<std::size_t>(0, std::size(kMovieNames) - 1)]);
@@ -132,7 +138,6 @@ class MovieRun {
         m_undone.reset();
         m_stale = true;
       }
-      const Bytes before = Disk();
       m_fault = false;
       // Every command but Close reads the file afresh before it acts.
       bool rereads = true;
@@ -141,10 +146,12 @@ class MovieRun {
           rereads = !m_movie.open();
           Open();
           break;
-        case 1:
+        case 1: {
+          const Bytes before = Disk();
           Toggle();
           Wrote(before, Disk());
           break;
+        }
         case 2:
           Convert();
           break;
@@ -160,10 +167,12 @@ class MovieRun {
           rereads = m_history.CanRedo();
           Replay(false);
           break;
-        default:
+        default: {
+          const Bytes before = Disk();
           Insert();
           Wrote(before, Disk());
           break;
+        }
       }
       m_stale = m_fault || (m_stale && !rereads);
       if (m_script.Bool()) {
@@ -551,10 +560,10 @@ class MovieRun {
     m_prompts.Forget();
     m_insertion.ClickInsert();
     Heal();
-    Trace("Insert %s..%s: start now %s, %s%s", start_text.c_str(), end_text.c_str(),
-          m_frames.start().c_str(), Disk() == disk ? "unchanged" : "written",
-          m_fault ? " (fault)" : "");
     const Bytes after = Disk();
+    Trace("Insert %s..%s: start now %s, %s%s", start_text.c_str(), end_text.c_str(),
+          m_frames.start().c_str(), after == disk ? "unchanged" : "written",
+          m_fault ? " (fault)" : "");
     RequireGridRule(m_grid);
     Require(after.size() == disk.size(), "Insert never changes the movie's length");
     if (!m_movie.open()) {

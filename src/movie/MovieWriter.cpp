@@ -10,9 +10,6 @@
 namespace padloom {
 namespace {
 
-// How often a command looks again for the writer's lock while it waits.
-constexpr std::chrono::milliseconds kLockPoll{25};
-
 // What one patch runs between its guards: the caller's stores, then a copy for the recorder.
 struct PatchRun {
   std::span<std::uint8_t> bytes;
@@ -74,7 +71,7 @@ MovieWriter::Command::Command(MovieWriter& writer, const std::string& name) : m_
     if (m_error != io::kPermissionDenied || std::chrono::steady_clock::now() >= give_up) {
       break;
     }
-    std::this_thread::sleep_for(kLockPoll);
+    std::this_thread::sleep_for(writer.m_lock_poll);
   }
   m_locked = m_error == 0;
   if (m_locked && writer.m_recorder != nullptr) {

@@ -32,6 +32,8 @@ class MovieWriter {
  public:
   // How long a command waits for another Padloom to finish writing the movie before it refuses.
   static constexpr std::chrono::milliseconds kLockWait{1000};
+  // How often a command looks again for the writer's lock while it waits.
+  static constexpr std::chrono::milliseconds kLockPoll{25};
 
   // Writes into the file on `channel` of `channels`, which must outlive the writer.
   MovieWriter(io::FileChannels& channels, int channel) : m_channels(channels), m_channel(channel) {}
@@ -39,8 +41,12 @@ class MovieWriter {
   // The recorder that hears the writes from now on, or none; it must outlive its use.
   void SetRecorder(WriteRecorder* recorder) { m_recorder = recorder; }
   WriteRecorder* recorder() const { return m_recorder; }
-  // How long Command waits for the writer's lock; kLockWait unless set.
-  void SetLockWait(std::chrono::milliseconds wait) { m_lock_wait = wait; }
+  // How long Command waits for the writer's lock, looking again every `poll`; kLockWait and
+  // kLockPoll unless set.
+  void SetLockWait(std::chrono::milliseconds wait, std::chrono::milliseconds poll = kLockPoll) {
+    m_lock_wait = wait;
+    m_lock_poll = poll;
+  }
 
   // Writes `new_bytes` at 1-based `position`, every one of them a byte the command means to write,
   // where the caller read `old_bytes` (as many) just before; with no recorder attached
@@ -107,6 +113,7 @@ class MovieWriter {
   int m_channel;
   WriteRecorder* m_recorder = nullptr;
   std::chrono::milliseconds m_lock_wait = kLockWait;
+  std::chrono::milliseconds m_lock_poll = kLockPoll;
   // The bytes a patch found and left, for the recorder.
   std::vector<std::uint8_t> m_found;
   std::vector<std::uint8_t> m_left;
