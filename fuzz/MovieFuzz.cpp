@@ -32,8 +32,8 @@
 #include "movie/FrameInsertion.h"
 #include "movie/MovieCommands.h"
 #include "movie/MovieHistory.h"
-#include "movie/MovieWriter.h"
 #include "movie/MovieTexts.h"
+#include "movie/MovieWriter.h"
 #include "support/FaultyFileSystem.h"
 #include "view/InputLayout.h"
 #include "view/InputReader.h"
@@ -625,12 +625,16 @@ class MovieRun {
     const bool was_open = m_movie.open();
     ScriptRunner runner(kept, m_script.Bool());
     m_watch.refused = false;
+    // On a system that cannot copy inside itself, the copy goes through the program instead.
+    const bool inside = m_script.Bool();
+    m_disk.AllowCopyInside(inside);
     MaybeFault(disk.size());
     m_prompts.Forget();
     ClickControllers(m_commands, m_prompts, runner);
     Heal();
-    Trace("Controllers: ran %d attempted %d success %d%s", runner.ran, runner.attempted,
-          runner.success, m_fault ? " (fault)" : "");
+    Trace("Controllers: ran %d attempted %d success %d, copied %s%s", runner.ran, runner.attempted,
+          runner.success, inside ? "inside the system" : "through the program",
+          m_fault ? " (fault)" : "");
     for (const ShownBox& box : m_prompts.boxes()) {
       Trace("  box %s: %s", box.title.c_str(), box.text.c_str());
     }
