@@ -2,7 +2,9 @@
 // says: Open, Insert with the script's picture, boxes and range, Toggle U+D/L+R, Controllers with
 // the script's players, Close, Undo and Redo, and a look at the input view; between them another
 // program may change the file, and any system call of a command may fail. After each command the
-// file and its folder are held against what the command may have done.
+// file and its folder are held against what the command may have done. The files are in memory,
+// or real ones in the process's workspace when PADLOOM_FUZZ_REAL_FILES is set (as to replay a kept
+// input against the system's own mappings, cuts, renames and locks).
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
