@@ -2,7 +2,9 @@
 // says: Open, Insert with the script's picture, boxes and range, Toggle U+D/L+R, Controllers with
 // the script's players, Close, Undo and Redo, and a look at the input view; between them another
 // program may change the file, and any system call of a command may fail. After each command the
-// file and its folder are held against what the command may have done.
+// file and its folder are held against what the command may have done. The files are in memory,
+// or real ones in the process's workspace when PADLOOM_FUZZ_REAL_FILES is set (as to replay a kept
+// input against the system's own mappings, cuts, renames and locks).
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -32,8 +34,8 @@
 #include "movie/FrameInsertion.h"
 #include "movie/MovieCommands.h"
 #include "movie/MovieHistory.h"
-#include "movie/MovieWriter.h"
 #include "movie/MovieTexts.h"
+#include "movie/MovieWriter.h"
 #include "support/FaultyFileSystem.h"
 #include "view/InputLayout.h"
 #include "view/InputReader.h"
@@ -641,12 +643,16 @@ class MovieRun {
     const bool was_open = m_movie.open();
     ScriptRunner runner(kept, m_script.Bool());
     m_watch.refused = false;
+    // On a system that cannot copy inside itself, the copy goes through the program instead.
+    const bool inside = m_script.Bool();
+    m_disk.AllowCopyInside(inside);
     MaybeFault(disk.size());
     m_prompts.Forget();
     ClickControllers(m_commands, m_prompts, runner);
     Heal();
-    Trace("Controllers: ran %d attempted %d success %d%s", runner.ran, runner.attempted,
-          runner.success, m_fault ? " (fault)" : "");
+    Trace("Controllers: ran %d attempted %d success %d, copied %s%s", runner.ran, runner.attempted,
+          runner.success, inside ? "inside the system" : "through the program",
+          m_fault ? " (fault)" : "");
     for (const ShownBox& box : m_prompts.boxes()) {
       Trace("  box %s: %s", box.title.c_str(), box.text.c_str());
     }

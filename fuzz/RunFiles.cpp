@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "ForwardingFileSystem.h"
 #include "FuzzCheck.h"
 #include "io/OsFileSystem.h"
 #include "support/MemoryFileSystem.h"
@@ -13,13 +15,28 @@
 namespace padloom::fuzz {
 namespace {
 
+// The real system, but refusing to copy inside itself when asked to.
+class CopyRefusing final : public ForwardingFileSystem {
+ public:
+  using ForwardingFileSystem::ForwardingFileSystem;
+  int CopyAt(io::Handle from, std::uint64_t from_offset, io::Handle to, std::uint64_t to_offset,
+             std::size_t size, std::size_t* done) override {
+    if (!allowed) {
+      *done = 0;
+      return ENOSYS;
+    }
+    return ForwardingFileSystem::CopyAt(from, from_offset, to, to_offset, size, done);
+  }
+  bool allowed = true;
+};
+
 // The process's workspace on the real system: what the system does with mappings, cuts, renames
 // and locks is the yardstick the memory system is made after.
 class RealRunFiles final : public RunFiles {
  public:
   RealRunFiles() : m_workspace(Workspace::Fresh()) {}
 
-  io::FileSystem& system() override { return m_os; }
+  io::FileSystem& system() override { return m_refusing; }
   const std::string& folder() const override { return m_workspace.folder(); }
   std::optional<Bytes> Read(const std::string& path) override { return ReadWhole(path); }
   bool Write(const std::string& path, std::span<const std::uint8_t> bytes) override {
@@ -41,10 +58,12 @@ class RealRunFiles final : public RunFiles {
                             static_cast<std::uint64_t>(info.st_ino)};
   }
   FolderImage Image() override { return ImageOf(m_workspace.folder()); }
+  void AllowCopyInside(bool allowed) override { m_refusing.allowed = allowed; }
 
  private:
   Workspace& m_workspace;
   io::OsFileSystem m_os;
+  CopyRefusing m_refusing{m_os};
 };
 
 // A new memory system for every run: nothing of one run reaches the next, and no system call is
@@ -87,6 +106,7 @@ class MemoryRunFiles final : public RunFiles {
     }
     return image;
   }
+  void AllowCopyInside(bool allowed) override { m_memory.AllowCopyInside(allowed); }
 
  private:
   testing::MemoryFileSystem m_memory;

@@ -37,6 +37,9 @@ class RunFiles {
   virtual std::optional<io::FileIdentity> IdentityAt(const std::string& path) = 0;
   // What the folder holds.
   virtual FolderImage Image() = 0;
+  // With false, the system answers every copy inside it (CopyAt) with ENOSYS from now on, as one
+  // that cannot copy does.
+  virtual void AllowCopyInside(bool allowed) = 0;
 };
 
 // The files of a new run: in memory, or the real files of the process's workspace when the
