@@ -194,7 +194,11 @@ int FileChannels::Mapping::Release() {
   return error == 0 ? kNoError : FileErrorFromOs(error, true);
 }
 
-int FileChannels::Map(int channel, std::int64_t position, std::size_t size, Mapping* mapping) {
+int FileChannels::Map(int channel, std::int64_t position, std::size_t size, Mapping* mapping,
+                      bool* unmappable) {
+  if (unmappable != nullptr) {
+    *unmappable = false;
+  }
   mapping->Release();
   int error = kNoError;
   Channel* open = FindWritable(channel, position, &error);
@@ -214,6 +218,9 @@ int FileChannels::Map(int channel, std::int64_t position, std::size_t size, Mapp
   const auto lead = static_cast<std::size_t>(offset - start);
   void* base = nullptr;
   if (const int os_error = m_files.Map(open->handle, start, lead + size, &base); os_error != 0) {
+    if (unmappable != nullptr) {
+      *unmappable = os_error == ENOSYS || os_error == ENODEV;
+    }
     return Mapped(os_error, *open);
   }
   mapping->m_channels = this;

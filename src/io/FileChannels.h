@@ -122,7 +122,9 @@ class FileChannels {
   // Maps `size` bytes of the file on `channel` at 1-based `position` (all of them inside the file)
   // into `*mapping`, after writing back what the channel holds. kBadFileMode on a channel opened
   // for reading; a file error of the system's, as ENOSYS where it cannot map.
-  [[nodiscard]] int Map(int channel, std::int64_t position, std::size_t size, Mapping* mapping);
+  // `*unmappable` (when given) is set when the system or the file cannot be mapped at all.
+  [[nodiscard]] int Map(int channel, std::int64_t position, std::size_t size, Mapping* mapping,
+                        bool* unmappable = nullptr);
   // Takes the writer's lock of the file on `channel` without waiting: kPermissionDenied while
   // another open file holds it, in this program or another. Closing the channel releases it.
   [[nodiscard]] int Lock(int channel);

@@ -43,8 +43,10 @@ int MovieWriter::Replace(std::int64_t position, std::span<const std::uint8_t> ol
 
 int MovieWriter::Patch(std::int64_t position, std::size_t size, Store store, void* context) {
   io::FileChannels::Mapping mapping;
-  if (const int error = m_channels.Map(m_channel, position, size, &mapping); error != 0) {
-    return error;
+  bool unmappable = false;
+  if (const int error = m_channels.Map(m_channel, position, size, &mapping, &unmappable);
+      error != 0) {
+    return unmappable ? PatchByCopy(position, size, store, context) : error;
   }
   PatchRun run{mapping.bytes(), store, context, nullptr, nullptr};
   if (m_recorder != nullptr) {
@@ -62,6 +64,23 @@ int MovieWriter::Patch(std::int64_t position, std::size_t size, Store store, voi
     m_recorder->Recorded(position, m_found, m_left);
   }
   return mapping.Release();
+}
+
+int MovieWriter::PatchByCopy(std::int64_t position, std::size_t size, Store store, void* context) {
+  // Read, changed and written back whole: exact for this program's own bytes, but a byte that
+  // another program writes between the read and the write is lost. Only where nothing maps.
+  m_found.resize(size);
+  m_left.resize(size);
+  std::size_t got = 0;
+  if (const int error = m_channels.ReadSpan(m_channel, position, m_found, &got); error != 0) {
+    return error;
+  }
+  if (got < size) {
+    return io::kInputPastEnd;
+  }
+  m_left = m_found;
+  store(m_left, nullptr, context);
+  return Replace(position, m_found, m_left);
 }
 
 MovieWriter::Command::Command(MovieWriter& writer, const std::string& name) : m_writer(writer) {

@@ -109,6 +109,10 @@ class MovieWriter {
   }
 
  private:
+  // Patch where the system cannot map the file (Windows so far): the span is read, changed in
+  // memory and written back.
+  int PatchByCopy(std::int64_t position, std::size_t size, Store store, void* context);
+
   io::FileChannels& m_channels;
   int m_channel;
   WriteRecorder* m_recorder = nullptr;

@@ -229,6 +229,17 @@ TEST_F(InsertTest, AFailedReadOrWriteSaysWhichWithItsNumber) {
   }
 }
 
+TEST_F(InsertTest, WhereNothingMapsTheWordsGoInByACopyOfTheSpan) {
+  Open(SmvBuilder().FrameCount(300'000).Mask(0x07).Option(0x04));
+  // Every mapping refused as a system without them refuses it.
+  files.FailNth(FsOp::kMap, 1, ENOSYS, true);
+  const InsertResult result = Insert(movie, {3, 299'990}, ChangingWords(Players({2})));
+  files.Heal();
+  EXPECT_EQ(result.kind, Kind::kWritten);
+  Expect(2, 1, 3, 299'990);
+  EXPECT_TRUE(FileAsExpected()) << "player 2's words over two chunks, every other byte kept";
+}
+
 TEST(CorrectedRange, EndsAtTheLastFrameOrIsItAlone) {
   struct Row {
     std::int64_t first;
