@@ -123,8 +123,8 @@ bool IsHiddenNameOf(const std::string& name, const std::string& leaf) {
 class MovieRun {
  public:
   MovieRun(Script& script, RunFiles& disk) : m_script(script), m_disk(disk), m_prompts(script) {
-    // A lock that a fault refused once is looked for again at once: the poll's pause would
-    // otherwise take more time than all the runs in which no lock fails.
+    // A lock that a fault refused once is looked for again at once: the poll's pause of 25 ms,
+    // for runs of a few hundred microseconds, would otherwise be a tenth of the fuzzer's time.
     m_movie.writer().SetLockWait(MovieWriter::kLockWait, std::chrono::milliseconds(0));
   }
 

@@ -28,8 +28,11 @@ namespace padloom::testing {
 // mapped it can grow only to twice the length it had when first mapped (EFBIG past that).
 class MemoryFileSystem final : public io::FileSystem {
  public:
+  // The device of every identity the system gives.
   static constexpr std::uint64_t kDevice = 0x6d656d;
+  // What PageSize answers.
   static constexpr std::size_t kPageSize = 4096;
+  // The most bytes a file holds.
   static constexpr std::uint64_t kMaxFileSize = std::uint64_t{1} << 30;
 
   // Only the root folder, "/", exists.
@@ -483,34 +486,34 @@ class MemoryFileSystem final : public io::FileSystem {
     if (path.size() >= kPathMax) {
       return ENAMETOOLONG;
     }
-    std::vector<std::string> parts;
+    std::vector<std::string> names;
     std::size_t at = 0;
     bool folder_only = false;
     while (at <= path.size()) {
       const std::size_t end = std::min(path.find('/', at), path.size());
-      const std::string part = path.substr(at, end - at);
+      const std::string name = path.substr(at, end - at);
       at = end + 1;
-      folder_only = part.empty() || part == "." || part == "..";
-      if (part.size() > kNameMax) {
+      folder_only = name.empty() || name == "." || name == "..";
+      if (name.size() > kNameMax) {
         return ENAMETOOLONG;
       }
-      if (part.empty() || part == ".") {
+      if (name.empty() || name == ".") {
         continue;
       }
       // Every name before this one must be a folder: a path cannot go on through a file.
-      const std::string so_far = Joined(parts);
+      const std::string so_far = Joined(names);
       if (!IsFolder(so_far)) {
         return m_files.count(so_far) != 0 ? ENOTDIR : ENOENT;
       }
-      if (part == "..") {
-        if (!parts.empty()) {
-          parts.pop_back();
+      if (name == "..") {
+        if (!names.empty()) {
+          names.pop_back();
         }
       } else {
-        parts.push_back(part);
+        names.push_back(name);
       }
     }
-    place->built = Joined(parts);
+    place->built = Joined(names);
     place->path = place->built;
     place->folder_only = folder_only && place->path != "/";
     return 0;
@@ -526,8 +529,8 @@ class MemoryFileSystem final : public io::FileSystem {
         return false;
       }
       if (at == path.size() || path[at] == '/') {
-        const std::string_view part(path.data() + start, at - start);
-        if (part.empty() || part == "." || part == ".." || part.size() > kNameMax) {
+        const std::string_view name(path.data() + start, at - start);
+        if (name.empty() || name == "." || name == ".." || name.size() > kNameMax) {
           return false;
         }
         start = at + 1;
@@ -535,14 +538,14 @@ class MemoryFileSystem final : public io::FileSystem {
     }
     return true;
   }
-  static std::string Joined(const std::vector<std::string>& parts) {
-    if (parts.empty()) {
+  static std::string Joined(const std::vector<std::string>& names) {
+    if (names.empty()) {
       return "/";
     }
     std::string joined;
-    for (const std::string& part : parts) {
+    for (const std::string& name : names) {
       joined += '/';
-      joined += part;
+      joined += name;
     }
     return joined;
   }
