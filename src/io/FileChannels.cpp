@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -62,7 +63,8 @@ struct FileChannels::Channel {
   bool loaded = false;
   std::uint64_t block_start = 0;
   std::size_t valid = 0;
-  std::vector<unsigned char> bytes;
+  // Allocated at the first load and never zeroed: only [0, valid) is ever read.
+  std::unique_ptr<unsigned char[]> bytes;
   std::vector<Run> dirty;
 
   bool Overlaps(std::uint64_t offset, std::size_t size) const {
@@ -338,7 +340,7 @@ int FileChannels::WriteBack(Channel& channel) {
     while (begin < run.end) {
       std::size_t put = 0;
       const int error = m_files.WriteAt(channel.handle, channel.block_start + begin,
-                                        channel.bytes.data() + begin, run.end - begin, &put);
+                                        channel.bytes.get() + begin, run.end - begin, &put);
       if (error != 0 || put == 0) {
         // What could not be written is dropped; the next access reads the file as it is.
         channel.loaded = false;
@@ -358,12 +360,14 @@ int FileChannels::Load(Channel& channel, std::uint64_t block_start) {
     return error;
   }
   channel.loaded = false;
-  channel.bytes.resize(kBlockSize);
+  if (!channel.bytes) {
+    channel.bytes = std::make_unique_for_overwrite<unsigned char[]>(kBlockSize);
+  }
   std::size_t filled = 0;
   while (filled < kBlockSize) {
     std::size_t got = 0;
     const int error = m_files.ReadAt(channel.handle, block_start + filled,
-                                     channel.bytes.data() + filled, kBlockSize - filled, &got);
+                                     channel.bytes.get() + filled, kBlockSize - filled, &got);
     if (error != 0) {
       return Mapped(error, channel);
     }
@@ -372,8 +376,6 @@ int FileChannels::Load(Channel& channel, std::uint64_t block_start) {
     }
     filled += got;
   }
-  std::fill(channel.bytes.begin() + static_cast<std::ptrdiff_t>(filled), channel.bytes.end(),
-            std::uint8_t{0});
   channel.block_start = block_start;
   channel.valid = filled;
   channel.loaded = true;
@@ -394,7 +396,7 @@ int FileChannels::CachedRead(Channel& channel, std::uint64_t offset, std::span<s
       break;
     }
     const std::size_t count = std::min(buffer.size() - *done, channel.valid - inside);
-    std::memcpy(buffer.data() + *done, channel.bytes.data() + inside, count);
+    std::memcpy(buffer.data() + *done, channel.bytes.get() + inside, count);
     *done += count;
     if (channel.valid < kBlockSize) {
       break;
@@ -436,7 +438,11 @@ int FileChannels::CachedWrite(Channel& channel, std::uint64_t offset,
     }
     const auto inside = static_cast<std::size_t>(at - block_start);
     const std::size_t count = std::min(data.size() - *done, kBlockSize - inside);
-    std::memcpy(channel.bytes.data() + inside, data.data() + *done, count);
+    if (inside > channel.valid) {
+      // Past the end of the file: the bytes between read as zeros, as the file's hole will.
+      std::memset(channel.bytes.get() + channel.valid, 0, inside - channel.valid);
+    }
+    std::memcpy(channel.bytes.get() + inside, data.data() + *done, count);
     channel.MarkDirty(inside, inside + count);
     channel.valid = std::max(channel.valid, inside + count);
     *done += count;

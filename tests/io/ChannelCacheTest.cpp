@@ -154,6 +154,8 @@ const ReadBackCase kReadBackCases[] = {
     {"TwoWritesTheLaterOnTop", 1000, true, {{200, 8}, {202, 2}}, {198, 12}},
     {"PastTheFilesEnd", 100, false, {{150, 4}}, {150, 4}},
     {"TheGapBeforeAWritePastTheEnd", 100, true, {{150, 4}}, {96, 58}},
+    // The block held the file's first 64 KiB before: none of those bytes show in the gap.
+    {"TheGapPastTheEndOfALaterBlock", 65536 + 100, true, {{65536 + 150, 4}}, {65536 + 96, 58}},
 };
 
 class ReadAfterWrite : public ChannelCacheTest,
