@@ -66,7 +66,46 @@ void TextComposer::DrawGlyph(unsigned char code) {
   reader.LoadPatternColumns(m_grid, kGlyphColumns);
 }
 
-io::FileLease TextComposer::OpenGlyph(const std::string& file) {
+TextStrip TextComposer::Strip(const std::string& text, std::vector<MissingGlyph>* missing) {
+  m_missing.clear();
+  const std::string upper = ascii::Upper(text);
+  TextStrip strip = BlankStrip(static_cast<int>(upper.size()));
+  // Each glyph is read into a grid of its own, every player there, as Load Pattern reads one.
+  PatternGrid glyph_grid;
+  for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
+    glyph_grid.SetEnabled(player, true);
+  }
+  for (std::size_t k = 0; k < upper.size(); ++k) {
+    const io::FileLease glyph =
+        OpenGlyph(GlyphName(static_cast<unsigned char>(upper[k])) + pat::kExtension, false);
+    if (!glyph) {
+      continue;
+    }
+    PatternReader reader(m_channels, glyph.channel(), m_prompts);
+    std::uint8_t mask = 0;
+    if (reader.ReadHeader(&mask) != PatternReader::Header::kValid) {
+      continue;
+    }
+    glyph_grid.Reset();
+    ApplyMask(glyph_grid, mask);
+    reader.LoadPatternColumns(glyph_grid, kGlyphColumns);
+    for (int column = 1; column <= kGlyphColumns; ++column) {
+      std::uint8_t& cells = strip.columns[k * TextStrip::kAdvance + static_cast<std::size_t>(column - 1)];
+      for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
+        if (glyph_grid.IsOn(player, column)) {
+          cells = static_cast<std::uint8_t>(cells | (1u << (player - 1)));
+        }
+      }
+    }
+  }
+  if (missing != nullptr) {
+    *missing = m_missing;
+  }
+  m_missing.clear();
+  return strip;
+}
+
+io::FileLease TextComposer::OpenGlyph(const std::string& file, bool create) {
   const std::string here_path =
       m_folder.empty() ? file : (std::filesystem::path(m_folder) / file).string();
   int error = 0;
@@ -81,9 +120,12 @@ io::FileLease TextComposer::OpenGlyph(const std::string& file) {
   }
   // The empty file stands for the missing glyph in the current directory, where the user can
   // draw it; it draws nothing now. Where it cannot be created the character draws nothing either.
-  const int created = m_channels.CreateNew(io::kGlyphChannel, here_path);
-  if (created == io::kNoError) {
-    m_channels.Close(io::kGlyphChannel);
+  int created = io::kFileNotFound;
+  if (create) {
+    created = m_channels.CreateNew(io::kGlyphChannel, here_path);
+    if (created == io::kNoError) {
+      m_channels.Close(io::kGlyphChannel);
+    }
   }
   // A character met again finds the file created the first time, or fails the same way.
   const bool told = std::any_of(m_missing.begin(), m_missing.end(),

@@ -5,6 +5,7 @@
 
 #include "common/Prompts.h"
 #include "grid/PatternGrid.h"
+#include "grid/ScrollingWords.h"
 #include "io/FileChannels.h"
 #include "io/FileLease.h"
 #include "pattern/TextInput.h"
@@ -46,12 +47,19 @@ class TextComposer {
   // that cannot be opened or is not a pattern file is skipped without a message. Returns each
   // glyph file found nowhere, once, in the order met, with whether it could be created.
   std::vector<MissingGlyph> Compose(const std::string& text);
+  // The strip of a message of 1 to TextStrip::kMaxCharacters characters (upper-cased as Compose
+  // does): each character's glyph, columns 1 to 3, in the rows of the players its mask holds. The
+  // grid is not touched. A glyph file found nowhere, or not a pattern file, draws nothing, and
+  // nothing is created; `*missing` (when given) lists each glyph file found nowhere, once, with
+  // the error kFileNotFound.
+  TextStrip Strip(const std::string& text, std::vector<MissingGlyph>* missing = nullptr);
 
  private:
   void DrawGlyph(unsigned char code);
   // The glyph file `file` open for reading, from the current directory or the installed set; an
-  // empty lease when it cannot be read or is missing, in which case an empty file was created.
-  io::FileLease OpenGlyph(const std::string& file);
+  // empty lease when it cannot be read or is missing, in which case an empty file was created
+  // when `create` says so. A missing one is listed in m_missing.
+  io::FileLease OpenGlyph(const std::string& file, bool create = true);
   io::FileLease OpenForReading(const std::string& path, int* error);
 
   PatternGrid& m_grid;

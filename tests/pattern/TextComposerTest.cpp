@@ -455,3 +455,76 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace padloom
+
+namespace padloom {
+namespace {
+
+// Strip column `column` (1-based) as a row of the picture's characters, player 5 first.
+std::string StripColumn(const TextStrip& strip, int column) {
+  std::string cells;
+  for (int player = 5; player >= 1; --player) {
+    cells += HasPlayer(strip.columns[static_cast<std::size_t>(column - 1)], player) ? '#' : '.';
+  }
+  return cells;
+}
+
+// The same column of a picture, player 5 first.
+std::string PictureColumn(const Picture& picture, int column) {
+  std::string cells;
+  for (const std::string& row : picture) {
+    cells += row[static_cast<std::size_t>(column - 1)];
+  }
+  return cells;
+}
+
+TEST_F(TextComposerTest, AStripHoldsEachGlyphInItsColumnsAndTouchesNeitherGridNorFolder) {
+  WriteAbcd();
+  SetBoxes(m_grid, "10101");
+  Draw(m_grid, kPictureA);
+  const Picture before = PictureOf(m_grid);
+  const std::set<std::string> files = FilesHere();
+
+  std::vector<MissingGlyph> missing;
+  const TextStrip strip = m_composer.Strip("abcd", &missing);
+
+  ASSERT_EQ(strip.characters(), 4);
+  ASSERT_EQ(strip.columns.size(), 16u);
+  // The four-character picture that Text composes holds the same columns, its blank ones included.
+  for (int column = 1; column <= 15; ++column) {
+    EXPECT_EQ(StripColumn(strip, column), PictureColumn(kPictureABCD, column)) << column;
+  }
+  EXPECT_EQ(StripColumn(strip, 16), ".....");
+  EXPECT_TRUE(missing.empty());
+  EXPECT_EQ(PictureOf(m_grid), before);
+  EXPECT_EQ(BoxesOf(m_grid), "10101");
+  EXPECT_EQ(FilesHere(), files);
+  EXPECT_TRUE(m_prompts.shown().empty());
+}
+
+TEST_F(TextComposerTest, AStripGlyphDrawsOnlyTheRowsOfItsMaskAndAGlyphFoundNowhereDrawsNothing) {
+  WriteGlyph("Y", kB, 0x1B);  // players 1, 2, 4 and 5
+  WriteGlyph("X", kA);
+  testing::WriteFileBytes("Z.pat", testing::Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'a', 't'});
+  const std::set<std::string> files = FilesHere();
+
+  std::vector<MissingGlyph> missing;
+  const TextStrip strip = m_composer.Strip("YQXZQ", &missing);
+
+  ASSERT_EQ(strip.characters(), 5);
+  // Y leaves row 3 blank and X, after it, draws its own row 3 all the same.
+  EXPECT_EQ(StripColumn(strip, 1), ".....");
+  EXPECT_EQ(StripColumn(strip, 2), ".#.#.");
+  EXPECT_EQ(StripColumn(strip, 3), "#...#");
+  EXPECT_EQ(StripColumn(strip, 9), "###..");
+  // Q is found nowhere and Z is no pattern: both draw nothing.
+  for (const int column : {5, 6, 7, 13, 14, 15, 17, 18, 19}) {
+    EXPECT_EQ(StripColumn(strip, column), ".....") << column;
+  }
+  ASSERT_EQ(missing.size(), 1u) << "Q is listed once";
+  EXPECT_EQ(missing[0].path, "Q.pat");
+  EXPECT_FALSE(missing[0].created());
+  EXPECT_EQ(FilesHere(), files) << "nothing is created";
+}
+
+}  // namespace
+}  // namespace padloom
