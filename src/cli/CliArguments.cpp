@@ -42,6 +42,10 @@ struct Values {
   std::int64_t to = 0;
   std::string pattern;
   std::string text;
+  std::string scroll_text;
+  std::int64_t step = 1;
+  std::string mode = "replace";
+  std::string autofire;
   std::string glyphs;
   std::string start;
   std::string duration;
@@ -64,6 +68,47 @@ CLI::Option* AddPlayers(CLI::App& command, Values& values, const char* what) {
       ->check(CLI::Range(1, PatternGrid::kPlayers))
       ->type_name("1,2,...");
 }
+
+// "P:R", two whole numbers of at least 1: the frames pressed and released.
+std::optional<Autofire> AutofireOf(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) {
+    return std::nullopt;
+  }
+  const auto part = [](const std::string& digits) -> std::optional<std::int64_t> {
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
+      return std::nullopt;
+    }
+    const std::int64_t value = std::stoll(digits);
+    return value >= 1 ? std::optional<std::int64_t>(value) : std::nullopt;
+  };
+  const auto press = part(text.substr(0, colon));
+  const auto release = part(text.substr(colon + 1));
+  if (!press || !release) {
+    return std::nullopt;
+  }
+  return Autofire{*press, *release};
+}
+
+const CLI::Validator kAutofire(
+    [](std::string& text) -> std::string {
+      return AutofireOf(text) ? std::string()
+                              : "the autofire must be P:R, frames pressed and released, each "
+                                "1 to 999999999";
+    },
+    "P:R");
+
+const CLI::Validator kScrollable(
+    [](std::string& text) -> std::string {
+      const std::size_t length = ComposerText(text).size();
+      if (length == 0 || length > static_cast<std::size_t>(TextStrip::kMaxCharacters)) {
+        return "the message must have 1 to " + std::to_string(TextStrip::kMaxCharacters) +
+               " characters";
+      }
+      return {};
+    },
+    "1 TO 255 CHARACTERS");
 
 const CLI::Validator kComposable(
     [](std::string& text) -> std::string {
@@ -142,22 +187,49 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
       "becomes that controller's word in every frame from the start to the ending frame");
   AddMovie(*insert, values);
   CLI::App* source = insert->add_option_group("picture", "Where the picture comes from");
-  source
-      ->add_option("--pattern", values.pattern,
-                   "A pattern file (.pat); its players are checked, as Load Pattern does")
-      ->type_name("FILE");
-  CLI::Option* text =
+  CLI::Option* pattern =
       source
-          ->add_option("--text", values.text,
-                       "Up to four characters drawn from the glyph files, as Text does")
-          ->check(kComposable);
+          ->add_option("--pattern", values.pattern,
+                       "A pattern file (.pat); its players are checked, as Load Pattern does")
+          ->type_name("FILE");
+  source
+      ->add_option("--text", values.text,
+                   "Up to four characters drawn from the glyph files, as Text does")
+      ->check(kComposable);
+  CLI::Option* scroll =
+      source
+          ->add_option("--scroll-text", values.scroll_text,
+                       "A message of up to 255 characters from the glyph files that scrolls "
+                       "through the grid's columns from right to left, one column every --step "
+                       "frames, and starts again after it has left")
+          ->check(kScrollable)
+          ->type_name("TEXT");
   source->require_option(1);
   insert
+      ->add_option("--step", values.step,
+                   "The frames each column step of --scroll-text lasts (default 1)")
+      ->check(CLI::Range(std::int64_t{1}, std::int64_t{999'999'999}))
+      ->type_name("FRAMES")
+      ->needs(scroll);
+  insert
       ->add_option("--glyphs", values.glyphs,
-                   "The folder of the glyph files for --text (default: the current folder); a "
-                   "missing glyph file is created empty there and draws nothing")
+                   "The folder of the glyph files for --text and --scroll-text (default: the "
+                   "current folder); for --text a missing glyph file is created empty there and "
+                   "draws nothing")
       ->check(CLI::ExistingDirectory)
-      ->needs(text);
+      ->excludes(pattern);
+  insert
+      ->add_option("--mode", values.mode,
+                   "replace: the picture's row becomes the word (default); add: its buttons are "
+                   "pressed and every other button kept; remove: its buttons are released and "
+                   "every other button kept")
+      ->check(CLI::IsMember({"replace", "add", "remove"}))
+      ->type_name("MODE");
+  insert
+      ->add_option("--autofire", values.autofire,
+                   "Pressed for P frames, then released for R frames, from the starting frame on; "
+                   "on released frames replace writes no button, add and remove change nothing")
+      ->check(kAutofire);
   insert->add_option("--start", values.start, "The starting frame")->required()->type_name("FRAME");
   CLI::App* length = insert->add_option_group("length", "How long the range is");
   length->add_option("--duration", values.duration, "The number of frames to write")
@@ -227,7 +299,15 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
     request.command = Command::kInsert;
     request.pattern = values.pattern;
     request.text = ComposerText(values.text);
+    request.scroll_text = ComposerText(values.scroll_text);
+    request.step = values.step;
     request.glyphs = values.glyphs;
+    request.mode = values.mode == "add"      ? InsertMode::kAdd
+                   : values.mode == "remove" ? InsertMode::kRemove
+                                             : InsertMode::kReplace;
+    if (!values.autofire.empty()) {
+      request.autofire = AutofireOf(values.autofire);
+    }
     request.start = values.start;
     request.duration = values.duration;
     if (end->count() > 0) {

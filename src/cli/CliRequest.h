@@ -5,6 +5,7 @@
 #include <string>
 
 #include "grid/PlayerSet.h"
+#include "movie/Insert.h"
 
 namespace padloom::cli {
 
@@ -24,7 +25,11 @@ struct Request {
 
   std::string pattern;   // insert: the pattern file, or empty when `text` draws the picture
   std::string text;      // insert: the text to compose, one byte per character (as TextInput gives)
+  std::string scroll_text;  // insert: the message that scrolls, likewise; empty when none does
+  std::int64_t step = 1;    // insert: the frames each step of the scrolling message lasts
   std::string glyphs;    // insert: the folder of the glyph files; empty for the current directory
+  InsertMode mode = InsertMode::kReplace;  // insert: how each word is written
+  std::optional<Autofire> autofire;        // insert: pressed and released frames, when given
   std::string start;     // insert: the Starting Frame text
   std::string duration;  // insert: the Duration text, when `end` is not given
   std::optional<std::string> end;    // insert: the ending frame that stands for the duration

@@ -9,6 +9,7 @@
 #include "cli/CliCommands.h"
 #include "grid/ControllerWord.h"
 #include "grid/PlayerSet.h"
+#include "grid/ScrollingWords.h"
 #include "movie/DecimalText.h"
 #include "movie/FrameFields.h"
 #include "movie/FrameInsertion.h"
@@ -26,21 +27,28 @@ constexpr std::int64_t kBeyondEveryMovie = std::numeric_limits<std::int64_t>::ma
 
 // Says which characters of the text drew nothing because the composer found no glyph file for
 // them, and whether it left an empty one; the window says nothing, but a script cannot see it.
-void WarnMissingGlyphs(CliContext& context, std::vector<MissingGlyph> missing) {
+// A scrolling message creates no glyph file (`created_missing` false).
+void WarnMissingGlyphs(CliContext& context, std::vector<MissingGlyph> missing,
+                       bool created_missing = true) {
   std::sort(missing.begin(), missing.end(),
             [](const MissingGlyph& a, const MissingGlyph& b) { return a.path < b.path; });
   for (const MissingGlyph& glyph : missing) {
     context.err << "padloom-cli: warning: no glyph file " << glyph.path << "; "
-                << (glyph.created()
+                << (!created_missing ? std::string(pattern_texts::kGlyphDrawsNothing)
+                    : glyph.created()
                         ? std::string(pattern_texts::kGlyphCreatedEmpty)
                         : pattern_texts::GlyphNotCreated(chooser::OpenErrorText(glyph.error)))
                 << "\n";
   }
 }
 
-// Draws the picture of --pattern or --text into the grid, as Load Pattern and Text do.
+// Draws the picture of --pattern or --text into the grid, as Load Pattern and Text do; a
+// scrolling message draws nothing there.
 void DrawPicture(CliContext& context, const Request& request) {
   Editor& editor = context.editor;
+  if (!request.scroll_text.empty()) {
+    return;
+  }
   if (!request.pattern.empty()) {
     // Named on the command line, as the chooser would have opened it: for reading only, and
     // told in the chooser's words when it cannot be.
@@ -126,6 +134,7 @@ int RunInsert(CliContext& context, const Request& request) {
     }
   }
   const ConstantWords picture = PictureWords(editor.grid);
+  std::optional<ScrollingWords> scrolling;
   PlayerSet written{};
   for (std::size_t player = 0; player < written.size(); ++player) {
     written[player] = picture.players()[player] && editor.movie.layout().players[player];
@@ -145,11 +154,27 @@ int RunInsert(CliContext& context, const Request& request) {
     return kExitFailed;
   }
 
+  if (!request.scroll_text.empty()) {
+    editor.composer.SetGlyphFolder(request.glyphs);
+    std::vector<MissingGlyph> missing;
+    const TextStrip strip = editor.composer.Strip(request.scroll_text, &missing);
+    WarnMissingGlyphs(context, missing, false);
+    if (context.prompts.told()) {
+      return kExitFailed;
+    }
+    // The message checks no player: those written are the boxes as they are.
+    scrolling.emplace(picture.players(), strip, request.step, range->first);
+  }
+
   InsertPolicy policy;
   policy.overwrite_resets = [&request](std::int64_t, std::int64_t) {
     return request.overwrite_resets;
   };
-  const InsertResult result = Insert(editor.movie, *range, picture, policy);
+  policy.mode = request.mode;
+  policy.autofire = request.autofire;
+  const WordSource& source =
+      scrolling ? static_cast<const WordSource&>(*scrolling) : static_cast<const WordSource&>(picture);
+  const InsertResult result = Insert(editor.movie, *range, source, policy);
   if (TellInsertResult(result, editor.movie.path(), context.prompts)) {
     if (result.kind == InsertResult::Kind::kBeyondMovie) {
       const FrameRange corrected = CorrectedRange(range->first, result.frame_count);

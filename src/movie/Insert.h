@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "grid/PlayerSet.h"
 #include "grid/WordSource.h"
@@ -11,12 +12,30 @@
 
 namespace padloom {
 
+// What Insert does with each written word: Replace puts the source's word in its place; Add sets
+// the source's buttons and keeps every other bit; Remove clears them and keeps every other bit.
+enum class InsertMode { kReplace, kAdd, kRemove };
+
+// Buttons pressed for `press` frames, then released for `release` frames (both at least 1),
+// starting pressed at the range's first frame.
+struct Autofire {
+  std::int64_t press = 1;
+  std::int64_t release = 1;
+  // True when frame `frame` of a range starting at `first` is a pressed frame.
+  bool Pressed(std::int64_t first, std::int64_t frame) const {
+    return (frame - first) % (press + release) < press;
+  }
+};
+
 // How Insert treats what the range holds.
 struct InsertPolicy {
   // Asked, before anything is written, when the range holds console resets: how many, and the
   // frame of the first. True overwrites them (each reset sample then goes whole: the words of the
   // players not written become 0). Unset, the resets are kept and nothing is written.
   std::function<bool(std::int64_t resets, std::int64_t first)> overwrite_resets;
+  InsertMode mode = InsertMode::kReplace;
+  // On released frames Replace writes the word 0, and Add and Remove leave the word as it is.
+  std::optional<Autofire> autofire;
 };
 
 // What an Insert did.

@@ -18,6 +18,8 @@ inline constexpr const char* kReadErrorText = "Error reading from file";
 // What became of a glyph file that Text found in no folder, said after its path: created empty,
 // or not created, with the text of the file error that kept it from being created.
 inline constexpr const char* kGlyphCreatedEmpty = "it is created empty and draws nothing";
+// The same for a scrolling message, which creates none.
+inline constexpr const char* kGlyphDrawsNothing = "it draws nothing";
 inline std::string GlyphNotCreated(const std::string& error_text) {
   return "it could not be created there (" + error_text + ") and draws nothing";
 }
