@@ -110,7 +110,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::BuildControls() {
   setObjectName(QStringLiteral("frmInputEdit"));
-  setWindowTitle(QStringLiteral("SNES9x Padloom"));
+  setWindowTitle(QString::fromLatin1(kWindowTitle));
   setWindowIcon(QIcon(PadPicture(QSize(64, 64))));
   setWindowFlags(kFixedWindow);
   setFont(WindowFont());
@@ -166,6 +166,7 @@ void MainWindow::BuildControls() {
   m_movie_input = new MovieInputWindow(m_editor.grid, m_editor.frames, m_editor.movie, this);
   BuildMenu();
   BuildEditMenu();
+  BuildInsertMenu();
   ConnectGrid();
   ConnectMovie();
   ConnectPatterns();
@@ -219,6 +220,7 @@ void MainWindow::Render() {
   RenderGrid();
   RenderMovieControls();
   RenderEdit();
+  RenderInsertChoices();
   // Every command ends here: what it wrote, or what it found changed, shows in the input view,
   // which follows the fields as it does so.
   m_movie_input->Refresh();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -68,6 +70,13 @@ class MainWindow final : public QMainWindow {
   void BuildMenu();
   // The Edit menu, right after the Movie menu: Undo and Redo of the writes into the movie.
   void BuildEditMenu();
+  // The Insert menu, right after the Edit menu: how Insert writes its words, autofire and a
+  // scrolling message.
+  void BuildInsertMenu();
+  void ChooseAutofire();
+  void ChooseScrollText();
+  // The Insert menu's checks, and what it has chosen beside Insert and in the title.
+  void RenderInsertChoices();
   void ConnectGrid();
   void ConnectMovie();
   void ConnectPatterns();
@@ -115,6 +124,10 @@ class MainWindow final : public QMainWindow {
   MovieInputWindow* m_movie_input = nullptr;
   QAction* m_mnu_undo = nullptr;
   QAction* m_mnu_redo = nullptr;
+  std::array<QAction*, 3> m_mnu_modes{};  // Replace, Add, Remove
+  QAction* m_mnu_autofire = nullptr;
+  QAction* m_mnu_scroll = nullptr;
+  QString m_scroll_shown;  // the scrolling message as it was typed
 };
 
 }  // namespace padloom

@@ -6,6 +6,9 @@
 
 namespace padloom {
 
+// The window's caption; what the Insert menu has chosen follows it.
+inline constexpr const char* kWindowTitle = "SNES9x Padloom";
+
 inline constexpr int kMainOuterWidth = 7260;  // the window's outer size, frame included
 inline constexpr int kMainOuterHeight = 6480;
 

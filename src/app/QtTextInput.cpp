@@ -12,7 +12,8 @@ namespace {
 // Any character outside ASCII, which draws the "Space" glyph.
 constexpr char kOutsideAscii = static_cast<char>(0x80);
 
-// One byte per character, as the composer counts and names them.
+}  // namespace
+
 std::string CharacterCodes(const QString& text) {
   std::string codes;
   for (const char32_t character : text.toUcs4()) {
@@ -20,8 +21,6 @@ std::string CharacterCodes(const QString& text) {
   }
   return codes;
 }
-
-}  // namespace
 
 QtTextInput::QtTextInput(QWidget& main, ModalRunner& runner) : m_main(main), m_runner(runner) {}
 

@@ -3,9 +3,16 @@
 #include "pattern/TextInput.h"
 #include "widgets/ModalRunner.h"
 
+#include <string>
+
+class QString;
 class QWidget;
 
 namespace padloom {
+
+// One byte per character, as the composer counts and names them: a character outside ASCII is
+// one byte that draws the "Space" glyph.
+std::string CharacterCodes(const QString& text);
 
 // The text input that the Text command uses: a fresh frmTextInput, centred over the main window,
 // limited to four characters, shown through the runner and discarded before AskText returns.

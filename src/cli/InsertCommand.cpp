@@ -9,11 +9,11 @@
 #include "cli/CliCommands.h"
 #include "grid/ControllerWord.h"
 #include "grid/PlayerSet.h"
-#include "grid/ScrollingWords.h"
 #include "movie/DecimalText.h"
 #include "movie/FrameFields.h"
 #include "movie/FrameInsertion.h"
 #include "movie/Insert.h"
+#include "movie/InsertChoices.h"
 #include "movie/MovieTexts.h"
 #include "pattern/PatternTexts.h"
 #include "pattern/TextComposer.h"
@@ -134,7 +134,6 @@ int RunInsert(CliContext& context, const Request& request) {
     }
   }
   const ConstantWords picture = PictureWords(editor.grid);
-  std::optional<ScrollingWords> scrolling;
   PlayerSet written{};
   for (std::size_t player = 0; player < written.size(); ++player) {
     written[player] = picture.players()[player] && editor.movie.layout().players[player];
@@ -154,26 +153,26 @@ int RunInsert(CliContext& context, const Request& request) {
     return kExitFailed;
   }
 
+  InsertChoices& choices = editor.insertion.choices();
+  choices.SetMode(request.mode);
+  if (request.autofire) {
+    choices.SetAutofire(request.autofire->press, request.autofire->release);
+  }
   if (!request.scroll_text.empty()) {
     editor.composer.SetGlyphFolder(request.glyphs);
     std::vector<MissingGlyph> missing;
-    const TextStrip strip = editor.composer.Strip(request.scroll_text, &missing);
+    choices.SetScroll(request.scroll_text, request.step, editor.composer, &missing);
     WarnMissingGlyphs(context, missing, false);
     if (context.prompts.told()) {
       return kExitFailed;
     }
-    // The message checks no player: those written are the boxes as they are.
-    scrolling.emplace(picture.players(), strip, request.step, range->first);
   }
 
-  InsertPolicy policy;
+  InsertPolicy policy = choices.Policy();
   policy.overwrite_resets = [&request](std::int64_t, std::int64_t) {
     return request.overwrite_resets;
   };
-  policy.mode = request.mode;
-  policy.autofire = request.autofire;
-  const WordSource& source =
-      scrolling ? static_cast<const WordSource&>(*scrolling) : static_cast<const WordSource&>(picture);
+  const WordSource& source = choices.Source(editor.grid, range->first);
   const InsertResult result = Insert(editor.movie, *range, source, policy);
   if (TellInsertResult(result, editor.movie.path(), context.prompts)) {
     if (result.kind == InsertResult::Kind::kBeyondMovie) {

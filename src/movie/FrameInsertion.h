@@ -6,6 +6,7 @@
 #include "grid/PatternGrid.h"
 #include "movie/FrameFields.h"
 #include "movie/Insert.h"
+#include "movie/InsertChoices.h"
 #include "movie/MovieCommands.h"
 
 namespace padloom {
@@ -26,11 +27,16 @@ class FrameInsertion {
   // the start moves on to the frame after the range.
   FocusTarget ClickInsert();
 
+  // The Insert menu's choices, which every Insert from then on follows.
+  InsertChoices& choices() { return m_choices; }
+  const InsertChoices& choices() const { return m_choices; }
+
  private:
   MovieCommands& m_commands;
   PatternGrid& m_grid;
   FrameFields& m_frames;
   Prompts& m_prompts;
+  InsertChoices m_choices;
 };
 
 // What a refused or failed Insert into the movie at `path` tells: unusable numbers, a range beyond
