@@ -21,7 +21,6 @@ QSpinBox* FramesBox(QWidget* parent, int value) {
   auto* box = new QSpinBox(parent);
   box->setRange(1, static_cast<int>(InsertChoices::kMaxFrames));
   box->setValue(value);
-  box->setSuffix(QStringLiteral(" frames"));
   return box;
 }
 
@@ -60,11 +59,13 @@ AutofireDialog::AutofireDialog(QWidget* parent, int press, int release, bool on)
   m_press->setObjectName(QStringLiteral("txtPress"));
   m_release->setObjectName(QStringLiteral("txtRelease"));
   auto* form = new QFormLayout;
-  form->addRow(new QLabel(QStringLiteral("Each Insert presses the buttons for some frames, then "
-                                         "releases them, from the starting frame on."),
-                          this));
-  form->addRow(QStringLiteral("&Pressed for:"), m_press);
-  form->addRow(QStringLiteral("&Released for:"), m_release);
+  auto* about = new QLabel(QStringLiteral("Insert presses the buttons, then releases them, in "
+                                          "turns from the starting frame on."),
+                           this);
+  about->setWordWrap(true);
+  form->addRow(about);
+  form->addRow(QStringLiteral("&Pressed frames:"), m_press);
+  form->addRow(QStringLiteral("&Released frames:"), m_release);
   m_turn_off = AddButtons(*this, form, &m_answer, on);
   m_press->setFocus();
   m_press->selectAll();
@@ -85,7 +86,7 @@ ScrollTextDialog::ScrollTextDialog(QWidget* parent, const QString& text, int ste
   m_pass->setObjectName(QStringLiteral("lblPass"));
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("&Message:"), m_text);
-  form->addRow(QStringLiteral("&Each column step:"), m_step);
+  form->addRow(QStringLiteral("&Frames per column:"), m_step);
   form->addRow(QStringLiteral("One pass:"), m_pass);
   m_turn_off = AddButtons(*this, form, &m_answer, on);
   m_ok = findChild<QPushButton*>(QStringLiteral("cmdOK"));
