@@ -57,6 +57,25 @@ TEST(CliArguments, EachCommandFillsItsRequest) {
   EXPECT_EQ(text.end, "9");
   EXPECT_FALSE(text.players.has_value()) << "no --players: the picture's players";
   EXPECT_FALSE(text.overwrite_resets);
+  EXPECT_EQ(text.mode, InsertMode::kReplace) << "no --mode: Replace";
+  EXPECT_FALSE(text.autofire.has_value());
+  EXPECT_EQ(text.scroll_text, "");
+
+  const Request scroll = Parsed({"insert", "m.smv", "--scroll-text", "Hello, world!", "--step",
+                                 "3", "--mode", "add", "--autofire", "2:5", "--start", "0",
+                                 "--duration", "9"});
+  EXPECT_EQ(scroll.scroll_text, "Hello, world!");
+  EXPECT_EQ(scroll.step, 3);
+  EXPECT_EQ(scroll.mode, InsertMode::kAdd);
+  ASSERT_TRUE(scroll.autofire.has_value());
+  EXPECT_EQ(scroll.autofire->press, 2);
+  EXPECT_EQ(scroll.autofire->release, 5);
+  EXPECT_EQ(Parsed({"insert", "m", "--scroll-text", "A", "--start", "0", "--duration", "1"}).step,
+            1) << "no --step: a column every frame";
+  EXPECT_EQ(Parsed({"insert", "m", "--pattern", "p", "--mode", "remove", "--start", "0",
+                    "--duration", "1"})
+                .mode,
+            InsertMode::kRemove);
 
   EXPECT_TRUE(Parsed({"option", "m.smv", "on"}).option_on);
   EXPECT_FALSE(Parsed({"option", "m.smv", "off"}).option_on);
@@ -107,6 +126,25 @@ TEST(CliArguments, UsageErrorsExitWithTwo) {
        "player 6"},
       {{"insert", "m", "--pattern", "p", "--start", "0", "--duration", "1", "--players", "0"},
        "player 0"},
+      {{"insert", "m", "--pattern", "p", "--scroll-text", "A", "--start", "0", "--duration", "1"},
+       "a pattern and a scrolling message"},
+      {{"insert", "m", "--scroll-text", std::string(256, 'A'), "--start", "0", "--duration", "1"},
+       "a message of 256 characters"},
+      {{"insert", "m", "--pattern", "p", "--step", "2", "--start", "0", "--duration", "1"},
+       "a step without a scrolling message"},
+      {{"insert", "m", "--scroll-text", "A", "--step", "0", "--start", "0", "--duration", "1"},
+       "a step of no frames"},
+      {{"insert", "m", "--pattern", "p", "--mode", "xor", "--start", "0", "--duration", "1"},
+       "an unknown mode"},
+      {{"insert", "m", "--pattern", "p", "--autofire", "0:1", "--start", "0", "--duration", "1"},
+       "no pressed frames"},
+      {{"insert", "m", "--pattern", "p", "--autofire", "2", "--start", "0", "--duration", "1"},
+       "autofire without its released frames"},
+      {{"insert", "m", "--pattern", "p", "--autofire", "2:x", "--start", "0", "--duration", "1"},
+       "released frames that are no number"},
+      {{"insert", "m", "--pattern", "p", "--autofire", "1:1000000000", "--start", "0",
+        "--duration", "1"},
+       "more released frames than the bound"},
       {{"option", "m.smv"}, "no state"},
       {{"option", "m.smv", "yes"}, "a state that is neither on nor off"},
       {{"convert", "m.smv"}, "no players"},
