@@ -79,6 +79,12 @@ class Inserter {
   void PlaceWords(std::size_t frames);
   // Stores the words of `frames` frames from `first` into the file in place; 0 or the file error.
   int PatchFrames(std::int64_t first, std::size_t frames);
+  // Writes the samples of m_new over `frames` frames from `first`, every word of them, for a
+  // recorder that keeps what they replace; 0 or the file error of the read (`*reading`) or the
+  // write, or kInputPastEnd when the file no longer holds them (nothing of them written).
+  int ReplaceFrames(std::int64_t first, std::size_t frames, bool* reading);
+  // The words write of `frames` frames from `first`, with the words of m_words.
+  WordWrite WordsOf(std::int64_t first, std::size_t frames) const;
   // The whole samples from frame `first` on that a file of `size` bytes holds, and that the file
   // holds now (0 when its size cannot be had).
   std::int64_t FramesIn(std::uint64_t size, std::int64_t first) const {
@@ -201,11 +207,12 @@ int Inserter::Write(const FrameRange& range, bool* reading, std::int64_t* writte
     const bool cut = held < count;
     count = held;
     const auto bytes = static_cast<std::size_t>(count * sample);
-    // When Insert writes every word of every frame, the bytes it writes are all its own: with
-    // nobody keeping the replaced bytes (no recorder, or one that let the step go) it writes
-    // whole chunks and reads nothing.
+    // When Insert writes every word of every frame, the bytes it writes are all its own: it
+    // writes whole chunks, and for a recorder that keeps them reads them just before (the words
+    // of a changing source are stored in place for it instead).
     const WriteRecorder* recorder = writer.recorder();
-    const bool whole = m_every_slot && (recorder == nullptr || !recorder->Listening());
+    const bool listened = recorder != nullptr && recorder->Listening();
+    const bool whole = m_every_slot && (!listened || m_source.constant());
     if (count > 0) {
       if (whole) {
         if (!filled_once) {
@@ -218,9 +225,16 @@ int Inserter::Write(const FrameRange& range, bool* reading, std::int64_t* writte
             filled_once = true;
           }
         }
-        if (const int error = writer.Replace(m_layout.SamplePosition(first), {},
-                                             std::span<const std::uint8_t>(m_new).first(bytes));
-            error != 0) {
+        if (!listened) {
+          if (const int error =
+                  writer.Replace(m_layout.SamplePosition(first), {},
+                                 std::span<const std::uint8_t>(m_new).first(bytes));
+              error != 0) {
+            return error;
+          }
+        } else if (const int error =
+                       ReplaceFrames(first, static_cast<std::size_t>(count), reading);
+                   error != 0) {
           return error;
         }
       } else if (const int error = PatchFrames(first, static_cast<std::size_t>(count));
@@ -240,8 +254,18 @@ int Inserter::Write(const FrameRange& range, bool* reading, std::int64_t* writte
   return 0;
 }
 
+int Inserter::ReplaceFrames(std::int64_t first, std::size_t frames, bool* reading) {
+  const WordWrite write = WordsOf(first, frames);
+  return m_movie.writer().ReplaceWords(
+      write, std::span<const std::uint8_t>(m_new).first(frames * write.sample), reading);
+}
+
 int Inserter::PatchFrames(std::int64_t first, std::size_t frames) {
   FillWords(first, frames);
+  return m_movie.writer().WriteWords(WordsOf(first, frames));
+}
+
+WordWrite Inserter::WordsOf(std::int64_t first, std::size_t frames) const {
   WordWrite write;
   write.position = m_layout.SamplePosition(first);
   write.sample = static_cast<std::size_t>(Sample());
@@ -253,7 +277,7 @@ int Inserter::PatchFrames(std::int64_t first, std::size_t frames) {
   // The scan said whether the range holds resets; a reset is known by the bytes the file holds
   // as the words go in, not by what it held at the scan.
   write.whole_resets = m_found_resets;
-  return m_movie.writer().WriteWords(write);
+  return write;
 }
 
 }  // namespace

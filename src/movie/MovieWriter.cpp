@@ -268,6 +268,50 @@ int MovieWriter::WriteWords(const WordWrite& write) {
   return mapping.Release();
 }
 
+int MovieWriter::ReplaceWords(const WordWrite& write, std::span<const std::uint8_t> samples,
+                              bool* reading) {
+  const std::size_t size = write.frames * write.sample;
+  WriteRecorder* recorder =
+      m_recorder != nullptr && m_recorder->Listening() ? m_recorder : nullptr;
+  // The room holds words in the machine's order: the file's bytes as they are only where that is
+  // little-endian.
+  std::uint16_t* room = recorder != nullptr && std::endian::native == std::endian::little
+                            ? recorder->WordRoom(write.Words())
+                            : nullptr;
+  if (recorder != nullptr && room == nullptr) {
+    return WriteWords(write);
+  }
+  if (room != nullptr) {
+    const std::span<std::uint8_t> found(reinterpret_cast<std::uint8_t*>(room), size);
+    std::size_t got = 0;
+    if (const int error = m_channels.ReadSpan(m_channel, write.position, found, &got);
+        error != 0) {
+      *reading = true;
+      return error;
+    }
+    if (got < size) {
+      return io::kInputPastEnd;
+    }
+  }
+  std::size_t done = 0;
+  const int error = m_channels.WriteThrough(m_channel, write.position, samples.first(size), &done);
+  if (room != nullptr && done > 0) {
+    // The whole frames that reached the file are told as words, a part of one as bytes.
+    WordWrite written = write;
+    written.frames = done / write.sample;
+    if (written.frames > 0) {
+      recorder->RecordedWords(written, {});
+    }
+    if (const std::size_t whole = written.frames * write.sample; whole < done) {
+      const auto* found = reinterpret_cast<const std::uint8_t*>(room);
+      recorder->Recorded(write.position + static_cast<std::int64_t>(whole),
+                         std::span(found + whole, done - whole),
+                         samples.subspan(whole, done - whole));
+    }
+  }
+  return error;
+}
+
 int MovieWriter::WriteWordsByCopy(const WordWrite& write) {
   // As PatchByCopy: read, changed in memory and written back whole, the recorder hearing bytes.
   const std::size_t size = write.frames * write.sample;

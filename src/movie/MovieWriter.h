@@ -116,6 +116,14 @@ class MovieWriter {
   // kInputPastEnd when the file was cut under the stores (the frames before the cut are
   // written); or the file error of the mapping.
   [[nodiscard]] int WriteWords(const WordWrite& write);
+  // As WriteWords for a write of every slot of its samples, whose bytes `samples` (the samples
+  // of `write`, whole) are all the command's own: they are written through as they are. A
+  // recorder that keeps words gets the samples as they were read just before into its room; any
+  // other hears them through WriteWords. 0, kInputPastEnd when the file no longer holds them all
+  // (nothing written), or the file error of the read (`*reading`, nothing written) or the write
+  // (the bytes before it stay written, and are told).
+  [[nodiscard]] int ReplaceWords(const WordWrite& write, std::span<const std::uint8_t> samples,
+                                 bool* reading);
 
   // Buffers that bulk commands reuse from one command to the next, so that no command allocates
   // (and the system clears) a chunk's memory anew. Their contents mean nothing between calls.
