@@ -344,7 +344,7 @@ int OsFileSystem::Map(Handle handle, std::uint64_t offset, std::size_t size, voi
     return EINVAL;
   }
   void* mapped =
-      ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, handle, static_cast<off_t>(offset));
+      ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, handle, static_cast<off_t>(offset));
   if (mapped == MAP_FAILED) {
     return errno;
   }

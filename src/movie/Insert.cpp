@@ -35,22 +35,30 @@ struct Resets {
 
 // One Insert's pass over the movie: the slots it writes, one chunk of the range as the reset scan
 // read it (m_old, its first m_chunk bytes), and one as Insert writes it whole (m_new) or the words
-// it stores (m_words).
+// it stores (m_words). The buffers are the writer's, reused from one Insert to the next.
 class Inserter {
  public:
   Inserter(Movie& movie, const WordSource& source, const PlayerSet& players)
-      : m_movie(movie), m_layout(movie.layout()), m_source(source) {
+      : m_movie(movie),
+        m_layout(movie.layout()),
+        m_source(source),
+        m_old(movie.writer().scratch().read),
+        m_new(movie.writer().scratch().written),
+        m_words(movie.writer().scratch().words) {
     for (int slot = 0; slot < m_layout.ControllerCount; ++slot) {
       const int player = m_layout.slot_players[static_cast<std::size_t>(slot)];
-      m_written[static_cast<std::size_t>(slot)] = players[static_cast<std::size_t>(player - 1)];
+      if (players[static_cast<std::size_t>(player - 1)]) {
+        m_slots[static_cast<std::size_t>(m_count++)] = slot;
+      }
     }
-    m_every_slot = std::all_of(m_written.begin(), m_written.begin() + m_layout.ControllerCount,
-                               [](bool written) { return written; });
+    m_every_slot = m_count == m_layout.ControllerCount;
   }
 
   Resets FindResets(const FrameRange& range);
   // Whether the scan found resets to overwrite, so that the writes look for them again.
   void KeepResets(bool found) { m_found_resets = found; }
+  // The words that Insert replaces over `range`, as many as its writes will tell a recorder.
+  std::int64_t WordsOver(const FrameRange& range) const { return range.Count() * m_count; }
   // Writes the range; 0 or the file error of the read (`*reading`) or the write that failed, or
   // kInputPastEnd when the file no longer holds the frame `*written_to`, the first not written.
   int Write(const FrameRange& range, bool* reading, std::int64_t* written_to);
@@ -63,16 +71,20 @@ class Inserter {
   // Reads frames [first, first + count) into m_old, zeros past the end of the file;
   // `*frames_read` is how many the file held.
   int ReadFrames(std::int64_t first, std::int64_t count, std::int64_t* frames_read);
-  bool IsReset(std::size_t sample_offset) const {
-    const auto sample = static_cast<std::size_t>(Sample());
-    return IsResetSample(std::span<const std::uint8_t>(m_old).subspan(sample_offset, sample));
-  }
-  // Puts the source's words of every written slot of frames [first, first + frames) into m_new,
-  // leaving the other slots' bytes as they are.
-  void PlaceWords(std::int64_t first, std::size_t frames);
+  // Puts the source's words of the written slots of frames [first, first + frames) into m_words:
+  // one per slot for a constant source, else slot after slot, `frames` each.
+  void FillWords(std::int64_t first, std::size_t frames);
+  // Puts the words of m_words (as FillWords left them for `frames` frames) into the samples of
+  // m_new, leaving the other slots' bytes as they are.
+  void PlaceWords(std::size_t frames);
   // Stores the words of `frames` frames from `first` into the file in place; 0 or the file error.
   int PatchFrames(std::int64_t first, std::size_t frames);
-  static void StoreFrames(std::span<std::uint8_t> bytes, std::uint8_t* found, void* context);
+  // Writes the samples of m_new over `frames` frames from `first`, every word of them, for a
+  // recorder that keeps what they replace; 0 or the file error of the read (`*reading`) or the
+  // write, or kInputPastEnd when the file no longer holds them (nothing of them written).
+  int ReplaceFrames(std::int64_t first, std::size_t frames, bool* reading);
+  // The words write of `frames` frames from `first`, with the words of m_words.
+  WordWrite WordsOf(std::int64_t first, std::size_t frames) const;
   // The whole samples from frame `first` on that a file of `size` bytes holds, and that the file
   // holds now (0 when its size cannot be had).
   std::int64_t FramesIn(std::uint64_t size, std::int64_t first) const {
@@ -90,11 +102,12 @@ class Inserter {
   Movie& m_movie;
   const MovieLayout& m_layout;
   const WordSource& m_source;
-  std::array<bool, kPlayers> m_written{};  // by slot
+  std::array<int, kPlayers> m_slots{};  // the written slots, ascending
+  int m_count = 0;
   bool m_every_slot = false;
-  std::vector<std::uint8_t> m_old;
-  std::vector<std::uint8_t> m_new;
-  std::vector<std::uint16_t> m_words;
+  std::vector<std::uint8_t>& m_old;
+  std::vector<std::uint8_t>& m_new;
+  std::vector<std::uint16_t>& m_words;
   std::size_t m_chunk = 0;
   bool m_found_resets = false;
 };
@@ -124,15 +137,11 @@ Resets Inserter::FindResets(const FrameRange& range) {
       return resets;
     }
     const auto held = static_cast<std::size_t>(frames_read) * sample;
-    if (MayHoldReset(std::span<const std::uint8_t>(m_old).first(held))) {
-      for (std::int64_t frame = 0; frame < frames_read; ++frame) {
-        if (IsReset(static_cast<std::size_t>(frame) * sample)) {
-          if (resets.count++ == 0) {
-            resets.first = first + frame;
-          }
-        }
-      }
+    const ResetCount found = CountResets(std::span<const std::uint8_t>(m_old).first(held), sample);
+    if (found.count > 0 && resets.count == 0) {
+      resets.first = first + found.first;
     }
+    resets.count += found.count;
     // Samples lie in frame order, so once one reaches past the end of the file all later ones do.
     if (frames_read < count) {
       break;
@@ -141,25 +150,29 @@ Resets Inserter::FindResets(const FrameRange& range) {
   return resets;
 }
 
-void Inserter::PlaceWords(std::int64_t first, std::size_t frames) {
-  const auto sample = static_cast<std::size_t>(Sample());
-  Reserve(m_words, frames);
-  const std::span<std::uint16_t> words = std::span(m_words).first(frames);
-  for (int slot = 0; slot < m_layout.ControllerCount; ++slot) {
-    if (!m_written[static_cast<std::size_t>(slot)]) {
-      continue;
-    }
-    const int player = m_layout.slot_players[static_cast<std::size_t>(slot)];
+void Inserter::FillWords(std::int64_t first, std::size_t frames) {
+  const std::size_t per_slot = m_source.constant() ? 1 : frames;
+  Reserve(m_words, per_slot * static_cast<std::size_t>(m_count));
+  for (std::size_t k = 0; k < static_cast<std::size_t>(m_count); ++k) {
+    const int player = m_layout.slot_players[static_cast<std::size_t>(m_slots[k])];
     if (m_source.constant()) {
       // One word for every frame: no need to ask for each.
-      std::fill(words.begin(), words.end(), m_source.WordAt(player, first));
+      m_words[k] = m_source.WordAt(player, first);
     } else {
-      m_source.Fill(player, first, words);
+      m_source.Fill(player, first, std::span(m_words).subspan(k * frames, frames));
     }
-    std::uint8_t* at = m_new.data() + 2 * static_cast<std::size_t>(slot);
+  }
+}
+
+void Inserter::PlaceWords(std::size_t frames) {
+  const auto sample = static_cast<std::size_t>(Sample());
+  const bool constant = m_source.constant();
+  for (std::size_t k = 0; k < static_cast<std::size_t>(m_count); ++k) {
+    std::uint8_t* at = m_new.data() + 2 * static_cast<std::size_t>(m_slots[k]);
     for (std::size_t frame = 0; frame < frames; ++frame, at += sample) {
-      at[0] = static_cast<std::uint8_t>(words[frame] & 0xFF);
-      at[1] = static_cast<std::uint8_t>(words[frame] >> 8);
+      const std::uint16_t word = m_words[constant ? k : k * frames + frame];
+      at[0] = static_cast<std::uint8_t>(word & 0xFF);
+      at[1] = static_cast<std::uint8_t>(word >> 8);
     }
   }
 }
@@ -174,53 +187,13 @@ void Inserter::RepeatFirstSample(std::size_t bytes) {
   }
 }
 
-// Sets the written slots' words in samples that the file holds now, and makes a reset among them
-// whole: the patch's store.
-void Inserter::StoreFrames(std::span<std::uint8_t> bytes, std::uint8_t* found, void* context) {
-  auto& inserter = *static_cast<Inserter*>(context);
-  const auto sample = static_cast<std::size_t>(inserter.Sample());
-  const std::size_t frames = bytes.size() / sample;
-  const auto slots = static_cast<std::size_t>(inserter.m_layout.ControllerCount);
-  const std::uint16_t* words = inserter.m_words.data();
-  // The scan said whether the range holds resets; a reset is known by the bytes the file holds
-  // as the words go in, not by what it held at the scan.
-  const bool resets = inserter.m_found_resets && MayHoldReset(bytes);
-  // Frame by frame, so that every frame before the one a cut of the file stops at is whole.
-  std::uint8_t* at = bytes.data();
-  for (std::size_t frame = 0; frame < frames; ++frame, at += sample) {
-    // A reset that is overwritten must go whole: players replay a sample that is partly 0xFF as
-    // a reset that never ends, so the words of the present players not written become 0.
-    if (found != nullptr) {
-      std::memcpy(found + frame * sample, at, sample);
-    }
-    const bool reset = resets && IsResetSample(std::span<const std::uint8_t>(at, sample));
-    for (std::size_t slot = 0; slot < slots; ++slot) {
-      if (inserter.m_written[slot]) {
-        const std::uint16_t word = words[slot * frames + frame];
-        at[2 * slot] = static_cast<std::uint8_t>(word & 0xFF);
-        at[2 * slot + 1] = static_cast<std::uint8_t>(word >> 8);
-      } else if (reset) {
-        at[2 * slot] = 0;
-        at[2 * slot + 1] = 0;
-      }
-    }
-  }
-}
-
 int Inserter::Write(const FrameRange& range, bool* reading, std::int64_t* written_to) {
   MovieWriter& writer = m_movie.writer();
   const std::int64_t chunk = ChunkFrames();
   const std::int64_t sample = Sample();
-  // When Insert writes every word of every frame, the bytes it writes are all its own: it writes
-  // whole chunks and, with nobody keeping the replaced bytes, reads nothing.
-  const bool whole = m_every_slot && writer.recorder() == nullptr;
-  const bool filled_once = whole && m_source.constant();
-  if (filled_once) {
-    const auto bytes = static_cast<std::size_t>(std::min(chunk, range.Count()) * sample);
-    Reserve(m_new, bytes);
-    PlaceWords(range.first, 1);
-    RepeatFirstSample(bytes);
-  }
+  // A constant source's samples are the same in every chunk: m_new is filled once, when first
+  // written whole.
+  bool filled_once = false;
   *written_to = range.first;
   for (std::int64_t first = range.first; first <= range.last; first += chunk) {
     std::int64_t count = std::min(chunk, range.last - first + 1);
@@ -234,15 +207,34 @@ int Inserter::Write(const FrameRange& range, bool* reading, std::int64_t* writte
     const bool cut = held < count;
     count = held;
     const auto bytes = static_cast<std::size_t>(count * sample);
+    // When Insert writes every word of every frame, the bytes it writes are all its own: it
+    // writes whole chunks, and for a recorder that keeps them reads them just before (the words
+    // of a changing source are stored in place for it instead).
+    const WriteRecorder* recorder = writer.recorder();
+    const bool listened = recorder != nullptr && recorder->Listening();
+    const bool whole = m_every_slot && (!listened || m_source.constant());
     if (count > 0) {
       if (whole) {
         if (!filled_once) {
-          Reserve(m_new, bytes);
-          PlaceWords(first, static_cast<std::size_t>(count));
+          const std::int64_t frames = m_source.constant() ? std::min(chunk, range.Count()) : count;
+          Reserve(m_new, static_cast<std::size_t>(frames * sample));
+          FillWords(first, m_source.constant() ? 1 : static_cast<std::size_t>(frames));
+          PlaceWords(m_source.constant() ? 1 : static_cast<std::size_t>(frames));
+          if (m_source.constant()) {
+            RepeatFirstSample(static_cast<std::size_t>(frames * sample));
+            filled_once = true;
+          }
         }
-        if (const int error = writer.Replace(m_layout.SamplePosition(first), {},
-                                             std::span<const std::uint8_t>(m_new).first(bytes));
-            error != 0) {
+        if (!listened) {
+          if (const int error =
+                  writer.Replace(m_layout.SamplePosition(first), {},
+                                 std::span<const std::uint8_t>(m_new).first(bytes));
+              error != 0) {
+            return error;
+          }
+        } else if (const int error =
+                       ReplaceFrames(first, static_cast<std::size_t>(count), reading);
+                   error != 0) {
           return error;
         }
       } else if (const int error = PatchFrames(first, static_cast<std::size_t>(count));
@@ -262,24 +254,30 @@ int Inserter::Write(const FrameRange& range, bool* reading, std::int64_t* writte
   return 0;
 }
 
+int Inserter::ReplaceFrames(std::int64_t first, std::size_t frames, bool* reading) {
+  const WordWrite write = WordsOf(first, frames);
+  return m_movie.writer().ReplaceWords(
+      write, std::span<const std::uint8_t>(m_new).first(frames * write.sample), reading);
+}
+
 int Inserter::PatchFrames(std::int64_t first, std::size_t frames) {
-  // Each written slot's words for the chunk, slot after slot, for the store to take.
-  Reserve(m_words, frames * static_cast<std::size_t>(m_layout.ControllerCount));
-  for (int slot = 0; slot < m_layout.ControllerCount; ++slot) {
-    const auto at_slot = static_cast<std::size_t>(slot);
-    if (!m_written[at_slot]) {
-      continue;
-    }
-    const int player = m_layout.slot_players[at_slot];
-    const std::span<std::uint16_t> words = std::span(m_words).subspan(at_slot * frames, frames);
-    if (m_source.constant()) {
-      std::fill(words.begin(), words.end(), m_source.WordAt(player, first));
-    } else {
-      m_source.Fill(player, first, words);
-    }
-  }
-  return m_movie.writer().Patch(m_layout.SamplePosition(first),
-                                frames * static_cast<std::size_t>(Sample()), StoreFrames, this);
+  FillWords(first, frames);
+  return m_movie.writer().WriteWords(WordsOf(first, frames));
+}
+
+WordWrite Inserter::WordsOf(std::int64_t first, std::size_t frames) const {
+  WordWrite write;
+  write.position = m_layout.SamplePosition(first);
+  write.sample = static_cast<std::size_t>(Sample());
+  write.frames = frames;
+  write.written = m_slots;
+  write.count = m_count;
+  write.words = m_words.data();
+  write.constant = m_source.constant();
+  // The scan said whether the range holds resets; a reset is known by the bytes the file holds
+  // as the words go in, not by what it held at the scan.
+  write.whole_resets = m_found_resets;
+  return write;
 }
 
 }  // namespace
@@ -329,6 +327,9 @@ InsertResult Insert(Movie& movie, const FrameRange& range, const WordSource& sou
     return result;
   }
   inserter.KeepResets(resets.count > 0);
+  if (WriteRecorder* recorder = movie.writer().recorder(); recorder != nullptr) {
+    recorder->ExpectWords(inserter.WordsOver(range), source.constant(), resets.count);
+  }
   bool reading = false;
   const int error = inserter.Write(range, &reading, &result.written_to);
   // What was written is made durable also after a failure, so that it is all there or told.

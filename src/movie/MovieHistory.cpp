@@ -6,6 +6,7 @@
 
 #include "io/ChannelNumbers.h"
 #include "io/FileError.h"
+#include "movie/Insert.h"
 #include "movie/MovieTexts.h"
 #include "movie/SmvFormat.h"
 
@@ -19,6 +20,19 @@ namespace {
 constexpr std::size_t kReadPiece = std::size_t{1} << 20;
 
 constexpr std::int64_t kOptionPosition = smv::PositionOf(smv::kOptionOffset);
+
+constexpr std::size_t kWordBytes = sizeof(std::uint16_t);
+// Blocks of fewer words are made to measure and freed with their step; larger ones are kept for
+// reuse when their step goes, so that a long Insert does not make the system clear new memory.
+constexpr std::size_t kSmallBlock = 4096;
+// The spare blocks may hold this much more than the bound leaves to the steps.
+constexpr std::size_t kSpareSlack = std::size_t{1} << 20;
+// The words of a pattern that repeats every written slot's word a whole number of times for any
+// number of slots (1 to 5) and fills whole machine words: 60 is a multiple of 1 to 5 and of 4.
+constexpr std::size_t kPatternWords = 60;
+// A words write whose old and new words differ in at most this share of their machine words
+// (one in eight) is looked at frame by frame, to keep only the frames it changed.
+constexpr std::size_t kSparseShare = 8;
 
 // The writer tells no recorder while the history replays a step, so that a replay is never heard
 // as a new step.
@@ -79,12 +93,13 @@ MovieHistory::~MovieHistory() {
 }
 
 std::string MovieHistory::UndoText() const {
+  // The last step, when it was too big to keep, is named even though an older one can be undone.
+  if (!m_too_big.empty()) {
+    return texts::TooBigText(m_too_big);
+  }
   const std::string dropped = m_dropped ? texts::kDroppedSuffix : "";
   if (CanUndo()) {
     return std::string(texts::kUndo) + " " + m_undo.back().name + dropped;
-  }
-  if (!m_too_big.empty()) {
-    return texts::TooBigText(m_too_big);
   }
   return texts::kUndo + dropped;
 }
@@ -114,12 +129,7 @@ void MovieHistory::Recorded(std::int64_t position, std::span<const std::uint8_t>
   if (!m_open || old_bytes.size() != new_bytes.size() || old_bytes.empty()) {
     return;
   }
-  const auto size = static_cast<std::int64_t>(old_bytes.size());
-  if (m_open->controller_count > 0 && position >= m_open->controller_offset) {
-    const bool first = m_open->data_end == m_open->data_begin;
-    m_open->data_begin = first ? position : std::min(m_open->data_begin, position);
-    m_open->data_end = std::max(m_open->data_end, position + size);
-  }
+  Cover(position, static_cast<std::int64_t>(old_bytes.size()));
   std::size_t at = NextChange(old_bytes, new_bytes, 0);
   while (at < old_bytes.size()) {
     const std::size_t begin = at;
@@ -143,14 +153,20 @@ void MovieHistory::Recorded(std::int64_t position, std::span<const std::uint8_t>
   }
 }
 
+void MovieHistory::Cover(std::int64_t position, std::int64_t size) {
+  if (m_open->controller_count > 0 && position >= m_open->controller_offset) {
+    const bool first = m_open->data_end == m_open->data_begin;
+    m_open->data_begin = first ? position : std::min(m_open->data_begin, position);
+    m_open->data_end = std::max(m_open->data_end, position + size);
+  }
+}
+
 void MovieHistory::Keep(Record record) {
   // What the record holds in memory, its list's growth included, is what it costs.
   std::size_t cost = record.old_bytes.capacity() + record.new_bytes.capacity();
-  if (m_open->records.empty()) {
-    // The first change of a new step: what was undone can no longer be written again.
-    DropRedo();
-    cost += sizeof(Step) + m_open->name.size();
-  }
+  const bool first = m_open->empty();
+  // Bytes cost what no announcement counted: older steps wait until the step is known to fit.
+  m_open->fits = false;
   const auto option_at = kOptionPosition - record.position;
   if (option_at >= 0 && option_at < static_cast<std::int64_t>(record.old_bytes.size()) &&
       record.old_bytes[static_cast<std::size_t>(option_at)] !=
@@ -160,37 +176,101 @@ void MovieHistory::Keep(Record record) {
   const std::size_t listed = m_open->records.capacity();
   m_open->records.push_back(std::move(record));
   cost += (m_open->records.capacity() - listed) * sizeof(Record);
+  Count(cost, first);
+}
+
+void MovieHistory::KeepWords(WordRecord record, std::size_t cost) {
+  const bool first = m_open->empty();
+  const std::size_t listed = m_open->words.capacity();
+  m_open->words.push_back(std::move(record));
+  cost += (m_open->words.capacity() - listed) * sizeof(WordRecord);
+  Count(cost, first);
+}
+
+void MovieHistory::Count(std::size_t cost, bool first) {
+  if (first) {
+    // The first change of a new step: what was undone can no longer be written again.
+    DropRedo();
+    cost += sizeof(Step) + m_open->name.size();
+  }
   m_open->bytes += cost;
   m_kept += cost;
   StayWithinBound();
 }
 
 void MovieHistory::StayWithinBound() {
+  if (m_open && m_open->bytes > m_bound) {
+    // The step alone is more than the bound: it is let go at once, nothing more of it is kept,
+    // and the older steps stay.
+    DropOpen();
+    return;
+  }
+  if (m_open && !m_open->fits) {
+    return;
+  }
   while (m_kept > m_bound && !m_undo.empty()) {
     m_kept -= m_undo.front().bytes;
+    Release(m_undo.front());
     m_undo.pop_front();
-    m_dropped = true;
-  }
-  if (m_kept > m_bound && m_open) {
-    // The step alone is more than the bound: it is let go at once, and nothing more of it is kept.
-    m_kept -= m_open->bytes;
-    m_too_big = m_open->name;
-    m_open.reset();
     m_dropped = true;
   }
 }
 
+void MovieHistory::DropOpen() {
+  m_kept -= m_open->bytes;
+  m_too_big = m_open->name;
+  Release(*m_open);
+  m_open.reset();
+}
+
+void MovieHistory::Release(Step& step) {
+  // What the steps may still keep, and the slack, bounds the spare blocks.
+  const std::size_t room = (m_bound > m_kept ? m_bound - m_kept : 0) + kSpareSlack;
+  for (WordRecord& record : step.words) {
+    const std::size_t bytes = record.words.capacity * kWordBytes;
+    if (record.words.capacity >= kSmallBlock && m_spare_bytes + bytes <= room) {
+      m_spare_bytes += bytes;
+      m_spare.push_back(std::move(record.words));
+    }
+  }
+  step.words.clear();
+  step.records.clear();
+}
+
+MovieHistory::Block MovieHistory::TakeBlock(std::size_t capacity) {
+  if (capacity >= kSmallBlock) {
+    for (auto spare = m_spare.begin(); spare != m_spare.end(); ++spare) {
+      // A spare block a little larger will do: a chunk of Insert is mostly as long as the last.
+      if (spare->capacity >= capacity && spare->capacity <= capacity + capacity / 4) {
+        Block block = std::move(*spare);
+        m_spare.erase(spare);
+        m_spare_bytes -= block.capacity * kWordBytes;
+        return block;
+      }
+    }
+  }
+  return Block{std::make_unique_for_overwrite<std::uint16_t[]>(capacity), capacity};
+}
+
 void MovieHistory::DropRedo() {
-  for (const Step& step : m_redo) {
+  for (Step& step : m_redo) {
     m_kept -= step.bytes;
+    Release(step);
   }
   m_redo.clear();
 }
 
 void MovieHistory::EndStep() {
-  if (m_open && !m_open->records.empty()) {
+  if (m_open && !m_open->empty()) {
     m_undo.push_back(std::move(*m_open));
     m_too_big.clear();
+    // The older steps that waited for the step to be known to fit go now, oldest first.
+    while (m_kept > m_bound && m_undo.size() > 1) {
+      m_kept -= m_undo.front().bytes;
+      Release(m_undo.front());
+      m_undo.pop_front();
+      m_dropped = true;
+    }
   }
   m_open.reset();
 }
@@ -202,6 +282,146 @@ void MovieHistory::Forget() {
   m_kept = 0;
   m_dropped = false;
   m_too_big.clear();
+  m_spare.clear();
+  m_spare_bytes = 0;
+  m_room = {};
+}
+
+void MovieHistory::ExpectWords(std::int64_t words, bool constant, std::int64_t resets) {
+  if (!m_open) {
+    return;
+  }
+  // The most the step can cost: every word replaced kept (with its new word, for a source that
+  // changes), every reset listed, a record for each chunk of Insert (a chunk holds at least
+  // kInsertChunkBytes / 10 frames), and the list of records grown by doubling.
+  const auto all = static_cast<std::uint64_t>(std::max<std::int64_t>(0, words));
+  const std::uint64_t records = all / (kInsertChunkBytes / (2 * kPlayers)) + 1;
+  const std::uint64_t most = all * kWordBytes * (constant ? 1 : 2) +
+                             static_cast<std::uint64_t>(std::max<std::int64_t>(0, resets)) *
+                                 sizeof(std::uint32_t) +
+                             2 * records * sizeof(WordRecord) + sizeof(Step) + m_open->name.size();
+  if (most > m_bound) {
+    // It may not fit: it is let go before it writes, and the older steps stay. What was undone
+    // can no longer be written again once it writes.
+    DropRedo();
+    DropOpen();
+    return;
+  }
+  m_open->fits = true;
+}
+
+std::uint16_t* MovieHistory::WordRoom(std::size_t count) {
+  if (m_room.capacity < count) {
+    m_room = TakeBlock(count);
+  }
+  return m_room.words.get();
+}
+
+namespace {
+
+// How many of the machine words of the `count` words at `old` (frame after frame, `slots` words
+// a frame) differ from the words `constant` repeats in every frame.
+std::size_t DifferingPieces(const std::uint16_t* old, std::size_t count, std::size_t slots,
+                            const std::array<std::uint16_t, kPlayers>& constant) {
+  std::array<std::uint16_t, kPatternWords> pattern{};
+  for (std::size_t at = 0; at < kPatternWords; ++at) {
+    pattern[at] = constant[at % slots];
+  }
+  constexpr std::size_t kPieceWords = sizeof(std::uint64_t) / kWordBytes;
+  constexpr std::size_t kPieces = kPatternWords / kPieceWords;
+  std::array<std::uint64_t, kPieces> pieces{};
+  std::memcpy(pieces.data(), pattern.data(), sizeof pattern);
+  std::size_t differ = 0;
+  std::size_t at = 0;
+  for (; at + kPatternWords <= count; at += kPatternWords) {
+    for (std::size_t piece = 0; piece < kPieces; ++piece) {
+      std::uint64_t word;
+      std::memcpy(&word, old + at + piece * kPieceWords, sizeof word);
+      differ += word != pieces[piece] ? 1 : 0;
+    }
+  }
+  for (; at < count; ++at) {
+    differ += old[at] != pattern[at % kPatternWords] ? 1 : 0;
+  }
+  return differ;
+}
+
+}  // namespace
+
+void MovieHistory::RecordedWords(const WordWrite& write, std::span<const std::uint32_t> resets) {
+  if (!m_open || write.frames == 0 || write.count == 0) {
+    return;
+  }
+  Cover(write.position, static_cast<std::int64_t>(write.frames * write.sample));
+  const std::size_t frames = write.frames;
+  const auto count = static_cast<std::size_t>(write.count);
+  const std::uint16_t* old = m_room.words.get();
+  WordRecord record;
+  record.position = write.position;
+  record.frames = static_cast<std::uint32_t>(frames);
+  record.sample = static_cast<std::uint8_t>(write.sample);
+  record.count = static_cast<std::uint8_t>(count);
+  record.varying = !write.constant;
+  for (std::size_t k = 0; k < count; ++k) {
+    record.written[k] = static_cast<std::uint8_t>(write.written[k]);
+    if (write.constant) {
+      record.constant[k] = write.words[k];
+    }
+  }
+  const auto new_word = [&](std::size_t frame, std::size_t k) {
+    return write.constant ? write.words[k] : write.words[k * frames + frame];
+  };
+  // All frames are kept unless few changed: then only those, listed.
+  bool dense = write.constant && DifferingPieces(old, frames * count, count, record.constant) *
+                                         kSparseShare >
+                                     frames * count * kWordBytes / sizeof(std::uint64_t);
+  std::vector<std::uint32_t> changed;
+  if (!dense) {
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+      for (std::size_t k = 0; k < count; ++k) {
+        if (old[frame * count + k] != new_word(frame, k)) {
+          changed.push_back(static_cast<std::uint32_t>(frame));
+          break;
+        }
+      }
+    }
+    // Listing a frame costs its number beside its words.
+    dense = changed.size() * (count * kWordBytes + sizeof(std::uint32_t)) >=
+            frames * count * kWordBytes;
+  }
+  if (!dense && changed.empty() && resets.empty()) {
+    return;  // the write changed nothing
+  }
+  record.listed = !dense;
+  record.kept = static_cast<std::uint32_t>(dense ? frames : changed.size());
+  const std::size_t kept_words = record.kept * count;
+  const std::size_t needed = kept_words * (record.varying ? 2 : 1);
+  if (dense && !record.varying && m_room.capacity <= needed + needed / 4) {
+    // The replaced words are where the record keeps them already.
+    record.words = std::move(m_room);
+    m_room = {};
+  } else {
+    record.words = TakeBlock(needed);
+    std::uint16_t* to = record.words.words.get();
+    for (std::size_t at = 0; at < record.kept; ++at) {
+      const std::size_t frame = dense ? at : changed[at];
+      std::memcpy(to + at * count, old + frame * count, count * kWordBytes);
+      if (record.varying) {
+        for (std::size_t k = 0; k < count; ++k) {
+          to[kept_words + at * count + k] = new_word(frame, k);
+        }
+      }
+    }
+  }
+  record.frame_list.reserve((dense ? 0 : changed.size()) + resets.size());
+  if (!dense) {
+    record.frame_list.assign(changed.begin(), changed.end());
+  }
+  record.frame_list.insert(record.frame_list.end(), resets.begin(), resets.end());
+  record.resets = static_cast<std::uint32_t>(resets.size());
+  const std::size_t cost = record.words.capacity * kWordBytes +
+                           record.frame_list.capacity() * sizeof(std::uint32_t);
+  KeepWords(std::move(record), cost);
 }
 
 void MovieHistory::Undo() {
@@ -252,8 +472,9 @@ void MovieHistory::Replay(Direction direction) {
                                  : texts::ChangedText(Where(*check.differs), step.name, undo);
     m_prompts.Tell(movie_texts::kChangedTitle, text);
     if (undo) {
-      for (const Step& dropped : m_undo) {
+      for (Step& dropped : m_undo) {
         m_kept -= dropped.bytes;
+        Release(dropped);
       }
       m_undo.clear();
     } else {
@@ -280,6 +501,8 @@ void MovieHistory::Replay(Direction direction) {
     return;
   }
   Follow(step, direction);
+  // The Undo item names the next step again, not one too big to keep.
+  m_too_big.clear();
   if (undo) {
     m_redo.push_back(std::move(m_undo.back()));
     m_undo.pop_back();
@@ -298,14 +521,34 @@ MovieHistory::Check MovieHistory::CheckStep(const Step& step) {
     check.layout = true;
     return check;
   }
-  std::vector<std::uint8_t> piece;
-  for (const Record& record : step.records) {
+  for (const WordRecord& record : step.words) {
     // Only the first byte that differs is named, so records after it need no look.
     if (check.differs && record.position >= *check.differs) {
       continue;
     }
+    const std::size_t size = std::size_t{record.frames} * record.sample;
+    if (m_piece.size() < size) {
+      m_piece.resize(size);
+    }
+    std::size_t got = 0;
+    if (const int error =
+            m_movie.ReadSpan(record.position, std::span(m_piece).first(size), &got);
+        error != 0) {
+      check.read_error = error;
+      return check;
+    }
+    CheckWords(record, std::span<const std::uint8_t>(m_piece).first(got), &check);
+  }
+  for (const Record& record : step.records) {
+    if (check.differs && record.position >= *check.differs) {
+      continue;
+    }
     for (std::size_t from = 0; from < record.old_bytes.size(); from += kReadPiece) {
-      piece.resize(std::min(kReadPiece, record.old_bytes.size() - from));
+      const std::size_t size = std::min(kReadPiece, record.old_bytes.size() - from);
+      if (m_piece.size() < size) {
+        m_piece.resize(size);
+      }
+      const std::span<std::uint8_t> piece = std::span(m_piece).first(size);
       std::size_t got = 0;
       if (const int error =
               m_movie.ReadSpan(record.position + static_cast<std::int64_t>(from), piece, &got);
@@ -313,13 +556,121 @@ MovieHistory::Check MovieHistory::CheckStep(const Step& step) {
         check.read_error = error;
         return check;
       }
-      if (CheckPiece(record, from, std::span<const std::uint8_t>(piece).first(got), piece.size(),
+      if (CheckPiece(record, from, std::span<const std::uint8_t>(piece).first(got), size,
                      &check)) {
         break;
       }
     }
   }
   return check;
+}
+
+namespace {
+
+// The bytes that one kept frame of a words record changed, handed to `visit(offset, old, new)`
+// (the offset counted from the record's first sample) in ascending order until it returns true.
+// Words are compared whole first: most of them either did not change or changed both bytes.
+template <typename Visit>
+bool VisitChanged(std::size_t base, const std::uint8_t* written, std::size_t count,
+                  const std::uint16_t* old, const std::uint16_t* fresh, Visit&& visit) {
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::uint16_t from = old[k];
+    const std::uint16_t to = fresh[k];
+    const auto diff = static_cast<std::uint16_t>(from ^ to);
+    if (diff == 0) {
+      continue;
+    }
+    const std::size_t at = base + 2 * std::size_t{written[k]};
+    if ((diff & 0xFF) != 0 && visit(at, static_cast<std::uint8_t>(from & 0xFF),
+                                    static_cast<std::uint8_t>(to & 0xFF))) {
+      return true;
+    }
+    if ((diff >> 8) != 0 &&
+        visit(at + 1, static_cast<std::uint8_t>(from >> 8), static_cast<std::uint8_t>(to >> 8))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The slots of a sample of `sample` bytes that a words record with the slots `written` did not write: the
+// ones a reset that went whole changed from 0xFFFF to 0; `*others` of them.
+std::array<std::uint8_t, kPlayers> OtherSlots(const std::array<std::uint8_t, kPlayers>& written,
+                                              std::size_t count, std::size_t sample,
+                                              std::size_t* others) {
+  std::array<std::uint8_t, kPlayers> other{};
+  *others = 0;
+  for (std::size_t slot = 0; slot < sample / 2; ++slot) {
+    const auto end = written.begin() + static_cast<std::ptrdiff_t>(count);
+    if (std::find(written.begin(), end, slot) == end) {
+      other[(*others)++] = static_cast<std::uint8_t>(slot);
+    }
+  }
+  return other;
+}
+
+// The words a kept frame of a words record holds after the write: the constant ones, or its own.
+const std::uint16_t* NewWords(const std::uint16_t* words, std::size_t kept_words, bool varying,
+                              const std::array<std::uint16_t, kPlayers>& constant,
+                              std::size_t at, std::size_t count) {
+  return varying ? words + kept_words + at * count : constant.data();
+}
+
+}  // namespace
+
+bool MovieHistory::CheckWords(const WordRecord& record, std::span<const std::uint8_t> found,
+                              Check* check) const {
+  const std::size_t count = record.count;
+  const std::size_t sample = record.sample;
+  const std::uint16_t* words = record.words.words.get();
+  const std::size_t kept_words = std::size_t{record.kept} * count;
+  std::optional<std::size_t> first;  // the first changed byte the file does not hold
+  bool cut = false;
+  const auto test = [&](std::size_t at, std::uint8_t from, std::uint8_t to) {
+    // A byte that already holds the value the replay writes is as good as the one it replaces.
+    if (at < found.size() && (found[at] == from || found[at] == to)) {
+      return false;
+    }
+    if (!first || at < *first) {
+      first = at;
+      cut = at >= found.size();
+    }
+    return true;
+  };
+  for (std::size_t at = 0; at < record.kept; ++at) {
+    const std::size_t frame = record.listed ? record.frame_list[at] : at;
+    if (VisitChanged(frame * sample, record.written.data(), count, words + at * count,
+                     NewWords(words, kept_words, record.varying, record.constant, at, count),
+                     test)) {
+      break;
+    }
+  }
+  std::size_t others = 0;
+  const auto other = OtherSlots(record.written, count, sample, &others);
+  const std::size_t resets_from = record.listed ? record.kept : 0;
+  for (std::size_t at = resets_from; at < resets_from + record.resets; ++at) {
+    const std::size_t base = std::size_t{record.frame_list[at]} * sample;
+    if (first && base >= *first) {
+      break;
+    }
+    bool differs = false;
+    for (std::size_t slot = 0; slot < others && !differs; ++slot) {
+      differs = test(base + 2 * std::size_t{other[slot]}, 0xFF, 0x00) ||
+                test(base + 2 * std::size_t{other[slot]} + 1, 0xFF, 0x00);
+    }
+    if (differs) {
+      break;
+    }
+  }
+  if (!first) {
+    return false;
+  }
+  const std::int64_t position = record.position + static_cast<std::int64_t>(*first);
+  if (!check->differs || position < *check->differs) {
+    check->differs = position;
+    check->cut = cut;
+  }
+  return true;
 }
 
 bool MovieHistory::CheckPiece(const Record& record, std::size_t from,
@@ -348,14 +699,25 @@ bool MovieHistory::CheckPiece(const Record& record, std::size_t from,
 }
 
 int MovieHistory::WriteStep(const Step& step, Direction direction, bool* reading) {
-  // Undo takes the writes back in the reverse order of the step, Redo repeats them in order.
+  // Undo takes the writes back in the reverse order of the step, Redo repeats them in order. The
+  // words and the runs of bytes of one step never overlap.
   if (direction == Direction::kUndo) {
     for (auto record = step.records.rbegin(); record != step.records.rend(); ++record) {
       if (const int error = WriteRecord(*record, direction, reading); error != 0) {
         return error;
       }
     }
+    for (auto record = step.words.rbegin(); record != step.words.rend(); ++record) {
+      if (const int error = WriteWords(*record, direction); error != 0) {
+        return error;
+      }
+    }
     return 0;
+  }
+  for (const WordRecord& record : step.words) {
+    if (const int error = WriteWords(record, direction); error != 0) {
+      return error;
+    }
   }
   for (const Record& record : step.records) {
     if (const int error = WriteRecord(record, direction, reading); error != 0) {
@@ -405,6 +767,52 @@ int MovieHistory::WriteRecord(const Record& record, Direction direction, bool* /
     }
   }
   return 0;
+}
+
+namespace {
+
+// A words record to write back or again.
+struct ReplayedWords {
+  const void* record;
+  bool undo;
+};
+
+}  // namespace
+
+int MovieHistory::WriteWords(const WordRecord& record, Direction direction) {
+  // The patch's store: only the bytes the step changed are written, so that every other byte,
+  // whatever another program wrote there, is never touched.
+  const auto store = [](std::span<std::uint8_t> bytes, std::uint8_t* /*found*/, void* context) {
+    const auto& replayed = *static_cast<const ReplayedWords*>(context);
+    const auto& words = *static_cast<const WordRecord*>(replayed.record);
+    const std::size_t count = words.count;
+    const std::size_t sample = words.sample;
+    const std::uint16_t* kept = words.words.words.get();
+    const std::size_t kept_words = std::size_t{words.kept} * count;
+    const bool undo = replayed.undo;
+    const auto put = [&](std::size_t at, std::uint8_t from, std::uint8_t to) {
+      bytes[at] = undo ? from : to;
+      return false;
+    };
+    for (std::size_t at = 0; at < words.kept; ++at) {
+      const std::size_t frame = words.listed ? words.frame_list[at] : at;
+      VisitChanged(frame * sample, words.written.data(), count, kept + at * count,
+                   NewWords(kept, kept_words, words.varying, words.constant, at, count), put);
+    }
+    std::size_t others = 0;
+    const auto other = OtherSlots(words.written, count, sample, &others);
+    const std::size_t resets_from = words.listed ? words.kept : 0;
+    for (std::size_t at = resets_from; at < resets_from + words.resets; ++at) {
+      const std::size_t base = std::size_t{words.frame_list[at]} * sample;
+      for (std::size_t slot = 0; slot < others; ++slot) {
+        bytes[base + 2 * std::size_t{other[slot]}] = undo ? 0xFF : 0x00;
+        bytes[base + 2 * std::size_t{other[slot]} + 1] = undo ? 0xFF : 0x00;
+      }
+    }
+  };
+  const ReplayedWords replayed{&record, direction == Direction::kUndo};
+  return m_movie.writer().Patch(record.position, std::size_t{record.frames} * record.sample, store,
+                                const_cast<ReplayedWords*>(&replayed));
 }
 
 void MovieHistory::Follow(const Step& step, Direction direction) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,13 +22,16 @@ namespace padloom {
 
 // Undo and Redo of the writes into the open movie. Hears every write through the movie's writer
 // and keeps, per step, the bytes each write replaced and the bytes it put there, for the bytes it
-// changed. A replay first checks that the file still holds, at every byte the step changed, what
-// the step left (Undo) or found (Redo), or already the value the replay writes; when another
+// changed: an Insert's as the replaced words of the slots it wrote, packed, beside the word it
+// repeats (or its words, for a source that changes from frame to frame); any other write's as
+// runs of bytes. A replay first checks that the file still holds, at every byte the step changed,
+// what the step left (Undo) or found (Redo), or already the value the replay writes; when another
 // program changed any of them nothing is written. A replay writes the changed bytes only, and the
 // unchanged bytes among them just when the file still holds them as they were.
 class MovieHistory final : public WriteRecorder {
  public:
-  // The bytes the history keeps in all before it lets the oldest steps go.
+  // The bytes the history keeps in all before it lets the oldest steps go. A step bigger than that
+  // alone is not kept, and only it goes.
   static constexpr std::size_t kDefaultBound = std::size_t{64} << 20;
 
   // Attaches itself as the recorder of the writer of `commands`' movie until it is destroyed;
@@ -42,7 +47,8 @@ class MovieHistory final : public WriteRecorder {
   bool CanUndo() const { return !m_undo.empty(); }
   bool CanRedo() const { return !m_redo.empty(); }
   // The texts of the Undo and Redo menu items: "Undo Insert frames 100-119", or "Undo" alone when
-  // there is nothing to undo; the Undo text says when steps were let go.
+  // there is nothing to undo; the Undo text says when steps were let go, and names the last step
+  // when it was too big to keep.
   std::string UndoText() const;
   std::string RedoText() const;
   // The bytes kept now, replaced and written together, with what it costs to keep them apart.
@@ -61,14 +67,44 @@ class MovieHistory final : public WriteRecorder {
                 std::span<const std::uint8_t> new_bytes) override;
   void EndStep() override;
   void Forget() override;
+  void ExpectWords(std::int64_t words, bool constant, std::int64_t resets) override;
+  bool Listening() const override { return m_open.has_value(); }
+  std::uint16_t* WordRoom(std::size_t count) override;
+  void RecordedWords(const WordWrite& write, std::span<const std::uint32_t> resets) override;
 
  private:
+  // Words in memory of their own, as many as `capacity`; reused once their step goes.
+  struct Block {
+    std::unique_ptr<std::uint16_t[]> words;
+    std::size_t capacity = 0;
+  };
   // A run of bytes at 1-based `position` as a write found them and as it left them. Bytes that
   // are equal in both were not changed and are kept only to join nearby changes into one record.
   struct Record {
     std::int64_t position = 0;
     std::vector<std::uint8_t> old_bytes;
     std::vector<std::uint8_t> new_bytes;
+  };
+  // The words of the slots that one words write (a chunk of an Insert) changed. The bytes it
+  // changed are the bytes in which a word replaced and its new word differ, and every byte of a
+  // reset sample that went whole.
+  struct WordRecord {
+    std::int64_t position = 0;   // 1-based position of the first sample of the write
+    std::uint32_t frames = 0;    // the samples it covered
+    std::uint32_t kept = 0;      // the frames whose words are kept
+    std::uint8_t sample = 0;     // the bytes of one sample
+    std::uint8_t count = 0;      // the written slots
+    bool varying = false;        // the new words are kept after the old ones, else `constant`
+    bool listed = false;         // the kept frames are listed, else they are all the frames
+    std::array<std::uint8_t, kPlayers> written{};  // the written slots, ascending
+    std::array<std::uint16_t, kPlayers> constant{};
+    // The words replaced in the kept frames, frame after frame (kept * count), then for a varying
+    // source the words written there, the same way.
+    Block words;
+    // The kept frames (when listed, `kept` of them), then the frames whose reset went whole
+    // (`resets` of them), each counted from the first frame of the write, ascending.
+    std::vector<std::uint32_t> frame_list;
+    std::uint32_t resets = 0;
   };
   struct Step {
     std::string name;
@@ -77,11 +113,17 @@ class MovieHistory final : public WriteRecorder {
     std::int64_t controller_count = 0;
     PlayerSet players{};  // whose words the slots hold
     std::vector<Record> records;
+    std::vector<WordRecord> words;  // never overlapping the records
     // The controller data the step's writes covered, changed or not: [data_begin, data_end).
     std::int64_t data_begin = 0;
     std::int64_t data_end = 0;
     bool option = false;  // the option byte is among the changed bytes
+    // The step's words writes were announced and cannot cost more than the bound: older steps
+    // may go as it grows. Else they wait until it is known to fit, so that a step too big for the
+    // bound drops only itself.
+    bool fits = false;
     std::size_t bytes = 0;
+    bool empty() const { return records.empty() && words.empty(); }
   };
   enum class Direction { kUndo, kRedo };
   // What the file holds where a step is to be replayed.
@@ -99,16 +141,32 @@ class MovieHistory final : public WriteRecorder {
   // (fewer where it ends); true when one of them was changed by another program.
   bool CheckPiece(const Record& record, std::size_t from, std::span<const std::uint8_t> found,
                   std::size_t size, Check* check) const;
+  // Checks the bytes that `record` changed against `found`, what the file holds over its samples
+  // (fewer where it ends); true when one of them was changed by another program.
+  bool CheckWords(const WordRecord& record, std::span<const std::uint8_t> found,
+                  Check* check) const;
   // Writes what `step` (or one of its records) changed back (Undo) or again (Redo); 0 or the file
   // error of the write, or of the read (`*reading`), that failed, the bytes before it written.
   int WriteStep(const Step& step, Direction direction, bool* reading);
   int WriteRecord(const Record& record, Direction direction, bool* reading);
+  int WriteWords(const WordRecord& record, Direction direction);
   void Follow(const Step& step, Direction direction);
   std::string Where(std::int64_t position) const;
   history_texts::StepKind KindOf(const Step& step) const;
   void Keep(Record record);
+  void KeepWords(WordRecord record, std::size_t cost);
+  // Counts `cost` more bytes to the open step, whose `first` change it is when so: that drops
+  // what could be redone.
+  void Count(std::size_t cost, bool first);
+  // Widens the open step's controller data by the `size` bytes at `position`, when they are some.
+  void Cover(std::int64_t position, std::int64_t size);
   void DropRedo();
   void StayWithinBound();
+  // Lets the open step go, as too big to keep.
+  void DropOpen();
+  // Frees what `step` keeps, keeping its blocks for reuse within the bound.
+  void Release(Step& step);
+  Block TakeBlock(std::size_t capacity);
 
   MovieCommands& m_commands;
   Movie& m_movie;
@@ -121,6 +179,10 @@ class MovieHistory final : public WriteRecorder {
   std::size_t m_kept = 0;
   bool m_dropped = false;  // steps were let go to stay within the bound
   std::string m_too_big;   // the last step, when it was too big to keep
+  Block m_room;            // where the next words write puts the words it replaces
+  std::vector<Block> m_spare;  // blocks of steps let go, for new records
+  std::size_t m_spare_bytes = 0;
+  std::vector<std::uint8_t> m_piece;  // what a replay reads to check
 };
 
 }  // namespace padloom

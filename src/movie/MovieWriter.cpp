@@ -1,11 +1,14 @@
 #include "movie/MovieWriter.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <thread>
 
 #include "io/FileError.h"
 #include "io/GuardedStores.h"
+#include "movie/ResetScan.h"
 
 namespace padloom {
 namespace {
@@ -29,13 +32,155 @@ void RunCopy(void* context) {
   std::memcpy(run.left, run.bytes.data(), run.bytes.size());
 }
 
+// What one words write runs between its guards.
+struct WordRun {
+  const WordWrite* write;
+  std::span<std::uint8_t> bytes;
+  std::uint8_t* found;     // each sample before it changes, for a recorder of bytes
+  std::uint16_t* room;     // the words replaced, for a recorder of words
+  std::uint32_t* resets;   // the frames whose reset went whole, when resets go whole
+  std::size_t reset_count;
+  // The samples of one block of a constant write that sets every word, or null.
+  const std::uint8_t* pattern;
+  std::size_t done;  // the frames whose stores are all done
+};
+
+// Frames are read and written a block at a time: a block is read whole (for the recorder, and for
+// resets), then written whole.
+constexpr std::size_t kBlockFrames = 256;
+// The bytes of the pattern of a block: kBlockFrames samples of at most five words.
+constexpr std::size_t kPatternBytes = kBlockFrames * 2 * kPlayers;
+
+std::uint16_t LoadWord(const std::uint8_t* at) {
+  return static_cast<std::uint16_t>(at[0] | at[1] << 8);
+}
+
+void StoreWord(std::uint8_t* at, std::uint16_t word) {
+  at[0] = static_cast<std::uint8_t>(word & 0xFF);
+  at[1] = static_cast<std::uint8_t>(word >> 8);
+}
+
+// A reset that is overwritten must go whole: players replay a sample that is partly 0xFF as a
+// reset that never ends, so the words of the slots not written become 0.
+void MakeResetWhole(WordRun& run, std::uint8_t* at, std::size_t frame) {
+  if (IsResetSample(std::span<const std::uint8_t>(at, run.write->sample))) {
+    std::memset(at, 0, run.write->sample);
+    run.resets[run.reset_count++] = static_cast<std::uint32_t>(frame);
+  }
+}
+
+// The stores of one words write from frame run.done on, frame after frame: each frame is read
+// (for the recorder, and for a reset) before it is changed, so that the frames before the one a
+// cut of the file stops at are whole.
+void StoreFrameByFrame(WordRun& run) {
+  const WordWrite& write = *run.write;
+  const std::size_t sample = write.sample;
+  const auto count = static_cast<std::size_t>(write.count);
+  const std::size_t frames = write.frames;
+  for (std::size_t frame = run.done; frame < frames; ++frame) {
+    std::uint8_t* at = run.bytes.data() + frame * sample;
+    if (run.found != nullptr) {
+      std::memcpy(run.found + frame * sample, at, sample);
+    }
+    for (std::size_t k = 0; run.room != nullptr && k < count; ++k) {
+      run.room[frame * count + k] = LoadWord(at + 2 * static_cast<std::size_t>(write.written[k]));
+    }
+    if (run.resets != nullptr) {
+      MakeResetWhole(run, at, frame);
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+      StoreWord(at + 2 * static_cast<std::size_t>(write.written[k]),
+                write.constant ? write.words[k] : write.words[k * frames + frame]);
+    }
+  }
+  run.done = frames;
+}
+
+// The stores a block at a time, for `kCount` written slots. A cut of the file stops them inside
+// a block that may have frames before the cut unwritten: the caller goes on frame by frame from
+// run.done then.
+template <std::size_t kCount>
+void StoreByBlocks(WordRun& run) {
+  const WordWrite& write = *run.write;
+  const std::size_t sample = write.sample;
+  const std::size_t frames = write.frames;
+  std::array<std::size_t, kCount> offsets{};
+  for (std::size_t k = 0; k < kCount; ++k) {
+    offsets[k] = 2 * static_cast<std::size_t>(write.written[k]);
+  }
+  // The replaced words of a write of every slot are the samples themselves, in the file's order.
+  const bool copied = kCount * 2 == sample && std::endian::native == std::endian::little;
+  for (std::size_t block = run.done; block < frames; block += kBlockFrames) {
+    const std::size_t end = std::min(frames, block + kBlockFrames);
+    std::uint8_t* bytes = run.bytes.data() + block * sample;
+    const std::size_t size = (end - block) * sample;
+    if (run.found != nullptr) {
+      std::memcpy(run.found + block * sample, bytes, size);
+    }
+    if (run.room != nullptr) {
+      std::uint16_t* room = run.room + block * kCount;
+      if (copied) {
+        std::memcpy(room, bytes, size);
+      } else {
+        const std::uint8_t* at = bytes;
+        for (std::size_t frame = block; frame < end; ++frame, at += sample, room += kCount) {
+          for (std::size_t k = 0; k < kCount; ++k) {
+            room[k] = LoadWord(at + offsets[k]);
+          }
+        }
+      }
+    }
+    if (run.resets != nullptr && MayHoldReset(std::span<const std::uint8_t>(bytes, size))) {
+      std::uint8_t* at = bytes;
+      for (std::size_t frame = block; frame < end; ++frame, at += sample) {
+        MakeResetWhole(run, at, frame);
+      }
+    }
+    if (run.pattern != nullptr) {
+      std::memcpy(bytes, run.pattern, size);
+    } else {
+      std::uint8_t* at = bytes;
+      for (std::size_t frame = block; frame < end; ++frame, at += sample) {
+        for (std::size_t k = 0; k < kCount; ++k) {
+          StoreWord(at + offsets[k],
+                    write.constant ? write.words[k] : write.words[k * frames + frame]);
+        }
+      }
+    }
+    run.done = end;
+  }
+}
+
+void StoreWords(void* context) {
+  auto& run = *static_cast<WordRun*>(context);
+  switch (run.write->count) {
+    case 1:
+      return StoreByBlocks<1>(run);
+    case 2:
+      return StoreByBlocks<2>(run);
+    case 3:
+      return StoreByBlocks<3>(run);
+    case 4:
+      return StoreByBlocks<4>(run);
+    case 5:
+      return StoreByBlocks<5>(run);
+    default:
+      return StoreFrameByFrame(run);
+  }
+}
+
+void StoreRestFrameByFrame(void* context) {
+  StoreFrameByFrame(*static_cast<WordRun*>(context));
+}
+
 }  // namespace
 
 int MovieWriter::Replace(std::int64_t position, std::span<const std::uint8_t> old_bytes,
                          std::span<const std::uint8_t> new_bytes) {
   std::size_t done = 0;
   const int error = m_channels.WriteThrough(m_channel, position, new_bytes, &done);
-  if (m_recorder != nullptr && done > 0) {
+  // A recorder that let the step go may get no old bytes (Insert reads none for it).
+  if (m_recorder != nullptr && done > 0 && m_recorder->Listening()) {
     m_recorder->Recorded(position, old_bytes.first(done), new_bytes.first(done));
   }
   return error;
@@ -64,6 +209,129 @@ int MovieWriter::Patch(std::int64_t position, std::size_t size, Store store, voi
     m_recorder->Recorded(position, m_found, m_left);
   }
   return mapping.Release();
+}
+
+int MovieWriter::WriteWords(const WordWrite& write) {
+  const std::size_t size = write.frames * write.sample;
+  if (size == 0) {
+    return 0;
+  }
+  io::FileChannels::Mapping mapping;
+  bool unmappable = false;
+  if (const int error = m_channels.Map(m_channel, write.position, size, &mapping, &unmappable);
+      error != 0) {
+    return unmappable ? WriteWordsByCopy(write) : error;
+  }
+  WriteRecorder* recorder =
+      m_recorder != nullptr && m_recorder->Listening() ? m_recorder : nullptr;
+  WordRun run{&write, mapping.bytes(), nullptr, nullptr, nullptr, 0, nullptr, 0};
+  std::array<std::uint8_t, kPatternBytes> pattern;
+  if (write.constant && static_cast<std::size_t>(write.count) * 2 == write.sample &&
+      write.sample * kBlockFrames <= pattern.size()) {
+    for (std::size_t k = 0; k < static_cast<std::size_t>(write.count); ++k) {
+      StoreWord(pattern.data() + 2 * static_cast<std::size_t>(write.written[k]), write.words[k]);
+    }
+    for (std::size_t at = write.sample; at < write.sample * kBlockFrames; at += write.sample) {
+      std::memcpy(pattern.data() + at, pattern.data(), write.sample);
+    }
+    run.pattern = pattern.data();
+  }
+  if (recorder != nullptr) {
+    run.room = recorder->WordRoom(write.Words());
+    if (run.room == nullptr) {
+      m_found.resize(size);
+      m_left.resize(size);
+      run.found = m_found.data();
+    }
+  }
+  if (write.whole_resets) {
+    if (m_resets.size() < write.frames) {
+      m_resets.resize(write.frames);
+    }
+    run.resets = m_resets.data();
+  }
+  // As in Patch: after a cut the recorder hears nothing of the stores. The frames of the block
+  // that the cut stopped are written one by one up to it, so that all before it are whole.
+  if (!io::RunStores(StoreWords, &run)) {
+    static_cast<void>(io::RunStores(StoreRestFrameByFrame, &run));
+    return io::kInputPastEnd;
+  }
+  if (run.found != nullptr) {
+    PatchRun copy{mapping.bytes(), nullptr, nullptr, run.found, m_left.data()};
+    if (!io::RunStores(RunCopy, &copy)) {
+      return io::kInputPastEnd;
+    }
+    recorder->Recorded(write.position, m_found, m_left);
+  } else if (run.room != nullptr) {
+    recorder->RecordedWords(write, std::span<const std::uint32_t>(m_resets.data(), run.reset_count));
+  }
+  return mapping.Release();
+}
+
+int MovieWriter::ReplaceWords(const WordWrite& write, std::span<const std::uint8_t> samples,
+                              bool* reading) {
+  const std::size_t size = write.frames * write.sample;
+  WriteRecorder* recorder =
+      m_recorder != nullptr && m_recorder->Listening() ? m_recorder : nullptr;
+  // The room holds words in the machine's order: the file's bytes as they are only where that is
+  // little-endian.
+  std::uint16_t* room = recorder != nullptr && std::endian::native == std::endian::little
+                            ? recorder->WordRoom(write.Words())
+                            : nullptr;
+  if (recorder != nullptr && room == nullptr) {
+    return WriteWords(write);
+  }
+  if (room != nullptr) {
+    const std::span<std::uint8_t> found(reinterpret_cast<std::uint8_t*>(room), size);
+    std::size_t got = 0;
+    if (const int error = m_channels.ReadSpan(m_channel, write.position, found, &got);
+        error != 0) {
+      *reading = true;
+      return error;
+    }
+    if (got < size) {
+      return io::kInputPastEnd;
+    }
+  }
+  std::size_t done = 0;
+  const int error = m_channels.WriteThrough(m_channel, write.position, samples.first(size), &done);
+  if (room != nullptr && done > 0) {
+    // The whole frames that reached the file are told as words, a part of one as bytes.
+    WordWrite written = write;
+    written.frames = done / write.sample;
+    if (written.frames > 0) {
+      recorder->RecordedWords(written, {});
+    }
+    if (const std::size_t whole = written.frames * write.sample; whole < done) {
+      const auto* found = reinterpret_cast<const std::uint8_t*>(room);
+      recorder->Recorded(write.position + static_cast<std::int64_t>(whole),
+                         std::span(found + whole, done - whole),
+                         samples.subspan(whole, done - whole));
+    }
+  }
+  return error;
+}
+
+int MovieWriter::WriteWordsByCopy(const WordWrite& write) {
+  // As PatchByCopy: read, changed in memory and written back whole, the recorder hearing bytes.
+  const std::size_t size = write.frames * write.sample;
+  m_found.resize(size);
+  std::size_t got = 0;
+  if (const int error = m_channels.ReadSpan(m_channel, write.position, m_found, &got);
+      error != 0) {
+    return error;
+  }
+  if (got < size) {
+    return io::kInputPastEnd;
+  }
+  m_left = m_found;
+  if (write.whole_resets && m_resets.size() < write.frames) {
+    m_resets.resize(write.frames);
+  }
+  WordRun run{&write, m_left, nullptr, nullptr, write.whole_resets ? m_resets.data() : nullptr,
+              0,      nullptr, 0};
+  StoreFrameByFrame(run);
+  return Replace(write.position, m_found, m_left);
 }
 
 int MovieWriter::PatchByCopy(std::int64_t position, std::size_t size, Store store, void* context) {

@@ -1,14 +1,34 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "grid/PlayerSet.h"
 #include "io/FileChannels.h"
 
 namespace padloom {
+
+// A write of the words of some slots into a run of whole samples, every other byte left as the
+// file holds it: what Insert writes.
+struct WordWrite {
+  std::int64_t position = 0;  // 1-based position of the first sample
+  std::size_t sample = 0;     // the bytes of one sample, two per slot
+  std::size_t frames = 0;     // how many samples, one per frame
+  std::array<int, kPlayers> written{};  // the written slots (0-based), ascending; `count` of them
+  int count = 0;
+  // The new words: with `constant`, words[k] for the k-th written slot in every frame; else
+  // words[k * frames + frame].
+  const std::uint16_t* words = nullptr;
+  bool constant = false;
+  // A sample that is a console reset goes whole: the words of the slots not written become 0.
+  bool whole_resets = false;
+
+  std::size_t Words() const { return frames * static_cast<std::size_t>(count); }
+};
 
 // Hears every write into the open movie, grouped into the steps of the commands that made them.
 class WriteRecorder {
@@ -21,6 +41,30 @@ class WriteRecorder {
                         std::span<const std::uint8_t> new_bytes) = 0;
   // The command of the step has ended, whether it wrote all it meant to or not.
   virtual void EndStep() = 0;
+  // The step's words writes will replace at most `words` words (frames times written slots),
+  // `resets` reset samples among them going whole: a recorder that cannot keep so much may let
+  // the step go at once.
+  virtual void ExpectWords(std::int64_t words, bool constant, std::int64_t resets) {
+    static_cast<void>(words);
+    static_cast<void>(constant);
+    static_cast<void>(resets);
+  }
+  // False while nothing that the step writes is kept any more: a writer then need not read the
+  // bytes it replaces, and the recorder hears nothing more of the step.
+  virtual bool Listening() const { return true; }
+  // Room for the `count` words that the next words write replaces, owned by the recorder; null
+  // for a recorder that hears every write as bytes (Recorded).
+  virtual std::uint16_t* WordRoom(std::size_t count) {
+    static_cast<void>(count);
+    return nullptr;
+  }
+  // `write` reached the movie: the room that WordRoom gave holds the words it replaced, frame
+  // after frame (room[frame * count + k]), and the samples at the frames `resets` (ascending,
+  // counted from the write's first) were resets that went whole: all their bytes were 0xFF.
+  virtual void RecordedWords(const WordWrite& write, std::span<const std::uint32_t> resets) {
+    static_cast<void>(write);
+    static_cast<void>(resets);
+  }
   // The movie was closed or replaced: nothing heard so far applies any more.
   virtual void Forget() = 0;
 };
@@ -65,6 +109,30 @@ class MovieWriter {
   // hold nothing that needs destroying: a cut leaves it midway.
   using Store = void (*)(std::span<std::uint8_t> bytes, std::uint8_t* found, void* context);
   [[nodiscard]] int Patch(std::int64_t position, std::size_t size, Store store, void* context);
+
+  // Stores the words of `write` into the file in place (all its samples inside the file), frame
+  // after frame, so that what another program writes beside them stays; a recorder that keeps
+  // words gets the words replaced straight into its room, any other hears the span as bytes. 0;
+  // kInputPastEnd when the file was cut under the stores (the frames before the cut are
+  // written); or the file error of the mapping.
+  [[nodiscard]] int WriteWords(const WordWrite& write);
+  // As WriteWords for a write of every slot of its samples, whose bytes `samples` (the samples
+  // of `write`, whole) are all the command's own: they are written through as they are. A
+  // recorder that keeps words gets the samples as they were read just before into its room; any
+  // other hears them through WriteWords. 0, kInputPastEnd when the file no longer holds them all
+  // (nothing written), or the file error of the read (`*reading`, nothing written) or the write
+  // (the bytes before it stay written, and are told).
+  [[nodiscard]] int ReplaceWords(const WordWrite& write, std::span<const std::uint8_t> samples,
+                                 bool* reading);
+
+  // Buffers that bulk commands reuse from one command to the next, so that no command allocates
+  // (and the system clears) a chunk's memory anew. Their contents mean nothing between calls.
+  struct Scratch {
+    std::vector<std::uint8_t> read;
+    std::vector<std::uint8_t> written;
+    std::vector<std::uint16_t> words;
+  };
+  Scratch& scratch() { return m_scratch; }
 
   // One command's writes: from construction it holds the movie's writer lock, so that no other
   // Padloom writes the movie meanwhile, and the recorder hears its writes as one step named
@@ -112,6 +180,7 @@ class MovieWriter {
   // Patch where the system cannot map the file (Windows so far): the span is read, changed in
   // memory and written back.
   int PatchByCopy(std::int64_t position, std::size_t size, Store store, void* context);
+  int WriteWordsByCopy(const WordWrite& write);
 
   io::FileChannels& m_channels;
   int m_channel;
@@ -121,6 +190,9 @@ class MovieWriter {
   // The bytes a patch found and left, for the recorder.
   std::vector<std::uint8_t> m_found;
   std::vector<std::uint8_t> m_left;
+  // The frames of a words write whose resets went whole, for the recorder.
+  std::vector<std::uint32_t> m_resets;
+  Scratch m_scratch;
 };
 
 }  // namespace padloom

@@ -10,6 +10,69 @@ constexpr std::uint16_t kAllOnes = 0xFFFF;  // the same in either byte order
 // Words are tested in runs of this many bytes, one branch per run, so that the compiler can test
 // many at once.
 constexpr std::size_t kRun = 256;
+// Samples are counted in blocks of this many, branch-free inside a block, so that only a block
+// that holds the first reset is looked at sample by sample.
+constexpr std::size_t kBlockSamples = 64;
+
+template <typename Word>
+Word Load(const std::uint8_t* bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// 1 when the `kSize` bytes at `bytes` are all 0xFF, else 0: the sample read as one to three
+// machine words.
+template <std::size_t kSize>
+std::int64_t AllOnes(const std::uint8_t* bytes) {
+  if constexpr (kSize == 2) {
+    return Load<std::uint16_t>(bytes) == kAllOnes;
+  } else if constexpr (kSize == 4) {
+    return Load<std::uint32_t>(bytes) == ~std::uint32_t{0};
+  } else if constexpr (kSize == 6) {
+    return (Load<std::uint32_t>(bytes) & (Load<std::uint16_t>(bytes + 4) | 0xFFFF0000u)) ==
+           ~std::uint32_t{0};
+  } else if constexpr (kSize == 8) {
+    return Load<std::uint64_t>(bytes) == ~std::uint64_t{0};
+  } else {
+    static_assert(kSize == 10);
+    return (Load<std::uint64_t>(bytes) &
+            (Load<std::uint16_t>(bytes + 8) | 0xFFFFFFFFFFFF0000ull)) == ~std::uint64_t{0};
+  }
+}
+
+template <std::size_t kSize>
+ResetCount CountFixed(const std::uint8_t* bytes, std::size_t samples) {
+  ResetCount found;
+  for (std::size_t block = 0; block < samples; block += kBlockSamples) {
+    const std::size_t end = std::min(samples, block + kBlockSamples);
+    std::int64_t count = 0;
+    for (std::size_t at = block; at < end; ++at) {
+      count += AllOnes<kSize>(bytes + at * kSize);
+    }
+    if (count > 0 && found.count == 0) {
+      std::size_t at = block;
+      while (AllOnes<kSize>(bytes + at * kSize) == 0) {
+        ++at;
+      }
+      found.first = static_cast<std::int64_t>(at);
+    }
+    found.count += count;
+  }
+  return found;
+}
+
+ResetCount CountAnySize(const std::uint8_t* bytes, std::size_t samples, std::size_t size) {
+  ResetCount found;
+  for (std::size_t at = 0; at < samples; ++at) {
+    if (IsResetSample(std::span<const std::uint8_t>(bytes + at * size, size))) {
+      if (found.count++ == 0) {
+        found.first = static_cast<std::int64_t>(at);
+      }
+    }
+  }
+  return found;
+}
 
 }  // namespace
 
@@ -20,8 +83,7 @@ bool MayHoldReset(std::span<const std::uint8_t> samples) {
   for (; at + kRun <= size; at += kRun) {
     std::uint16_t found = 0;
     for (std::size_t word = 0; word < kRun; word += 2) {
-      std::uint16_t value;
-      std::memcpy(&value, bytes + at + word, sizeof value);
+      const auto value = Load<std::uint16_t>(bytes + at + word);
       found = static_cast<std::uint16_t>(found | (value == kAllOnes ? 1 : 0));
     }
     if (found != 0) {
@@ -36,9 +98,26 @@ bool MayHoldReset(std::span<const std::uint8_t> samples) {
   return false;
 }
 
-bool IsResetSample(std::span<const std::uint8_t> sample) {
-  return sample.size() >= sizeof kAllOnes &&
-         std::all_of(sample.begin(), sample.end(), [](std::uint8_t byte) { return byte == 0xFF; });
+ResetCount CountResets(std::span<const std::uint8_t> samples, std::size_t sample_size) {
+  if (sample_size < 2 || !MayHoldReset(samples)) {
+    return {};
+  }
+  const std::size_t count = samples.size() / sample_size;
+  const std::uint8_t* bytes = samples.data();
+  switch (sample_size) {
+    case 2:
+      return CountFixed<2>(bytes, count);
+    case 4:
+      return CountFixed<4>(bytes, count);
+    case 6:
+      return CountFixed<6>(bytes, count);
+    case 8:
+      return CountFixed<8>(bytes, count);
+    case 10:
+      return CountFixed<10>(bytes, count);
+    default:
+      return CountAnySize(bytes, count, sample_size);
+  }
 }
 
 }  // namespace padloom

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace padloom {
@@ -12,6 +13,35 @@ namespace padloom {
 bool MayHoldReset(std::span<const std::uint8_t> samples);
 
 // True when `sample` holds at least one word and every one of its bytes is 0xFF: a console reset.
-bool IsResetSample(std::span<const std::uint8_t> sample);
+// Tests eight bytes at a time, inline, as bulk loops call it for every sample.
+inline bool IsResetSample(std::span<const std::uint8_t> sample) {
+  constexpr std::uint64_t kAllOnes = ~std::uint64_t{0};
+  const std::size_t size = sample.size();
+  if (size < 2) {
+    return false;
+  }
+  std::uint64_t all = kAllOnes;
+  std::size_t at = 0;
+  for (; at + sizeof all <= size; at += sizeof all) {
+    std::uint64_t piece;
+    std::memcpy(&piece, sample.data() + at, sizeof piece);
+    all &= piece;
+  }
+  for (; at < size; ++at) {
+    all &= kAllOnes << 8 | sample[at];
+  }
+  return all == kAllOnes;
+}
+
+// What CountResets found.
+struct ResetCount {
+  std::int64_t count = 0;  // how many samples are resets
+  std::int64_t first = 0;  // the index of the first of them; 0 when there is none
+};
+
+// Counts the console resets among the whole samples of `sample_size` bytes (2 or more) that
+// `samples` holds, a trailing part-sample ignored. Passes a span without an all-ones word at once,
+// and tests each sample a machine word at a time otherwise.
+ResetCount CountResets(std::span<const std::uint8_t> samples, std::size_t sample_size);
 
 }  // namespace padloom

@@ -8,9 +8,9 @@ namespace {
 using HistoryBoundTest = HistoryFixture;
 
 // The history keeps at most its bound: past it the oldest steps go, a step bigger than the bound
-// is not kept at all, and the Undo item says so.
+// is not kept at all (and only it goes), and the Undo item says so.
 TEST_F(HistoryBoundTest, OldestStepsGoFirstAndTheMenuSaysSo) {
-  OpenBuilt(SmvBuilder().Mask(0x01).FrameCount(300));
+  OpenBuilt(SmvBuilder().Mask(0x01).FrameCount(3000));
   Draw(1, {6});
   // What one Insert of ten frames costs to keep: every name below is as long as this one's.
   Insert("10", "10");
@@ -39,40 +39,60 @@ TEST_F(HistoryBoundTest, OldestStepsGoFirstAndTheMenuSaysSo) {
   EXPECT_EQ(history->UndoText(), "Undo (older steps dropped)");
   EXPECT_EQ(history->RedoText(), "Redo Insert frames 30-39");
 
-  // Three hundred frames: more than the bound alone. It drops everything, itself included.
-  const Bytes before_big = File();
-  Insert("0", "300");
-  EXPECT_FALSE(history->CanUndo());
-  EXPECT_FALSE(history->CanRedo()) << "a new step drops what could be redone";
-  EXPECT_EQ(history->kept_bytes(), 0u) << "nothing of the big step is kept";
-  EXPECT_EQ(history->UndoText(), "Undo (Insert frames 0-299 was too big to keep)");
-  EXPECT_FALSE(SameImage(before_big, File())) << "the step was written all the same";
-
+  // A new step drops what could be redone; it stays undoable through a step too big to keep.
   Draw(1, {7});
   const Bytes before_small = File();
   Insert("60", "10");
+  EXPECT_FALSE(history->CanRedo()) << "a new step drops what could be redone";
+  EXPECT_EQ(history->kept_bytes(), step);
   EXPECT_EQ(history->UndoText(), "Undo Insert frames 60-69 (older steps dropped)");
+
+  // Two thousand frames: more than the bound alone. It drops only itself.
+  const Bytes before_big = File();
+  Insert("1000", "2000");
+  EXPECT_FALSE(SameImage(before_big, File())) << "the step was written all the same";
+  EXPECT_TRUE(history->CanUndo()) << "the step before the big one stays";
+  EXPECT_EQ(history->kept_bytes(), step) << "nothing of the big step is kept";
+  EXPECT_EQ(history->UndoText(), "Undo (Insert frames 1000-2999 was too big to keep)");
+  Bytes small_undone = File();
+  for (std::int64_t frame = 60; frame <= 69; ++frame) {
+    SmvBuilder::PutWord(small_undone, frame, 0, SmvBuilder::WordAt(before_small, frame, 0));
+  }
   history->Undo();
-  EXPECT_TRUE(SameImage(before_small, File()));
+  EXPECT_TRUE(SameImage(small_undone, File()))
+      << "the small step is undone and the big one's words stay";
+  EXPECT_FALSE(history->CanUndo());
+  EXPECT_EQ(history->UndoText(), "Undo (older steps dropped)");
+  EXPECT_EQ(history->RedoText(), "Redo Insert frames 60-69");
 
   commands.ClickOpen(chooser);
   EXPECT_EQ(history->UndoText(), "Undo") << "a closed movie's history has dropped nothing";
 }
 
-// Insert writes a long range in chunks; the step is let go as soon as it passes the bound, in its
-// second chunk here, and no later chunk of it is kept.
-TEST_F(HistoryBoundTest, AStepLetGoPartwayKeepsNothingOfItsLaterWrites) {
+// An Insert whose replaced words alone would be more than the bound is let go before it writes:
+// the history reads nothing for it, the step before it stays, and the whole range is written.
+TEST_F(HistoryBoundTest, ATooBigInsertDropsOnlyItself) {
   // 1,200,000 frames of one player: 2.4 MB of words, three chunks of Insert.
   OpenBuilt(SmvBuilder().Mask(0x01).FrameCount(1199999));
   Draw(1, {6});
-  UseBound(5 * kInsertChunkBytes / 2);
+  UseBound(2 * kInsertChunkBytes);
   Insert("0", "10");
+  const std::size_t small = history->kept_bytes();
   ASSERT_TRUE(history->CanUndo());
-  Insert("0", "1200000");
-  EXPECT_EQ(history->kept_bytes(), 0u);
-  EXPECT_EQ(history->UndoText(), "Undo (Insert frames 0-1199999 was too big to keep)");
+  Insert("10", "1199990");
+  EXPECT_EQ(history->kept_bytes(), small) << "nothing of the big step is kept";
+  EXPECT_EQ(history->UndoText(), "Undo (Insert frames 10-1199999 was too big to keep)");
   ExpectWords(0, 1199999, 0, 0x0080);
   EXPECT_TRUE(FileAsExpected()) << "the whole range was written";
+
+  Bytes small_undone = File();
+  const Bytes original = built.Build();
+  for (std::int64_t frame = 0; frame <= 9; ++frame) {
+    SmvBuilder::PutWord(small_undone, frame, 0, SmvBuilder::WordAt(original, frame, 0));
+  }
+  history->Undo();
+  EXPECT_TRUE(SameImage(small_undone, File())) << "the step before the big one is undone";
+  EXPECT_EQ(history->kept_bytes(), small) << "the undone step waits to be redone";
 }
 
 // A step costs what it changed, not the bytes its writes covered: words that an Insert writes

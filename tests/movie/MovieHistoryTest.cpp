@@ -174,20 +174,35 @@ TEST_F(MovieHistoryTest, UndoGivesBackTheBytesEveryStepFound) {
 }
 
 TEST_F(MovieHistoryTest, APartlyFailedInsertIsTakenBackAsFarAsItWrote) {
-  // Two pads, 4 bytes a frame: a chunk of Insert is 262,144 frames, so the range takes two.
-  OpenBuilt(SmvBuilder().Mask(0x03).FrameCount(300'000));
-  Draw(1, {6});
-  Range("100", "299000");
-  // The first chunk reaches the file; the system cannot give the second one.
-  files.FailNth(FsOp::kMap, 2, ENOMEM);
-  prompts.ExpectTell(texts::kFileIoErrorTitle, "Error 57 when writing to the file");
-  insertion.ClickInsert();
-  files.Heal();
-  ASSERT_FALSE(SameImage(expected, File())) << "the Insert wrote part of its range";
-  EXPECT_EQ(history->UndoText(), "Undo Insert frames 100-299099");
-  history->Undo();
-  EXPECT_TRUE(FileAsExpected());
-  ExpectFields("100", "262144", "262243");
+  struct Row {
+    const char* name;
+    bool both;  // both players written: whole chunks written through, else player 1 stored in place
+    FsOp failing;
+  };
+  const Row rows[] = {
+      {"player 1 of 2, stored in place", false, FsOp::kMap},
+      {"both players, written through", true, FsOp::kWrite},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    // Two pads, 4 bytes a frame: a chunk of Insert is 262,144 frames, so the range takes two.
+    OpenBuilt(SmvBuilder().Mask(0x03).FrameCount(300'000));
+    grid.SetChecked(2, row.both);
+    Draw(1, {6});
+    Range("100", "299000");
+    // The first chunk reaches the file; the system cannot take the second one.
+    files.FailNth(row.failing, 2, ENOMEM);
+    prompts.ExpectTell(texts::kFileIoErrorTitle, "Error 57 when writing to the file");
+    insertion.ClickInsert();
+    files.Heal();
+    ASSERT_FALSE(SameImage(expected, File())) << "the Insert wrote part of its range";
+    EXPECT_EQ(history->UndoText(), "Undo Insert frames 100-299099");
+    history->Undo();
+    EXPECT_TRUE(FileAsExpected());
+    ExpectFields("100", "262144", "262243");
+    commands.ClickOpen(chooser);
+    grid.Reset();
+  }
 }
 
 TEST_F(MovieHistoryTest, TheHistoryEndsWithTheMovie) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "movie/ResetScan.h"
@@ -48,6 +50,57 @@ TEST(ResetScan, AResetIsASampleOfOnlyAllOnesBytes) {
   EXPECT_FALSE(IsResetSample(Bytes{0xFF, 0xFF, 0xFF, 0x7F})) << "one bit short of a reset";
   EXPECT_FALSE(IsResetSample(Bytes{0xFE, 0xFF})) << "one bit short of a reset";
   EXPECT_FALSE(IsResetSample(Bytes{})) << "a movie without controllers has no resets";
+}
+
+// Samples are counted in blocks of 64: resets at and beside the block edges, samples that are
+// almost resets (one word 0xFFFF among others, or every byte but one 0xFF), for every sample size
+// a movie has (one to five players), and a trailing part-sample of 0xFF bytes, which is no sample.
+TEST(ResetScan, CountsEveryResetSampleAndNamesTheFirst) {
+  struct Row {
+    const char* why;
+    std::vector<std::size_t> resets;  // the samples made all 0xFF
+    std::vector<std::size_t> almost;  // samples with their first word 0xFFFF, the rest not
+    std::vector<std::size_t> one_short;  // samples all 0xFF but their last byte
+    std::int64_t count;
+    std::int64_t first;
+  };
+  const Row rows[] = {
+      {"none", {}, {}, {}, 0, 0},
+      {"the first sample", {0}, {}, {}, 1, 0},
+      {"both sides of a block edge", {63, 64}, {}, {}, 2, 63},
+      {"the last sample", {199}, {}, {}, 1, 199},
+      {"the first in a later block", {130, 131, 190}, {5, 64}, {}, 3, 130},
+      {"almost resets only", {}, {0, 63, 64, 199}, {1, 65, 198}, 0, 0},
+      {"among almost resets", {70}, {69, 71}, {72}, 1, 70},
+  };
+  constexpr std::size_t kSamples = 200;
+  for (std::size_t sample = 2; sample <= 10; sample += 2) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.why) + ", samples of " + std::to_string(sample) + " bytes");
+      // One byte short of a sample of 0xFF past the last sample: never counted.
+      Bytes bytes(kSamples * sample + sample - 1, 0x7F);
+      std::fill(bytes.end() - static_cast<std::ptrdiff_t>(sample - 1), bytes.end(), 0xFF);
+      for (const std::size_t at : row.resets) {
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at * sample), sample, 0xFF);
+      }
+      for (const std::size_t at : row.almost) {
+        bytes[at * sample] = 0xFF;
+        bytes[at * sample + 1] = 0xFF;
+      }
+      for (const std::size_t at : row.one_short) {
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at * sample), sample - 1, 0xFF);
+      }
+      const ResetCount found = CountResets(bytes, sample);
+      // A sample of one word that is 0xFFFF is a reset: then "almost" is all of it.
+      const bool one_word = sample == 2;
+      const std::int64_t count =
+          row.count + (one_word ? static_cast<std::int64_t>(row.almost.size()) : 0);
+      EXPECT_EQ(found.count, count);
+      if (!one_word || row.almost.empty()) {
+        EXPECT_EQ(found.first, row.first);
+      }
+    }
+  }
 }
 
 }  // namespace
