@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -38,10 +39,15 @@ struct Resets {
 // it stores (m_words). The buffers are the writer's, reused from one Insert to the next.
 class Inserter {
  public:
-  Inserter(Movie& movie, const WordSource& source, const PlayerSet& players)
+  // `policy` says how the words go in over a range that starts at frame `first`.
+  Inserter(Movie& movie, const WordSource& source, const PlayerSet& players,
+           const InsertPolicy& policy, std::int64_t first)
       : m_movie(movie),
         m_layout(movie.layout()),
         m_source(source),
+        m_mode(policy.mode),
+        m_autofire(policy.autofire),
+        m_first(first),
         m_old(movie.writer().scratch().read),
         m_new(movie.writer().scratch().written),
         m_words(movie.writer().scratch().words) {
@@ -53,6 +59,10 @@ class Inserter {
     }
     m_every_slot = m_count == m_layout.ControllerCount;
   }
+
+  // True when every word of the range is the source's, whatever the file held: Replace without
+  // autofire.
+  bool plain() const { return m_mode == InsertMode::kReplace && !m_autofire; }
 
   Resets FindResets(const FrameRange& range);
   // Whether the scan found resets to overwrite, so that the writes look for them again.
@@ -105,6 +115,9 @@ class Inserter {
   std::array<int, kPlayers> m_slots{};  // the written slots, ascending
   int m_count = 0;
   bool m_every_slot = false;
+  InsertMode m_mode;
+  std::optional<Autofire> m_autofire;
+  std::int64_t m_first;  // the range's first frame, where autofire begins
   std::vector<std::uint8_t>& m_old;
   std::vector<std::uint8_t>& m_new;
   std::vector<std::uint16_t>& m_words;
@@ -212,7 +225,9 @@ int Inserter::Write(const FrameRange& range, bool* reading, std::int64_t* writte
     // of a changing source are stored in place for it instead).
     const WriteRecorder* recorder = writer.recorder();
     const bool listened = recorder != nullptr && recorder->Listening();
-    const bool whole = m_every_slot && (!listened || m_source.constant());
+    // A word that depends on the word found, or on the frame's place in the autofire, is
+    // worked out where it is stored.
+    const bool whole = plain() && m_every_slot && (!listened || m_source.constant());
     if (count > 0) {
       if (whole) {
         if (!filled_once) {
@@ -277,6 +292,9 @@ WordWrite Inserter::WordsOf(std::int64_t first, std::size_t frames) const {
   // The scan said whether the range holds resets; a reset is known by the bytes the file holds
   // as the words go in, not by what it held at the scan.
   write.whole_resets = m_found_resets;
+  write.mode = m_mode;
+  write.autofire = m_autofire;
+  write.autofire_from = first - m_first;
   return write;
 }
 
@@ -304,7 +322,7 @@ InsertResult Insert(Movie& movie, const FrameRange& range, const WordSource& sou
     result.kind = InsertResult::Kind::kNothingToWrite;
     return result;
   }
-  Inserter inserter(movie, source, result.players);
+  Inserter inserter(movie, source, result.players, policy, range.first);
   const Resets resets = inserter.FindResets(range);
   if (resets.error != 0) {
     result.kind = InsertResult::Kind::kReadFailed;
@@ -328,7 +346,10 @@ InsertResult Insert(Movie& movie, const FrameRange& range, const WordSource& sou
   }
   inserter.KeepResets(resets.count > 0);
   if (WriteRecorder* recorder = movie.writer().recorder(); recorder != nullptr) {
-    recorder->ExpectWords(inserter.WordsOver(range), source.constant(), resets.count);
+    // The words that Add, Remove or autofire leave vary from frame to frame, as a changing
+    // source's do.
+    recorder->ExpectWords(inserter.WordsOver(range), source.constant() && inserter.plain(),
+                          resets.count);
   }
   bool reading = false;
   const int error = inserter.Write(range, &reading, &result.written_to);

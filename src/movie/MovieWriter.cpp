@@ -43,6 +43,7 @@ struct WordRun {
   // The samples of one block of a constant write that sets every word, or null.
   const std::uint8_t* pattern;
   std::size_t done;  // the frames whose stores are all done
+  std::uint16_t* left = nullptr;  // unless plain: the words as left, laid out as varying words
 };
 
 // Frames are read and written a block at a time: a block is read whole (for the recorder, and for
@@ -151,8 +152,67 @@ void StoreByBlocks(WordRun& run) {
   }
 }
 
+// The word that a write of `word` leaves where `found` was, on a pressed frame or not.
+std::uint16_t Combined(InsertMode mode, bool pressed, std::uint16_t found, std::uint16_t word) {
+  if (!pressed) {
+    return mode == InsertMode::kReplace ? 0 : found;
+  }
+  switch (mode) {
+    case InsertMode::kAdd:
+      return static_cast<std::uint16_t>(found | word);
+    case InsertMode::kRemove:
+      return static_cast<std::uint16_t>(found & ~word);
+    case InsertMode::kReplace:
+      break;
+  }
+  return word;
+}
+
+// The stores of a write that is not plain, frame after frame from run.done on: each word is
+// worked out from the word found and stored only where it changes.
+void StoreCombinedFrameByFrame(WordRun& run) {
+  const WordWrite& write = *run.write;
+  const std::size_t sample = write.sample;
+  const auto count = static_cast<std::size_t>(write.count);
+  const std::size_t frames = write.frames;
+  for (std::size_t frame = run.done; frame < frames; ++frame) {
+    std::uint8_t* at = run.bytes.data() + frame * sample;
+    if (run.found != nullptr) {
+      std::memcpy(run.found + frame * sample, at, sample);
+    }
+    for (std::size_t k = 0; run.room != nullptr && k < count; ++k) {
+      run.room[frame * count + k] = LoadWord(at + 2 * static_cast<std::size_t>(write.written[k]));
+    }
+    const bool pressed =
+        !write.autofire ||
+        write.autofire->Pressed(0, write.autofire_from + static_cast<std::int64_t>(frame));
+    // A released frame of Add or Remove changes nothing, so a reset there stays whole as it is.
+    const bool writes = pressed || write.mode == InsertMode::kReplace;
+    if (writes && run.resets != nullptr) {
+      MakeResetWhole(run, at, frame);
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+      std::uint8_t* word_at = at + 2 * static_cast<std::size_t>(write.written[k]);
+      const std::uint16_t found = LoadWord(word_at);
+      const std::uint16_t left =
+          Combined(write.mode, pressed, found,
+                   write.constant ? write.words[k] : write.words[k * frames + frame]);
+      if (left != found) {
+        StoreWord(word_at, left);
+      }
+      if (run.left != nullptr) {
+        run.left[k * frames + frame] = left;
+      }
+    }
+  }
+  run.done = frames;
+}
+
 void StoreWords(void* context) {
   auto& run = *static_cast<WordRun*>(context);
+  if (!run.write->plain()) {
+    return StoreCombinedFrameByFrame(run);
+  }
   switch (run.write->count) {
     case 1:
       return StoreByBlocks<1>(run);
@@ -170,7 +230,11 @@ void StoreWords(void* context) {
 }
 
 void StoreRestFrameByFrame(void* context) {
-  StoreFrameByFrame(*static_cast<WordRun*>(context));
+  auto& run = *static_cast<WordRun*>(context);
+  if (!run.write->plain()) {
+    return StoreCombinedFrameByFrame(run);
+  }
+  StoreFrameByFrame(run);
 }
 
 }  // namespace
@@ -226,7 +290,7 @@ int MovieWriter::WriteWords(const WordWrite& write) {
       m_recorder != nullptr && m_recorder->Listening() ? m_recorder : nullptr;
   WordRun run{&write, mapping.bytes(), nullptr, nullptr, nullptr, 0, nullptr, 0};
   std::array<std::uint8_t, kPatternBytes> pattern;
-  if (write.constant && static_cast<std::size_t>(write.count) * 2 == write.sample &&
+  if (write.plain() && write.constant && static_cast<std::size_t>(write.count) * 2 == write.sample &&
       write.sample * kBlockFrames <= pattern.size()) {
     for (std::size_t k = 0; k < static_cast<std::size_t>(write.count); ++k) {
       StoreWord(pattern.data() + 2 * static_cast<std::size_t>(write.written[k]), write.words[k]);
@@ -250,6 +314,12 @@ int MovieWriter::WriteWords(const WordWrite& write) {
     }
     run.resets = m_resets.data();
   }
+  if (run.room != nullptr && !write.plain()) {
+    if (m_left_words.size() < write.Words()) {
+      m_left_words.resize(write.Words());
+    }
+    run.left = m_left_words.data();
+  }
   // As in Patch: after a cut the recorder hears nothing of the stores. The frames of the block
   // that the cut stopped are written one by one up to it, so that all before it are whole.
   if (!io::RunStores(StoreWords, &run)) {
@@ -263,7 +333,13 @@ int MovieWriter::WriteWords(const WordWrite& write) {
     }
     recorder->Recorded(write.position, m_found, m_left);
   } else if (run.room != nullptr) {
-    recorder->RecordedWords(write, std::span<const std::uint32_t>(m_resets.data(), run.reset_count));
+    // Unless plain, the words left are what the stores worked out, frame by frame.
+    WordWrite heard = write;
+    if (!write.plain()) {
+      heard.words = m_left_words.data();
+      heard.constant = false;
+    }
+    recorder->RecordedWords(heard, std::span<const std::uint32_t>(m_resets.data(), run.reset_count));
   }
   return mapping.Release();
 }
@@ -330,7 +406,11 @@ int MovieWriter::WriteWordsByCopy(const WordWrite& write) {
   }
   WordRun run{&write, m_left, nullptr, nullptr, write.whole_resets ? m_resets.data() : nullptr,
               0,      nullptr, 0};
-  StoreFrameByFrame(run);
+  if (write.plain()) {
+    StoreFrameByFrame(run);
+  } else {
+    StoreCombinedFrameByFrame(run);
+  }
   return Replace(write.position, m_found, m_left);
 }
 

@@ -3,12 +3,14 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "grid/PlayerSet.h"
 #include "io/FileChannels.h"
+#include "movie/InsertMode.h"
 
 namespace padloom {
 
@@ -26,8 +28,17 @@ struct WordWrite {
   bool constant = false;
   // A sample that is a console reset goes whole: the words of the slots not written become 0.
   bool whole_resets = false;
+  // How each new word meets the word found (Replace puts it in place, Add and Remove set or clear
+  // its bits) and, with `autofire`, on which frames: frame f of the write is the autofire's frame
+  // `autofire_from` + f. Unless plain(), a word is stored only where it changes, a reset sample
+  // goes whole only where a word is written into it (its words count as 0 then), and a recorder
+  // hears the words as the stores left them.
+  InsertMode mode = InsertMode::kReplace;
+  std::optional<Autofire> autofire;
+  std::int64_t autofire_from = 0;
 
   std::size_t Words() const { return frames * static_cast<std::size_t>(count); }
+  bool plain() const { return mode == InsertMode::kReplace && !autofire; }
 };
 
 // Hears every write into the open movie, grouped into the steps of the commands that made them.
@@ -190,6 +201,8 @@ class MovieWriter {
   // The bytes a patch found and left, for the recorder.
   std::vector<std::uint8_t> m_found;
   std::vector<std::uint8_t> m_left;
+  // The words a write that is not plain left, for the recorder.
+  std::vector<std::uint16_t> m_left_words;
   // The frames of a words write whose resets went whole, for the recorder.
   std::vector<std::uint32_t> m_resets;
   Scratch m_scratch;
