@@ -49,8 +49,10 @@ bool CanConvert(const PlayerSet& present, const PlayerSet& kept);
 // channel kCopyChannel.
 class MovieConversion {
  public:
-  // The bytes of frame data that one read or write of the conversion moves at most.
-  static constexpr std::size_t kChunkBytes = 1 << 20;
+  // The bytes of frame data that one read or write of the conversion moves at most: a chunk read
+  // and its copy fit together in the processor's second-level cache, and a movie of 100 hours
+  // still takes under two thousand system calls.
+  static constexpr std::size_t kChunkBytes = 1 << 18;
 
   // `layout`: where the source's input lies and which players it holds.
   MovieConversion(io::FileChannels& channels, int source_channel, const MovieLayout& layout,
