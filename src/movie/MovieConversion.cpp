@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "common/AsciiCase.h"
 #include "io/FileError.h"
@@ -15,6 +16,15 @@ namespace padloom {
 namespace {
 
 constexpr const char* kMovieExtension = ".smv";
+// The bytes of a line of the processor's cache.
+constexpr std::size_t kCacheLine = 64;
+
+// True when the 16-bit word at `bytes` is 0xFFFF.
+bool IsAllOnesWord(const std::uint8_t* bytes) {
+  std::uint16_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  return word == 0xFFFF;
+}
 
 ConversionOutcome FileError(int error) {
   return {ConversionOutcome::Kind::kFileError, error, 0};
@@ -182,13 +192,18 @@ ConversionOutcome MovieConversion::RemapFrames() {
       }
     }
     const std::span<std::uint8_t> out = Chunk(m_out, count * new_sample);
-    // Only a chunk that holds an all-ones word can hold a reset or make one: the rare chunk that
-    // does is looked at again frame by frame.
+    // Only a chunk that holds an all-ones word can hold a reset or make one (and then the source
+    // has words): such a chunk is looked at again frame by frame, first by a sample's first word,
+    // which is all ones in a reset and in a sample that became one.
     if (remap.Apply(in, out, count) && new_sample > 0) {
       for (std::size_t frame = 0; frame < count; ++frame) {
-        const auto in_sample = in.subspan(frame * old_sample, old_sample);
-        const auto out_sample = out.subspan(frame * new_sample, new_sample);
-        if (IsResetSample(in_sample)) {
+        const std::size_t in_at = frame * old_sample;
+        const std::size_t out_at = frame * new_sample;
+        if (!IsAllOnesWord(in.data() + in_at) && !IsAllOnesWord(out.data() + out_at)) {
+          continue;
+        }
+        const auto out_sample = out.subspan(out_at, new_sample);
+        if (IsResetSample(in.subspan(in_at, old_sample))) {
           std::fill(out_sample.begin(), out_sample.end(), 0xFF);
         } else if (IsResetSample(out_sample)) {
           return {ConversionOutcome::Kind::kResetCollision, 0,
@@ -208,12 +223,16 @@ ConversionOutcome MovieConversion::RemapFrames() {
 }
 
 std::span<std::uint8_t> MovieConversion::Chunk(Buffer& buffer, std::size_t size) {
-  // Not filled: every byte of a chunk is read or written before it is used. It never shrinks.
+  // Not filled: every byte of a chunk is read or written before it is used. It never shrinks. It
+  // starts on a cache line, where the system copies what it reads fastest.
   if (buffer.size < size) {
-    buffer.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    std::size_t space = size + kCacheLine - 1;
+    buffer.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(space);
+    void* start = buffer.bytes.get();
+    buffer.start = static_cast<std::uint8_t*>(std::align(kCacheLine, size, start, space));
     buffer.size = size;
   }
-  return {buffer.bytes.get(), size};
+  return {buffer.start, size};
 }
 
 }  // namespace padloom

@@ -74,9 +74,11 @@ class MovieConversion {
   ConversionOutcome RemapFrames();
   struct Buffer {
     std::unique_ptr<std::uint8_t[]> bytes;
-    std::size_t size = 0;
+    std::uint8_t* start = nullptr;  // the first byte of `bytes` at the start of a cache line
+    std::size_t size = 0;           // the bytes from `start` on
   };
-  // The first `size` bytes of `buffer`, grown to hold them; their values are unspecified.
+  // The first `size` bytes of `buffer` from the start of a cache line, grown to hold them; their
+  // values are unspecified.
   static std::span<std::uint8_t> Chunk(Buffer& buffer, std::size_t size);
 
   io::FileChannels& m_channels;
