@@ -7,6 +7,9 @@
 #include "movie/ResetScan.h"
 #include "movie/SmvFormat.h"
 
+// On x86 processors with SSSE3 (nearly all of them; asked at run time, as the build assumes only
+// what every x86-64 has), one byte shuffle instruction turns a source sample into the copy's,
+// zeros included, where plain moves take one move per run of words.
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
 #include <tmmintrin.h>
 #define PADLOOM_HAS_SSSE3_SHUFFLE 1
