@@ -2,20 +2,29 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "common/AsciiCase.h"
 #include "io/FileError.h"
 #include "io/FileReplacement.h"
 #include "movie/PortLayout.h"
 #include "movie/ResetScan.h"
+#include "movie/SampleRemap.h"
 #include "movie/SmvFormat.h"
 
 namespace padloom {
 namespace {
 
 constexpr const char* kMovieExtension = ".smv";
-// The frames whose words are gathered in one go: at most 20 KiB of samples each way.
-constexpr std::size_t kGatherFrames = 2048;
+// The bytes of a line of the processor's cache.
+constexpr std::size_t kCacheLine = 64;
+
+// True when the 16-bit word at `bytes` is 0xFFFF.
+bool IsAllOnesWord(const std::uint8_t* bytes) {
+  std::uint16_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  return word == 0xFFFF;
+}
 
 ConversionOutcome FileError(int error) {
   return {ConversionOutcome::Kind::kFileError, error, 0};
@@ -25,81 +34,6 @@ bool EndsWithMovieExtension(const std::string& text) {
   const std::string extension = kMovieExtension;
   return text.size() >= extension.size() &&
          ascii::Lower(text.substr(text.size() - extension.size())) == extension;
-}
-
-// Adjacent slots of the copy whose words come from adjacent slots of the source, or that all hold
-// added players: one piece of `bytes` bytes per frame, at byte `to` of the copy's sample and `from`
-// of the source's (none: zeros).
-struct SlotRun {
-  std::size_t to = 0;
-  std::optional<std::size_t> from;
-  std::size_t bytes = 0;
-};
-
-struct SlotRuns {
-  std::array<SlotRun, kPlayers> runs{};
-  std::size_t count = 0;
-};
-
-// The runs of the copy's slots, in slot order, for a copy of the players `present` keeping `kept`.
-SlotRuns RunsOf(const PlayerSet& present, const PlayerSet& kept) {
-  SlotRuns runs;
-  std::size_t old_slot = 0;
-  std::size_t new_slot = 0;
-  for (std::size_t player = 0; player < kept.size(); ++player) {
-    if (kept[player]) {
-      std::optional<std::size_t> from;
-      if (present[player]) {
-        from = smv::kControllerWordSize * old_slot;
-      }
-      SlotRun* last = runs.count > 0 ? &runs.runs[runs.count - 1] : nullptr;
-      const bool joins = last != nullptr && last->from.has_value() == from.has_value() &&
-                         (!from || *last->from + last->bytes == *from);
-      if (joins) {
-        last->bytes += smv::kControllerWordSize;
-      } else {
-        runs.runs[runs.count++] = {smv::kControllerWordSize * new_slot, from,
-                                   smv::kControllerWordSize};
-      }
-      ++new_slot;
-    }
-    old_slot += present[player] ? 1 : 0;
-  }
-  return runs;
-}
-
-// Moves (or zeros) the piece of `run` in each of `frames` frames; kBytes is run.bytes, fixed so
-// that each piece is a few plain moves.
-template <std::size_t kBytes>
-void GatherPieces(const SlotRun& run, const std::uint8_t* in, std::size_t in_stride,
-                  std::uint8_t* out, std::size_t out_stride, std::size_t frames) {
-  std::uint8_t* to = out + run.to;
-  if (!run.from) {
-    for (std::size_t frame = 0; frame < frames; ++frame, to += out_stride) {
-      std::memset(to, 0, kBytes);
-    }
-    return;
-  }
-  const std::uint8_t* from = in + *run.from;
-  for (std::size_t frame = 0; frame < frames; ++frame, to += out_stride, from += in_stride) {
-    std::memcpy(to, from, kBytes);
-  }
-}
-
-void GatherRun(const SlotRun& run, const std::uint8_t* in, std::size_t in_stride, std::uint8_t* out,
-               std::size_t out_stride, std::size_t frames) {
-  switch (run.bytes) {
-    case 2:
-      return GatherPieces<2>(run, in, in_stride, out, out_stride, frames);
-    case 4:
-      return GatherPieces<4>(run, in, in_stride, out, out_stride, frames);
-    case 6:
-      return GatherPieces<6>(run, in, in_stride, out, out_stride, frames);
-    case 8:
-      return GatherPieces<8>(run, in, in_stride, out, out_stride, frames);
-    default:
-      return GatherPieces<10>(run, in, in_stride, out, out_stride, frames);
-  }
 }
 
 }  // namespace
@@ -215,7 +149,7 @@ int MovieConversion::CopyHeader() {
         in[i] = m_patch[offset].value_or(in[i]);
       }
     }
-    if (const int error = m_channels.WriteSpan(kCopyChannel, smv::PositionOf(done), in);
+    if (const int error = m_channels.WriteThrough(kCopyChannel, smv::PositionOf(done), in);
         error != 0) {
       return error;
     }
@@ -238,16 +172,12 @@ ConversionOutcome MovieConversion::CopyFrames() {
 }
 
 ConversionOutcome MovieConversion::RemapFrames() {
-  const auto old_count = static_cast<std::size_t>(CountOf(m_present));
-  const auto new_count = static_cast<std::size_t>(CountOf(m_kept));
-  const SlotRuns runs = RunsOf(m_present, m_kept);
-  const std::size_t old_sample = smv::kControllerWordSize * old_count;
-  const std::size_t new_sample = smv::kControllerWordSize * new_count;
+  const SampleRemap remap(m_present, m_kept);
+  const std::size_t old_sample = remap.InSample();
+  const std::size_t new_sample = remap.OutSample();
   const std::int64_t frames = m_frames;
   const std::int64_t chunk = std::max<std::int64_t>(
-      1, static_cast<std::int64_t>(kChunkBytes / std::max<std::size_t>(old_sample, new_sample)));
-  // The buffer whose added slots hold zeros in every frame, if any.
-  const std::uint8_t* zeroed = nullptr;
+      1, static_cast<std::int64_t>(kChunkBytes / std::max(old_sample, new_sample)));
   for (std::int64_t first = 0; first < frames; first += chunk) {
     const auto count = static_cast<std::size_t>(std::min(chunk, frames - first));
     const std::span<std::uint8_t> in = Chunk(m_in, count * old_sample);
@@ -262,30 +192,19 @@ ConversionOutcome MovieConversion::RemapFrames() {
       }
     }
     const std::span<std::uint8_t> out = Chunk(m_out, count * new_sample);
-    // The added players' zeros stay in the buffer from one chunk to the next, unless a reset
-    // covered them or the buffer is new.
-    const bool zeros_in_place = out.data() == zeroed;
-    // Run by run down a group of frames small enough to stay in the processor's cache: each pass
-    // moves pieces of one size at two fixed strides.
-    for (std::size_t group = 0; group < count; group += kGatherFrames) {
-      const std::size_t frames_in_group = std::min(count - group, kGatherFrames);
-      for (std::size_t run = 0; run < runs.count; ++run) {
-        if (!runs.runs[run].from && zeros_in_place) {
+    // Only a chunk that holds an all-ones word can hold a reset or make one (and then the source
+    // has words): such a chunk is looked at again frame by frame, first by a sample's first word,
+    // which is all ones in a reset and in a sample that became one.
+    if (remap.Apply(in, out, count) && new_sample > 0) {
+      for (std::size_t frame = 0; frame < count; ++frame) {
+        const std::size_t in_at = frame * old_sample;
+        const std::size_t out_at = frame * new_sample;
+        if (!IsAllOnesWord(in.data() + in_at) && !IsAllOnesWord(out.data() + out_at)) {
           continue;
         }
-        GatherRun(runs.runs[run], in.data() + group * old_sample, old_sample,
-                  out.data() + group * new_sample, new_sample, frames_in_group);
-      }
-    }
-    zeroed = out.data();
-    // Only a chunk that holds an all-ones word can hold a reset or make one.
-    if (new_count > 0 && MayHoldReset(in)) {
-      for (std::size_t frame = 0; frame < count; ++frame) {
-        const auto in_sample = in.subspan(frame * old_sample, old_sample);
-        const auto out_sample = out.subspan(frame * new_sample, new_sample);
-        if (IsResetSample(in_sample)) {
+        const auto out_sample = out.subspan(out_at, new_sample);
+        if (IsResetSample(in.subspan(in_at, old_sample))) {
           std::fill(out_sample.begin(), out_sample.end(), 0xFF);
-          zeroed = nullptr;
         } else if (IsResetSample(out_sample)) {
           return {ConversionOutcome::Kind::kResetCollision, 0,
                   first + static_cast<std::int64_t>(frame)};
@@ -293,8 +212,9 @@ ConversionOutcome MovieConversion::RemapFrames() {
       }
     }
     const std::int64_t to = m_controller_offset + first * static_cast<std::int64_t>(new_sample);
+    // Straight to the file, however short: the channel's block would only copy it once more.
     if (!out.empty()) {
-      if (const int error = m_channels.WriteSpan(kCopyChannel, to, out); error != 0) {
+      if (const int error = m_channels.WriteThrough(kCopyChannel, to, out); error != 0) {
         return FileError(error);
       }
     }
@@ -303,12 +223,16 @@ ConversionOutcome MovieConversion::RemapFrames() {
 }
 
 std::span<std::uint8_t> MovieConversion::Chunk(Buffer& buffer, std::size_t size) {
-  // Not filled: every byte of a chunk is read or written before it is used. It never shrinks.
+  // Not filled: every byte of a chunk is read or written before it is used. It never shrinks. It
+  // starts on a cache line, where the system copies what it reads fastest.
   if (buffer.size < size) {
-    buffer.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    std::size_t space = size + kCacheLine - 1;
+    buffer.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(space);
+    void* start = buffer.bytes.get();
+    buffer.start = static_cast<std::uint8_t*>(std::align(kCacheLine, size, start, space));
     buffer.size = size;
   }
-  return {buffer.bytes.get(), size};
+  return {buffer.start, size};
 }
 
 }  // namespace padloom

@@ -49,8 +49,10 @@ bool CanConvert(const PlayerSet& present, const PlayerSet& kept);
 // channel kCopyChannel.
 class MovieConversion {
  public:
-  // The bytes of frame data that one read or write of the conversion moves at most.
-  static constexpr std::size_t kChunkBytes = 1 << 20;
+  // The bytes of frame data that one read or write of the conversion moves at most: a chunk read
+  // and its copy fit together in the processor's second-level cache, and a movie of 100 hours
+  // still takes under two thousand system calls.
+  static constexpr std::size_t kChunkBytes = 1 << 18;
 
   // `layout`: where the source's input lies and which players it holds.
   MovieConversion(io::FileChannels& channels, int source_channel, const MovieLayout& layout,
@@ -72,9 +74,11 @@ class MovieConversion {
   ConversionOutcome RemapFrames();
   struct Buffer {
     std::unique_ptr<std::uint8_t[]> bytes;
-    std::size_t size = 0;
+    std::uint8_t* start = nullptr;  // the first byte of `bytes` at the start of a cache line
+    std::size_t size = 0;           // the bytes from `start` on
   };
-  // The first `size` bytes of `buffer`, grown to hold them; their values are unspecified.
+  // The first `size` bytes of `buffer` from the start of a cache line, grown to hold them; their
+  // values are unspecified.
   static std::span<std::uint8_t> Chunk(Buffer& buffer, std::size_t size);
 
   io::FileChannels& m_channels;

@@ -18,12 +18,14 @@ using testing::ConversionSource;
 using testing::FixtureWord;
 using testing::Set;
 
-// Three chunks of a conversion whose larger sample is 10 bytes (1 MiB holds 104,857): resets in
-// the first chunk, at its last frame among them, none in the second, and two in the third, the
-// movie's last frame one of them. A reset leaves 0xFF bytes where the added players' zeros go, so
-// the chunk after it must be written with zeros again.
+// Chunks of a conversion whose larger sample is 10 bytes: resets in the first chunk, at its last
+// frame among them, none in the second, one in the third, and one in the movie's last frame, in
+// its short last chunk. A reset leaves 0xFF bytes where the added players' zeros go, so the chunk
+// after it must be written with zeros again.
+constexpr std::int64_t kChunkFrames = MovieConversion::kChunkBytes / 10;
 constexpr std::int32_t kFrameCount = 220'000;
-const std::set<std::int64_t> kResets = {3, 104'856, 215'000, 220'000};
+static_assert(kFrameCount > 3 * kChunkFrames && (kFrameCount + 1) % kChunkFrames != 0);
+const std::set<std::int64_t> kResets = {3, kChunkFrames - 1, 2 * kChunkFrames + 100, kFrameCount};
 
 std::uint16_t SourceWord(std::int64_t frame, int player) {
   return kResets.count(frame) != 0 ? std::uint16_t{0xFFFF} : FixtureWord(frame, player);
