@@ -93,7 +93,7 @@ std::string FramesText(std::int32_t frame_count) {
 }
 
 std::int64_t IterationsFor(std::int32_t frame_count) {
-  return frame_count > kHourFrameCount ? 1 : 20;
+  return frame_count > kHourFrameCount ? 2 : 20;
 }
 
 std::int64_t DataBytes(const MovieShape& shape) {

@@ -35,7 +35,7 @@ inline constexpr std::int32_t kCaseFrameCounts[] = {kHourFrameCount, kHundredHou
 // "216,000 frames", "21.6 million frames": a length as a goal names it.
 std::string FramesText(std::int32_t frame_count);
 // The iterations of one repetition of a case at `frame_count`: enough of the short ones for a
-// steady mean, one of the long ones (the repetitions give its median).
+// steady mean, two of the long ones (one in each order; the repetitions give the median).
 std::int64_t IterationsFor(std::int32_t frame_count);
 
 // The bytes of controller data of `shape`.

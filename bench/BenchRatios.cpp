@@ -68,7 +68,18 @@ void RunBeside(benchmark::State& state, const std::string& name, const Sides& si
     *seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return ok;
   };
-  bool& measured_first = MeasuredFirst().try_emplace(name, true).first->second;
+  const auto [turn, first_run] = MeasuredFirst().try_emplace(name, true);
+  bool& measured_first = turn->second;
+  // The first run of a case does both steps once untimed: what only a first run meets (a copy's
+  // name created, a mapping's first faults, the page cache filled) is no part of either's time.
+  if (first_run) {
+    double ignored = 0;
+    if (!timed(sides.before_measured, sides.measured, &ignored) ||
+        !timed(sides.before_baseline, sides.baseline, &ignored)) {
+      state.SkipWithError(sides.failure ? sides.failure().c_str() : "a step failed");
+      return;
+    }
+  }
   for (auto _ : state) {
     double a = 0;
     double b = 0;
@@ -153,7 +164,7 @@ int RunRecord::PrintSummary(const std::vector<Goal>& goals, std::ostream& out) c
                                                                     : nullptr;
     if (failed != nullptr) {
       ++missed;
-      std::snprintf(line, sizeof line, "  %-50s ERROR: %s  (%s)\n", goal.text.c_str(),
+      std::snprintf(line, sizeof line, "  %-56s ERROR: %s  (%s)\n", goal.text.c_str(),
                     failed->error.c_str(),
                     (failed == measured ? goal.measured : goal.baseline).c_str());
       out << line;
@@ -161,7 +172,7 @@ int RunRecord::PrintSummary(const std::vector<Goal>& goals, std::ostream& out) c
     }
     if (measured == nullptr || other == nullptr) {
       ++missed;
-      std::snprintf(line, sizeof line, "  %-50s NOT MEASURED: %s did not run\n", goal.text.c_str(),
+      std::snprintf(line, sizeof line, "  %-56s NOT MEASURED: %s did not run\n", goal.text.c_str(),
                     (measured == nullptr ? goal.measured : goal.baseline).c_str());
       out << line;
       continue;
@@ -187,9 +198,10 @@ int RunRecord::PrintSummary(const std::vector<Goal>& goals, std::ostream& out) c
     const bool met = ratio > 0 && ratio <= goal.at_most;
     missed += met ? 0 : 1;
     std::snprintf(line, sizeof line,
-                  "  %-50s %11s / %-11s ratio %6.3f  goal <= %.2f  %-6s  (beside %s, %zu runs)\n",
+                  "  %-56s %11s / %-11s ratio %6.3f  goal <= %.2f  %-6s  (beside %s, %zu run%s)\n",
                   goal.text.c_str(), top.c_str(), bottom.c_str(), ratio, goal.at_most,
-                  met ? "met" : "MISSED", goal.baseline.c_str(), measured->seconds.size());
+                  met ? "met" : "MISSED", goal.baseline.c_str(), measured->seconds.size(),
+                  measured->seconds.size() == 1 ? "" : "s");
     out << line;
   }
   if (shown > 0) {

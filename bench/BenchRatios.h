@@ -31,7 +31,8 @@ struct Sides {
 // Times `sides.measured` and `sides.baseline` in turn on every iteration of `state`, the first of
 // the two alternating, so that both meet the same load of the machine. The order goes on from one
 // repetition of the case `name` to the next, so that it alternates also when a repetition runs one
-// iteration. The benchmark's (manual) time is the measured step's; its counters are "baseline",
+// iteration; before its first repetition both steps run once untimed. The benchmark's (manual)
+// time is the measured step's; its counters are "baseline",
 // the baseline's seconds per iteration, and "ratio". A step that returns false ends the run with
 // the error `sides.failure()`.
 void RunBeside(benchmark::State& state, const std::string& name, const Sides& sides);

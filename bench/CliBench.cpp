@@ -30,6 +30,7 @@ namespace padloom::bench {
 namespace {
 
 constexpr std::int32_t kFrameCount = kHundredHoursFrameCount;
+const std::string kInsertName = "BM_CliInsert/frames:" + std::to_string(kFrameCount);
 
 // Runs `args` as a process with its output dropped and waits for it; true when it exited with 0.
 bool Run(std::vector<std::string> args) {
@@ -65,7 +66,7 @@ std::string PatternFile(int picture) {
   return testing::ReadFileBytes(path) == content ? path : std::string{};
 }
 
-void BM_CliInsert(benchmark::State& state) {
+void RunCliInsert(benchmark::State& state) {
   const MovieShape shape{kFrameCount, kFivePlayers, 0};
   const std::string movie = RunMovie(shape, "edited");
   const std::string twin = RunMovie(shape, "twin");
@@ -78,7 +79,7 @@ void BM_CliInsert(benchmark::State& state) {
   std::uint16_t written = 0;  // player 1's word in the pattern last chosen
   const std::string data = std::to_string(DataBytes(shape));
   const std::string at = std::to_string(kMovieDataOffset);
-  RunBeside(state, "BM_CliInsert",
+  RunBeside(state, kInsertName,
             {.measured =
                  [&] {
                    return Run({PADLOOM_CLI_PROGRAM, "insert", movie, "--pattern", pattern,
@@ -107,7 +108,6 @@ void BM_CliInsert(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * DataBytes(shape));
 }
-BENCHMARK(BM_CliInsert)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 struct ConvertCase {
   const char* key;
@@ -125,7 +125,7 @@ constexpr ConvertCase kCases[] = {
 };
 
 std::string NameOf(const ConvertCase& convert) {
-  return std::string("BM_CliConvert/") + convert.key;
+  return std::string("BM_CliConvert/") + convert.key + "/frames:" + std::to_string(kFrameCount);
 }
 
 void RunCliConvert(benchmark::State& state, const ConvertCase& convert) {
@@ -156,14 +156,20 @@ void RunCliConvert(benchmark::State& state, const ConvertCase& convert) {
   state.SetBytesProcessed(state.iterations() * DataBytes(output));
 }
 
-int RegisterCliConverts() {
+int RegisterCliCases() {
+  benchmark::RegisterBenchmark(kInsertName.c_str(), RunCliInsert)
+      ->UseManualTime()
+      ->Iterations(IterationsFor(kFrameCount))
+      ->Unit(benchmark::kMillisecond);
+  AddTimeGoal("padloom-cli insert, 5 players, " + FramesText(kFrameCount), kInsertName,
+              "dd in place, fsync", 1.3);
   for (const ConvertCase& convert : kCases) {
     benchmark::RegisterBenchmark(NameOf(convert).c_str(),
                                  [&convert](benchmark::State& state) {
                                    RunCliConvert(state, convert);
                                  })
         ->UseManualTime()
-        ->Iterations(1)
+        ->Iterations(IterationsFor(kFrameCount))
         ->Unit(benchmark::kMillisecond);
     AddTimeGoal(std::string("padloom-cli convert, ") + convert.text + ", " +
                     FramesText(kFrameCount),
@@ -172,11 +178,7 @@ int RegisterCliConverts() {
   return 0;
 }
 
-[[maybe_unused]] const int kRegistered[] = {
-    RegisterCliConverts(),
-    AddTimeGoal("padloom-cli insert, 5 players, " + FramesText(kFrameCount), "BM_CliInsert",
-                "dd in place, fsync", 1.3),
-};
+[[maybe_unused]] const int kRegistered = RegisterCliCases();
 
 }  // namespace
 }  // namespace padloom::bench
