@@ -164,7 +164,7 @@ int RunRecord::PrintSummary(const std::vector<Goal>& goals, std::ostream& out) c
                                                                     : nullptr;
     if (failed != nullptr) {
       ++missed;
-      std::snprintf(line, sizeof line, "  %-56s ERROR: %s  (%s)\n", goal.text.c_str(),
+      std::snprintf(line, sizeof line, "  %-64s ERROR: %s  (%s)\n", goal.text.c_str(),
                     failed->error.c_str(),
                     (failed == measured ? goal.measured : goal.baseline).c_str());
       out << line;
@@ -172,7 +172,7 @@ int RunRecord::PrintSummary(const std::vector<Goal>& goals, std::ostream& out) c
     }
     if (measured == nullptr || other == nullptr) {
       ++missed;
-      std::snprintf(line, sizeof line, "  %-56s NOT MEASURED: %s did not run\n", goal.text.c_str(),
+      std::snprintf(line, sizeof line, "  %-64s NOT MEASURED: %s did not run\n", goal.text.c_str(),
                     (measured == nullptr ? goal.measured : goal.baseline).c_str());
       out << line;
       continue;
@@ -198,7 +198,7 @@ int RunRecord::PrintSummary(const std::vector<Goal>& goals, std::ostream& out) c
     const bool met = ratio > 0 && ratio <= goal.at_most;
     missed += met ? 0 : 1;
     std::snprintf(line, sizeof line,
-                  "  %-56s %11s / %-11s ratio %6.3f  goal <= %.2f  %-6s  (beside %s, %zu run%s)\n",
+                  "  %-64s %11s / %-11s ratio %6.3f  goal <= %.2f  %-6s  (beside %s, %zu run%s)\n",
                   goal.text.c_str(), top.c_str(), bottom.c_str(), ratio, goal.at_most,
                   met ? "met" : "MISSED", goal.baseline.c_str(), measured->seconds.size(),
                   measured->seconds.size() == 1 ? "" : "s");
