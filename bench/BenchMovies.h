@@ -29,8 +29,8 @@ struct MovieShape {
 // A hundred hours: frames 0 to 21,600,000, 216 MB of controller data with five players.
 inline constexpr std::int32_t kHundredHoursFrameCount = 21'600'000;
 
-// The two lengths every Insert and Convert case runs at: an hour, whose data fits in the cache of
-// this machine's processor, and a hundred hours, which no cache holds.
+// The two lengths every Insert and Convert case runs at: an hour, whose 2 MB of data a processor's
+// last cache can hold, and a hundred hours, whose 216 MB no cache holds.
 inline constexpr std::int32_t kCaseFrameCounts[] = {kHourFrameCount, kHundredHoursFrameCount};
 // "216,000 frames", "21.6 million frames": a length as a goal names it.
 std::string FramesText(std::int32_t frame_count);
@@ -48,6 +48,9 @@ inline std::int64_t DataEnd(const MovieShape& shape) {
 // Writes the movie `shape` at `path` in pieces of a mebibyte, so that a long one never sits in
 // memory. False when the file could not be written.
 bool WriteMovie(const std::string& path, const MovieShape& shape);
+// Writes only the header of `shape` and gives the file its full length without writing the frames
+// (a sparse file where the system has them). False on failure.
+bool WriteHollowMovie(const std::string& path, const MovieShape& shape);
 // Writes the controller data of `shape` into the movie at `path` again, in place, as WriteMovie
 // wrote it (only the reset samples where resets are sparse), and makes it durable, so that a
 // later command's sync does not carry these writes. False on failure.
@@ -75,9 +78,6 @@ bool PictureHas(int picture, int column);
 std::uint16_t PictureWord(int picture);
 // The picture whose word is not `held`.
 int PictureUnlike(std::uint16_t held);
-// Writes only the header of `shape` and gives the file its full length without writing the frames
-// (a sparse file where the system has them). False on failure.
-bool WriteHollowMovie(const std::string& path, const MovieShape& shape);
 
 // Answers the question about overwriting resets with `overwrite_resets` (Yes unless set) and
 // counts it; every other box is counted as unexpected (a question so counted is answered No).

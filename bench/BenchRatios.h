@@ -88,7 +88,9 @@ class RatioReporter final : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& reports) override;
 
   // The summary of the registered goals (RunRecord::PrintSummary).
-  int PrintSummary(std::ostream& out) const { return m_record.PrintSummary(RegisteredGoals(), out); }
+  int PrintSummary(std::ostream& out) const {
+    return m_record.PrintSummary(RegisteredGoals(), out);
+  }
 
  private:
   RunRecord m_record;

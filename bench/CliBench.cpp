@@ -79,30 +79,31 @@ void RunCliInsert(benchmark::State& state) {
   std::uint16_t written = 0;  // player 1's word in the pattern last chosen
   const std::string data = std::to_string(DataBytes(shape));
   const std::string at = std::to_string(kMovieDataOffset);
-  RunBeside(state, kInsertName,
-            {.measured =
-                 [&] {
-                   return Run({PADLOOM_CLI_PROGRAM, "insert", movie, "--pattern", pattern,
-                               "--start", "0", "--end", std::to_string(kFrameCount)});
-                 },
-             .baseline =
-                 [&] {
-                   // fsync at the end, as Insert's command does.
-                   return Run({"dd", "if=" + twin, "of=" + twin, "bs=64K", "iflag=skip_bytes,count_bytes",
-                               "oflag=seek_bytes", "conv=notrunc,fsync", "skip=" + at,
-                               "seek=" + at, "count=" + data, "status=none"});
-                 },
-             .before_measured =
-                 [&] {
-                   const std::optional<std::uint16_t> held = WordAt(movie, kMovieDataOffset);
-                   if (!held) {
-                     return false;
-                   }
-                   pattern = patterns[PictureUnlike(*held)];
-                   written = PictureWord(PictureUnlike(*held));
-                   return true;
-                 },
-             .failure = [] { return std::string("padloom-cli insert or dd failed"); }});
+  RunBeside(
+      state, kInsertName,
+      {.measured =
+           [&] {
+             return Run({PADLOOM_CLI_PROGRAM, "insert", movie, "--pattern", pattern, "--start", "0",
+                         "--end", std::to_string(kFrameCount)});
+           },
+       .baseline =
+           [&] {
+             // fsync at the end, as Insert's command does.
+             return Run({"dd", "if=" + twin, "of=" + twin, "bs=64K", "iflag=skip_bytes,count_bytes",
+                         "oflag=seek_bytes", "conv=notrunc,fsync", "skip=" + at, "seek=" + at,
+                         "count=" + data, "status=none"});
+           },
+       .before_measured =
+           [&] {
+             const std::optional<std::uint16_t> held = WordAt(movie, kMovieDataOffset);
+             if (!held) {
+               return false;
+             }
+             pattern = patterns[PictureUnlike(*held)];
+             written = PictureWord(PictureUnlike(*held));
+             return true;
+           },
+       .failure = [] { return std::string("padloom-cli insert or dd failed"); }});
   if (!state.error_occurred() && WordAt(movie, kMovieDataOffset) != written) {
     state.SkipWithError("padloom-cli insert did not write the picture");
   }
@@ -146,7 +147,10 @@ void RunCliConvert(benchmark::State& state, const ConvertCase& convert) {
                                "--output", converted});
                  },
              // Convert syncs its copy before it names it, then the folder.
-             .baseline = [&] { return Run({"cp", copied, copy}) && Run({"sync", copy, RunFolder()}); },
+             .baseline =
+                 [&] {
+                   return Run({"cp", copied, copy}) && Run({"sync", copy, RunFolder()});
+                 },
              .failure = [] { return std::string("padloom-cli convert, cp or sync failed"); }});
   std::error_code error;
   if (!state.error_occurred() &&
@@ -164,16 +168,15 @@ int RegisterCliCases() {
   AddTimeGoal("padloom-cli insert, 5 players, " + FramesText(kFrameCount), kInsertName,
               "dd in place, fsync", 1.3);
   for (const ConvertCase& convert : kCases) {
-    benchmark::RegisterBenchmark(NameOf(convert).c_str(),
-                                 [&convert](benchmark::State& state) {
-                                   RunCliConvert(state, convert);
-                                 })
+    benchmark::RegisterBenchmark(
+        NameOf(convert).c_str(),
+        [&convert](benchmark::State& state) { RunCliConvert(state, convert); })
         ->UseManualTime()
         ->Iterations(IterationsFor(kFrameCount))
         ->Unit(benchmark::kMillisecond);
-    AddTimeGoal(std::string("padloom-cli convert, ") + convert.text + ", " +
-                    FramesText(kFrameCount),
-                NameOf(convert), "cp + sync", convert.at_most);
+    AddTimeGoal(
+        std::string("padloom-cli convert, ") + convert.text + ", " + FramesText(kFrameCount),
+        NameOf(convert), "cp + sync", convert.at_most);
   }
   return 0;
 }

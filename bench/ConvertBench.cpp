@@ -41,8 +41,8 @@ std::string NameOf(const ConvertCase& convert, std::int32_t frame_count) {
 void RunConvert(benchmark::State& state, const ConvertCase& convert, std::int32_t frame_count) {
   const MovieShape source{frame_count, convert.source_mask, 0};
   // A movie of the copy's length: players 1 to n, as many as the copy holds.
-  const MovieShape output{frame_count,
-                          static_cast<std::uint8_t>((1u << CountOf(convert.kept)) - 1), 0};
+  const MovieShape output{frame_count, static_cast<std::uint8_t>((1u << CountOf(convert.kept)) - 1),
+                          0};
   const std::string path = RunMovie(source, "source");
   const std::string copied = RunMovie(output, "source");
   const std::string converted =

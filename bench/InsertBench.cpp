@@ -99,9 +99,10 @@ void RunInsert(benchmark::State& state, const InsertCase& insert) {
             {.measured = [&] { return desk.InsertRange(0, insert.frame_count); },
              .baseline = [&] { return rewrite.Run(); },
              .before_measured = [&] { return desk.DrawChangingPicture(); },
-             .failure = [&] {
-               return desk.Failure("Insert did not write every frame, or the rewrite failed");
-             }});
+             .failure =
+                 [&] {
+                   return desk.Failure("Insert did not write every frame, or the rewrite failed");
+                 }});
   if (state.error_occurred()) {
     return;
   }
@@ -121,8 +122,8 @@ int RegisterInserts() {
     for (const bool history : {true, false}) {
       for (const int players : {1, 5}) {
         const InsertCase insert{players, history, frame_count};
-        benchmark::RegisterBenchmark(NameOf(insert).c_str(),
-                                     [insert](benchmark::State& state) { RunInsert(state, insert); })
+        benchmark::RegisterBenchmark(
+            NameOf(insert).c_str(), [insert](benchmark::State& state) { RunInsert(state, insert); })
             ->UseManualTime()
             ->Iterations(IterationsFor(frame_count))
             ->Unit(benchmark::kMillisecond);

@@ -45,20 +45,21 @@ void RunOverResets(benchmark::State& state, bool overwrite, std::int32_t frame_c
     return over.InsertRange(0, frame_count) && over.prompts.reset_questions == asked + 1;
   };
   const auto refused = [&] { return over.InsertRefused(0, frame_count); };
-  RunBeside(state, NameOf(overwrite, frame_count),
-            {.measured = overwrite ? Step(overwritten) : Step(refused),
-             .baseline = [&] { return beside.InsertRange(0, frame_count); },
-             .before_measured =
-                 [&] {
-                   return (!overwrite || RestoreMovie(path, with_resets)) &&
-                          over.DrawChangingPicture();
-                 },
-             .before_baseline = [&] { return beside.DrawChangingPicture(); },
-             .failure = [&] {
-               return over.Failure(overwrite ? "the resets were not asked about once and overwritten"
-                                             : "the resets were not asked about once and kept") +
-                      beside.Failure("; or the Insert without resets failed");
-             }});
+  RunBeside(
+      state, NameOf(overwrite, frame_count),
+      {.measured = overwrite ? Step(overwritten) : Step(refused),
+       .baseline = [&] { return beside.InsertRange(0, frame_count); },
+       .before_measured =
+           [&] {
+             return (!overwrite || RestoreMovie(path, with_resets)) && over.DrawChangingPicture();
+           },
+       .before_baseline = [&] { return beside.DrawChangingPicture(); },
+       .failure =
+           [&] {
+             return over.Failure(overwrite ? "the resets were not asked about once and overwritten"
+                                           : "the resets were not asked about once and kept") +
+                    beside.Failure("; or the Insert without resets failed");
+           }});
   if (state.error_occurred()) {
     return;
   }

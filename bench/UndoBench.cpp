@@ -104,16 +104,15 @@ void RunReplay(benchmark::State& state, bool redo, std::int32_t frame_count) {
 int RegisterReplays() {
   for (const std::int32_t frame_count : kCaseFrameCounts) {
     for (const bool redo : {false, true}) {
-      benchmark::RegisterBenchmark(NameOf(redo, frame_count).c_str(),
-                                   [redo, frame_count](benchmark::State& state) {
-                                     RunReplay(state, redo, frame_count);
-                                   })
+      benchmark::RegisterBenchmark(
+          NameOf(redo, frame_count).c_str(),
+          [redo, frame_count](benchmark::State& state) { RunReplay(state, redo, frame_count); })
           ->UseManualTime()
           ->Iterations(IterationsFor(frame_count))
           ->Unit(benchmark::kMillisecond);
-      AddTimeGoal(std::string(redo ? "Redo" : "Undo") + " of a 1-player Insert, " +
-                      FramesText(frame_count),
-                  NameOf(redo, frame_count), "that Insert", 2.0);
+      AddTimeGoal(
+          std::string(redo ? "Redo" : "Undo") + " of a 1-player Insert, " + FramesText(frame_count),
+          NameOf(redo, frame_count), "that Insert", 2.0);
     }
   }
   return 0;

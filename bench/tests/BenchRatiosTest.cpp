@@ -16,7 +16,8 @@ namespace {
 using BenchRun = benchmark::BenchmarkReporter::Run;
 
 // One repetition of benchmark `name` that took `seconds`, with `counters`.
-BenchRun RunOf(const std::string& name, double seconds, const std::map<std::string, double>& counters) {
+BenchRun RunOf(const std::string& name, double seconds,
+               const std::map<std::string, double>& counters) {
   BenchRun run;
   run.run_name.function_name = name;
   run.run_type = BenchRun::RT_Iteration;
