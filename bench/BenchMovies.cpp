@@ -85,11 +85,15 @@ std::string FramesText(std::int32_t frame_count) {
     std::snprintf(text, sizeof text, "%.1f million frames", frame_count / 1e6);
     return text;
   }
-  std::string digits = std::to_string(frame_count);
-  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
-    digits.insert(static_cast<std::size_t>(at), ",");
+  const std::string digits = std::to_string(frame_count);
+  std::string text;
+  for (std::size_t at = 0; at < digits.size(); ++at) {
+    if (at > 0 && (digits.size() - at) % 3 == 0) {
+      text += ',';
+    }
+    text += digits[at];
   }
-  return digits + " frames";
+  return text + " frames";
 }
 
 std::int64_t IterationsFor(std::int32_t frame_count) {
