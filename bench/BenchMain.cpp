@@ -1,4 +1,5 @@
-// Runs the benchmarks, then prints each goal as the ratio of a case to its baseline.
+// Runs the benchmarks, then prints each goal as the ratio of a case to its baseline; exits with 1
+// when a goal that ran was missed, or its benchmark failed.
 //
 // The movies are written into a fresh folder under --padloom_folder=PATH (default: /dev/shm when
 // it is a folder, else the system's temporary folder). A folder in memory measures what the code
@@ -6,6 +7,10 @@
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +44,18 @@ std::string TakeFolder(int* argc, char** argv) {
   return folder;
 }
 
+// Whether the folder at `path` is in memory, as the run's first line tells.
+std::string KindOf(const std::string& path) {
+#ifdef __linux__
+  struct statfs info {};
+  if (::statfs(path.c_str(), &info) == 0) {
+    return info.f_type == TMPFS_MAGIC ? "in memory (tmpfs)" : "not in memory (not tmpfs)";
+  }
+#endif
+  static_cast<void>(path);
+  return "of an unknown kind";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,13 +70,14 @@ int main(int argc, char** argv) {
     padloom::bench::StopChildFactory();
     return 1;
   }
-  std::cout << "Movies in " << std::filesystem::temp_directory_path().string() << "\n";
+  const std::string movies = std::filesystem::temp_directory_path().string();
+  std::cout << "Movies in " << movies << ", " << KindOf(movies) << "\n";
   padloom::bench::RatioReporter reporter(::isatty(STDOUT_FILENO)
                                              ? benchmark::ConsoleReporter::OO_Color
                                              : benchmark::ConsoleReporter::OO_None);
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintSummary(std::cout);
+  const int missed = reporter.PrintSummary(std::cout);
   benchmark::Shutdown();
   padloom::bench::StopChildFactory();
-  return 0;
+  return missed == 0 ? 0 : 1;
 }

@@ -1,16 +1,22 @@
 #include "BenchMovies.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <vector>
 
+#include "grid/ControllerWord.h"
 #include "movie/MovieTexts.h"
 #include "support/SmvBuilder.h"
+#include "support/TempDir.h"
 
 namespace padloom::bench {
 namespace {
@@ -37,7 +43,62 @@ bool IsReset(const MovieShape& shape, std::int64_t frame) {
   return shape.reset_every > 0 && frame > 0 && frame % shape.reset_every == 0;
 }
 
+std::int64_t PieceFrames(const MovieShape& shape) {
+  return std::max<std::int64_t>(1, kWritePiece / std::max<std::int64_t>(1, SampleBytes(shape)));
+}
+
+// Puts the samples of frames [first, first + count) of `shape` into `piece`.
+void FillSamples(const MovieShape& shape, std::int64_t first, std::int64_t count,
+                 std::vector<char>* piece) {
+  const int controllers = testing::SmvBuilder::ControllersOf(shape.mask);
+  const std::int64_t sample = SampleBytes(shape);
+  piece->assign(static_cast<std::size_t>(count * sample), 0);
+  for (std::int64_t frame = first; frame < first + count; ++frame) {
+    for (int slot = 0; slot < controllers; ++slot) {
+      const std::uint16_t word =
+          IsReset(shape, frame) ? 0xFFFF : testing::SmvBuilder::FillerWord(frame, slot);
+      const auto at = static_cast<std::size_t>((frame - first) * sample + 2 * slot);
+      (*piece)[at] = static_cast<char>(word & 0xFF);
+      (*piece)[at + 1] = static_cast<char>(word >> 8);
+    }
+  }
+}
+
+bool PwriteAll(int fd, const char* bytes, std::size_t size, std::int64_t offset) {
+  while (size > 0) {
+    const ssize_t put = ::pwrite(fd, bytes, size, static_cast<off_t>(offset));
+    if (put <= 0) {
+      return false;
+    }
+    bytes += put;
+    size -= static_cast<std::size_t>(put);
+    offset += put;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string FramesText(std::int32_t frame_count) {
+  if (frame_count >= 1'000'000) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f million frames", frame_count / 1e6);
+    return text;
+  }
+  const std::string digits = std::to_string(frame_count);
+  std::string text;
+  for (std::size_t at = 0; at < digits.size(); ++at) {
+    if (at > 0 && (digits.size() - at) % 3 == 0) {
+      text += ',';
+    }
+    text += digits[at];
+  }
+  return text + " frames";
+}
+
+std::int64_t IterationsFor(std::int32_t frame_count) {
+  return frame_count > kHourFrameCount ? 2 : 20;
+}
 
 std::int64_t DataBytes(const MovieShape& shape) {
   return StoredFrames(shape) * SampleBytes(shape);
@@ -48,27 +109,104 @@ bool WriteMovie(const std::string& path, const MovieShape& shape) {
   const testing::Bytes header = HeaderOf(shape);
   out.write(reinterpret_cast<const char*>(header.data()),
             static_cast<std::streamsize>(header.size()));
-  const int controllers = testing::SmvBuilder::ControllersOf(shape.mask);
-  const std::int64_t sample = SampleBytes(shape);
-  const std::int64_t piece_frames =
-      std::max<std::int64_t>(1, kWritePiece / std::max<std::int64_t>(1, sample));
+  const std::int64_t piece_frames = PieceFrames(shape);
   std::vector<char> piece;
   for (std::int64_t first = 0; first < StoredFrames(shape); first += piece_frames) {
-    const std::int64_t count = std::min(piece_frames, StoredFrames(shape) - first);
-    piece.assign(static_cast<std::size_t>(count * sample), 0);
-    for (std::int64_t frame = first; frame < first + count; ++frame) {
-      for (int slot = 0; slot < controllers; ++slot) {
-        const std::uint16_t word =
-            IsReset(shape, frame) ? 0xFFFF : testing::SmvBuilder::FillerWord(frame, slot);
-        const auto at = static_cast<std::size_t>((frame - first) * sample + 2 * slot);
-        piece[at] = static_cast<char>(word & 0xFF);
-        piece[at + 1] = static_cast<char>(word >> 8);
-      }
-    }
+    FillSamples(shape, first, std::min(piece_frames, StoredFrames(shape) - first), &piece);
     out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
   }
   out.close();
   return static_cast<bool>(out);
+}
+
+bool RestoreMovie(const std::string& path, const MovieShape& shape) {
+  const int fd = ::open(path.c_str(), O_WRONLY);
+  if (fd < 0) {
+    return false;
+  }
+  const std::int64_t sample = SampleBytes(shape);
+  bool ok = true;
+  if (shape.reset_every > 0 && shape.reset_every * sample >= 4096) {
+    // A reset a page or more apart: a write per reset sample costs less than the whole data.
+    const std::vector<char> reset(static_cast<std::size_t>(sample), static_cast<char>(0xFF));
+    for (std::int64_t frame = shape.reset_every; ok && frame < StoredFrames(shape);
+         frame += shape.reset_every) {
+      ok = PwriteAll(fd, reset.data(), reset.size(), kMovieDataOffset + frame * sample);
+    }
+  } else {
+    const std::int64_t piece_frames = PieceFrames(shape);
+    std::vector<char> piece;
+    for (std::int64_t first = 0; ok && first < StoredFrames(shape); first += piece_frames) {
+      FillSamples(shape, first, std::min(piece_frames, StoredFrames(shape) - first), &piece);
+      ok = PwriteAll(fd, piece.data(), piece.size(), kMovieDataOffset + first * sample);
+    }
+  }
+  ok = ok && ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
+}
+
+bool SyncPath(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) {
+    return false;
+  }
+  const bool synced = ::fsync(fd) == 0;
+  return ::close(fd) == 0 && synced;
+}
+
+std::optional<std::uint16_t> WordAt(const std::string& path, std::int64_t offset) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) {
+    return std::nullopt;
+  }
+  unsigned char bytes[2] = {0, 0};
+  const bool read = ::pread(fd, bytes, 2, static_cast<off_t>(offset)) == 2;
+  ::close(fd);
+  if (!read) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+const std::string& RunFolder() {
+  static const testing::TempDir folder;
+  static const std::string path = folder.path().string();
+  return path;
+}
+
+std::string RunFile(const std::string& name) {
+  return (std::filesystem::path(RunFolder()) / name).string();
+}
+
+std::string RunMovie(const MovieShape& shape, const std::string& role) {
+  static std::map<std::string, bool> written;  // by file name: whether it was written whole
+  const std::string name = role + "-" + std::to_string(shape.frame_count) + "-" +
+                           std::to_string(shape.mask) + "-" + std::to_string(shape.reset_every) +
+                           ".smv";
+  const std::string path = RunFile(name);
+  const auto [it, first] = written.try_emplace(name, false);
+  if (first) {
+    it->second = WriteMovie(path, shape) && SyncPath(path) && SyncPath(RunFolder());
+  }
+  return it->second ? path : std::string{};
+}
+
+bool PictureHas(int picture, int column) {
+  return picture == 0 ? column <= 7 : column > 7;
+}
+
+std::uint16_t PictureWord(int picture) {
+  std::uint16_t word = 0;
+  for (int column = 1; column <= PatternGrid::kColumns; ++column) {
+    if (PictureHas(picture, column)) {
+      word = static_cast<std::uint16_t>(word | ColumnBit(column));
+    }
+  }
+  return word;
+}
+
+int PictureUnlike(std::uint16_t held) {
+  return held == PictureWord(0) ? 1 : 0;
 }
 
 bool WriteHollowMovie(const std::string& path, const MovieShape& shape) {
@@ -95,7 +233,7 @@ void ResetAnswers::Tell(const std::string&, const std::string& text) {
 bool ResetAnswers::Ask(const std::string& title, const std::string& text) {
   if (title == movie_texts::kOverwriteResetTitle) {
     ++reset_questions;
-    return true;
+    return overwrite_resets;
   }
   ++unexpected;
   last_text = text;
@@ -123,6 +261,49 @@ bool MovieDesk::InsertEveryButton(std::int64_t start, std::int64_t end) {
   grid.Reset();
   grid.Invert();
   return InsertRange(start, end);
+}
+
+bool MovieDesk::InsertRefused(std::int64_t start, std::int64_t end) {
+  const int asked = prompts.reset_questions;
+  frames.SetStart(std::to_string(start));
+  frames.SetDuration(std::to_string(end - start + 1));
+  insertion.ClickInsert();
+  return prompts.reset_questions == asked + 1 && prompts.unexpected == 0 &&
+         frames.start() == std::to_string(start);
+}
+
+void MovieDesk::CheckFirstPlayers(int players) {
+  for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
+    grid.SetChecked(player, player <= players);
+  }
+}
+
+bool MovieDesk::DrawChangingPicture() {
+  const std::optional<std::uint16_t> held = WordAt(movie.path(), kMovieDataOffset);
+  if (!held) {
+    return false;
+  }
+  const int picture = PictureUnlike(*held);
+  grid.Reset();
+  for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
+    if (grid.IsChecked(player)) {
+      for (int column = 1; column <= PatternGrid::kColumns; ++column) {
+        grid.Set(PatternGrid::CellOf(player, column), PictureHas(picture, column));
+      }
+    }
+  }
+  return true;
+}
+
+bool MovieDesk::HoldsPicture(std::int64_t last) const {
+  const std::uint16_t word = ControllerWordOf(grid, 1);
+  const std::int64_t sample = 2 * testing::SmvBuilder::ControllersOf(movie.header().mask);
+  return WordAt(movie.path(), kMovieDataOffset) == word &&
+         WordAt(movie.path(), kMovieDataOffset + last * sample) == word;
+}
+
+std::string MovieDesk::Failure(const std::string& what) const {
+  return prompts.last_text.empty() ? what : what + ": " + prompts.last_text;
 }
 
 namespace {

@@ -3,22 +3,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ostream>
 
 namespace padloom::bench {
 namespace {
 
-struct Goal {
-  std::string text;
-  std::string measured;  // the benchmark
-  std::string baseline;  // a benchmark (counter goals) or what the baseline is (time goals)
-  std::string counter;   // empty: a time goal of RunBeside
-  double at_most = 1.0;
-};
-
 std::vector<Goal>& Goals() {
   static std::vector<Goal> goals;
   return goals;
+}
+
+// Whether the next iteration of each case times its measured step first, kept from one
+// repetition of the case to the next.
+std::map<std::string, bool>& MeasuredFirst() {
+  static std::map<std::string, bool> first;
+  return first;
 }
 
 // The name of a benchmark without what the run adds to it (repetitions, iterations, manual time).
@@ -58,27 +56,42 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
-void RunBeside(benchmark::State& state, const std::function<bool()>& measured,
-               const std::function<bool()>& baseline, const std::string& failure) {
+void RunBeside(benchmark::State& state, const std::string& name, const Sides& sides) {
   double measured_seconds = 0;
   double baseline_seconds = 0;
-  const auto timed = [](const std::function<bool()>& step, double* seconds) {
+  const auto timed = [](const Step& prepare, const Step& step, double* seconds) {
+    if (prepare && !prepare()) {
+      return false;
+    }
     const Clock::time_point start = Clock::now();
     const bool ok = step();
     *seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return ok;
   };
-  bool measured_first = true;
+  const auto [turn, first_run] = MeasuredFirst().try_emplace(name, true);
+  bool& measured_first = turn->second;
+  // The first run of a case does both steps once untimed: what only a first run meets (a copy's
+  // name created, a mapping's first faults, the page cache filled) is no part of either's time.
+  if (first_run) {
+    double ignored = 0;
+    if (!timed(sides.before_measured, sides.measured, &ignored) ||
+        !timed(sides.before_baseline, sides.baseline, &ignored)) {
+      state.SkipWithError(sides.failure ? sides.failure().c_str() : "a step failed");
+      return;
+    }
+  }
   for (auto _ : state) {
     double a = 0;
     double b = 0;
-    const bool ok = measured_first ? timed(measured, &a) && timed(baseline, &b)
-                                   : timed(baseline, &b) && timed(measured, &a);
+    const bool ok = measured_first ? timed(sides.before_measured, sides.measured, &a) &&
+                                         timed(sides.before_baseline, sides.baseline, &b)
+                                   : timed(sides.before_baseline, sides.baseline, &b) &&
+                                         timed(sides.before_measured, sides.measured, &a);
+    measured_first = !measured_first;
     if (!ok) {
-      state.SkipWithError(failure.c_str());
+      state.SkipWithError(sides.failure ? sides.failure().c_str() : "a step failed");
       return;
     }
-    measured_first = !measured_first;
     state.SetIterationTime(a);
     measured_seconds += a;
     baseline_seconds += b;
@@ -100,71 +113,112 @@ int AddCounterGoal(std::string goal, std::string larger, std::string smaller, st
   return static_cast<int>(Goals().size());
 }
 
-void RatioReporter::ReportRuns(const std::vector<Run>& reports) {
-  for (const Run& run : reports) {
-    if (run.run_type != Run::RT_Iteration || run.error_occurred) {
-      continue;
-    }
-    Samples& samples = m_runs[KeyOf(run)];
-    samples.seconds.push_back(run.GetAdjustedRealTime() /
-                              benchmark::GetTimeUnitMultiplier(run.time_unit));
-    for (const auto& [name, counter] : run.counters) {
-      samples.counters[name].push_back(counter.value);
-    }
-  }
-  ConsoleReporter::ReportRuns(reports);
+const std::vector<Goal>& RegisteredGoals() {
+  return Goals();
 }
 
-const RatioReporter::Samples* RatioReporter::Find(const std::string& name) const {
+void RunRecord::Add(const benchmark::BenchmarkReporter::Run& run) {
+  if (run.run_type != benchmark::BenchmarkReporter::Run::RT_Iteration) {
+    return;
+  }
+  Samples& samples = m_runs[KeyOf(run)];
+  if (run.error_occurred) {
+    if (!samples.failed) {
+      samples.error = run.error_message;
+    }
+    samples.failed = true;
+    return;
+  }
+  samples.seconds.push_back(run.GetAdjustedRealTime() /
+                            benchmark::GetTimeUnitMultiplier(run.time_unit));
+  for (const auto& [name, counter] : run.counters) {
+    samples.counters[name].push_back(counter.value);
+  }
+}
+
+const RunRecord::Samples* RunRecord::Find(const std::string& name) const {
   const auto it = m_runs.find(name);
   return it == m_runs.end() ? nullptr : &it->second;
 }
 
-int RatioReporter::PrintSummary(std::ostream& out) const {
+int RunRecord::PrintSummary(const std::vector<Goal>& goals, std::ostream& out) const {
   int missed = 0;
-  bool header = false;
-  for (const Goal& goal : Goals()) {
+  int shown = 0;
+  const auto counter = [](const Samples& samples, const std::string& name) {
+    const auto it = samples.counters.find(name);
+    return it == samples.counters.end() ? std::vector<double>{} : it->second;
+  };
+  for (const Goal& goal : goals) {
     const Samples* measured = Find(goal.measured);
     const Samples* other = goal.counter.empty() ? measured : Find(goal.baseline);
-    if (measured == nullptr || other == nullptr) {
+    if (measured == nullptr && other == nullptr) {
+      continue;  // not selected in this run
+    }
+    if (shown++ == 0) {
+      out << "\nGoals (the median of each case over the median of its baseline, both measured in"
+             " turns in this run)\n";
+    }
+    char line[512];
+    const Samples* failed = measured != nullptr && measured->failed ? measured
+                            : other != nullptr && other->failed     ? other
+                                                                    : nullptr;
+    if (failed != nullptr) {
+      ++missed;
+      std::snprintf(line, sizeof line, "  %-64s ERROR: %s  (%s)\n", goal.text.c_str(),
+                    failed->error.c_str(),
+                    (failed == measured ? goal.measured : goal.baseline).c_str());
+      out << line;
       continue;
     }
-    const auto counter = [](const Samples& samples, const std::string& name) {
-      const auto it = samples.counters.find(name);
-      return it == samples.counters.end() ? std::vector<double>{} : it->second;
-    };
+    if (measured == nullptr || other == nullptr) {
+      ++missed;
+      std::snprintf(line, sizeof line, "  %-64s NOT MEASURED: %s did not run\n", goal.text.c_str(),
+                    (measured == nullptr ? goal.measured : goal.baseline).c_str());
+      out << line;
+      continue;
+    }
+    double a = 0;
+    double b = 0;
     std::string top;
     std::string bottom;
-    double ratio = 0;
     if (goal.counter.empty()) {
-      // The median of the ratios of the repetitions: each was measured in turns with its baseline.
-      ratio = Median(counter(*measured, "ratio"));
-      top = Seconds(Median(measured->seconds));
-      bottom = goal.baseline + " " + Seconds(Median(counter(*measured, "baseline")));
+      // Every repetition timed the case and its baseline in turns; the goal compares the
+      // middles of the two series.
+      a = Median(measured->seconds);
+      b = Median(counter(*measured, "baseline"));
+      top = Seconds(a);
+      bottom = Seconds(b);
     } else {
-      const double a = Median(counter(*measured, goal.counter));
-      const double b = Median(counter(*other, goal.counter));
-      ratio = b > 0 ? a / b : 0;
+      a = Median(counter(*measured, goal.counter));
+      b = Median(counter(*other, goal.counter));
       top = Mebibytes(a);
       bottom = Mebibytes(b);
     }
-    if (!header) {
-      out << "\nGoals (medians over " << measured->seconds.size() << " repetition"
-          << (measured->seconds.size() == 1 ? "" : "s") << ")\n";
-      header = true;
-    }
+    const double ratio = b > 0 ? a / b : 0;
     const bool met = ratio > 0 && ratio <= goal.at_most;
     missed += met ? 0 : 1;
-    char line[320];
-    std::snprintf(line, sizeof line, "  %-46s %11s beside %-22s ratio %6.3f  goal <= %.2f  %s\n",
+    std::snprintf(line, sizeof line,
+                  "  %-64s %11s / %-11s ratio %6.3f  goal <= %.2f  %-6s  (beside %s, %zu run%s)\n",
                   goal.text.c_str(), top.c_str(), bottom.c_str(), ratio, goal.at_most,
-                  met ? "met" : "MISSED");
+                  met ? "met" : "MISSED", goal.baseline.c_str(), measured->seconds.size(),
+                  measured->seconds.size() == 1 ? "" : "s");
     out << line;
   }
-  if (header) {
-    out << (missed == 0 ? "  every goal met\n" : "  some goals missed\n");
+  if (shown > 0) {
+    if (missed == 0) {
+      out << "  every goal met\n";
+    } else {
+      out << "  " << missed << " of " << shown << " goals missed or failed\n";
+    }
   }
   return missed;
+}
+
+void RatioReporter::ReportRuns(const std::vector<Run>& reports) {
+  for (const Run& run : reports) {
+    m_record.Add(run);
+  }
+  ConsoleReporter::ReportRuns(reports);
 }
 
 }  // namespace padloom::bench

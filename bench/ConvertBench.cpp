@@ -1,10 +1,10 @@
-// Convert of an hour-long movie through the Controllers dialog's Convert button, beside
-// std::filesystem::copy_file of the hour-long five-controller movie: the bytes a copy moves when
-// the system does all of it.
+// Convert of a movie of an hour and of a hundred hours through the Controllers dialog's Convert
+// button, beside std::filesystem::copy_file of a movie as long as Convert's copy, made as durable
+// as Convert makes its own: an fsync of the copy and one of the folder, which Convert does before
+// and after it gives its copy its name. The baseline is the copy that the system does all of, of
+// the bytes that Convert writes.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -13,110 +13,95 @@
 #include "BenchRatios.h"
 #include "grid/PlayerSet.h"
 #include "movie/ControllersTool.h"
-#include "support/TempDir.h"
 
 namespace padloom::bench {
 namespace {
 
-constexpr std::uint8_t kThreePlayers = 0x07;
+struct ConvertCase {
+  const char* key;   // in the benchmark's name
+  const char* text;  // in the goal's
+  std::uint8_t source_mask;
+  PlayerSet kept;
+  double at_most;
+};
 
-// Makes the file or folder at `path` durable; false when that failed.
-bool Synced(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) {
-    return false;
-  }
-  const bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  return synced;
+constexpr ConvertCase kCases[] = {
+    // Within the system: the frames are copied as they are.
+    {"same", "same 5 players", 0x1F, {true, true, true, true, true}, 1.1},
+    // Frame by frame: every sample is gathered, smaller.
+    {"drop_two", "players 2 and 4 dropped", 0x1F, {true, false, true, false, true}, 1.3},
+    // Frame by frame: every sample is spread, larger.
+    {"three_to_five", "3 players to 5", 0x07, {true, true, true, true, true}, 1.3},
+};
+
+std::string NameOf(const ConvertCase& convert, std::int32_t frame_count) {
+  return std::string("BM_Convert/") + convert.key + "/frames:" + std::to_string(frame_count);
 }
 
-// Converts the hour-long movie of `source_mask` into a copy with `kept` on every iteration, in
-// turns with a copy_file of the five-controller movie; with `durable`, the baseline also makes its
-// copy and the folder's names durable, as Convert does before it renames.
-void ConvertHour(benchmark::State& state, std::uint8_t source_mask, const PlayerSet& kept,
-                 bool durable = false) {
-  testing::TempDir dir;
-  const MovieShape source{kHourFrameCount, source_mask, 0};
-  const MovieShape five{kHourFrameCount, kFivePlayers, 0};
-  const std::string path = dir.File("hour.smv");
-  const std::string five_path = dir.File("five.smv");
-  const std::string five_copy = dir.File("five copy.smv");
-  if (!WriteMovie(path, source) || !WriteMovie(five_path, five)) {
-    state.SkipWithError("cannot write the movies");
-    return;
-  }
+void RunConvert(benchmark::State& state, const ConvertCase& convert, std::int32_t frame_count) {
+  const MovieShape source{frame_count, convert.source_mask, 0};
+  // A movie of the copy's length: players 1 to n, as many as the copy holds.
+  const MovieShape output{frame_count, static_cast<std::uint8_t>((1u << CountOf(convert.kept)) - 1),
+                          0};
+  const std::string path = RunMovie(source, "source");
+  const std::string copied = RunMovie(output, "source");
+  const std::string converted =
+      RunFile(std::string("converted-") + convert.key + "-" + std::to_string(frame_count) + ".smv");
+  const std::string copy =
+      RunFile(std::string("copied-") + convert.key + "-" + std::to_string(frame_count) + ".smv");
   MovieDesk movie;
-  if (!movie.Open(path)) {
-    state.SkipWithError("cannot open the movie");
+  if (path.empty() || copied.empty() || !movie.Open(path)) {
+    state.SkipWithError("cannot write or open the movies");
     return;
   }
   ControllersTool tool(movie.channels, movie.prompts);
-  tool.Load(PlayersOf(source_mask), movie.commands.FileText(), movie.movie.header().FrameCount,
-            movie.movie.layout().ControllerOffset);
+  tool.Load(PlayersOf(convert.source_mask), movie.commands.FileText(),
+            movie.movie.header().FrameCount, movie.movie.layout().ControllerOffset);
   for (int player = 1; player <= 5; ++player) {
-    tool.SetChecked(player, kept[static_cast<std::size_t>(player - 1)]);
+    tool.SetChecked(player, convert.kept[static_cast<std::size_t>(player - 1)]);
   }
-  RunBeside(
-      state, [&] { return tool.ClickConvert(); },
-      [&] {
-        std::error_code error;
-        std::filesystem::copy_file(five_path, five_copy,
-                                   std::filesystem::copy_options::overwrite_existing, error);
-        return !error && (!durable || (Synced(five_copy) && Synced(dir.path().string())));
-      },
-      "a conversion or a copy failed");
+  // Both copies in the run's folder, whose names both sides sync.
+  tool.SetOutputPath(converted);
+  RunBeside(state, NameOf(convert, frame_count),
+            {.measured = [&] { return tool.ClickConvert() && movie.prompts.unexpected == 0; },
+             .baseline =
+                 [&] {
+                   std::error_code error;
+                   std::filesystem::copy_file(
+                       copied, copy, std::filesystem::copy_options::overwrite_existing, error);
+                   return !error && SyncPath(copy) && SyncPath(RunFolder());
+                 },
+             .failure = [&] { return movie.Failure("a conversion or a copy failed"); }});
+  if (state.error_occurred()) {
+    return;
+  }
   std::error_code error;
-  const MovieShape copy{kHourFrameCount, MaskOf(kept), 0};
-  if (state.error_occurred() ||
-      std::filesystem::file_size(tool.NewFileName(), error) !=
-          static_cast<std::uintmax_t>(kMovieDataOffset + DataBytes(copy))) {
-    state.SkipWithError(("no whole copy: " + movie.prompts.last_text).c_str());
+  const auto size = static_cast<std::uintmax_t>(DataEnd(output));
+  if (std::filesystem::file_size(converted, error) != size ||
+      std::filesystem::file_size(copy, error) != size) {
+    state.SkipWithError("Convert's copy and the baseline's are not of the output's length");
   }
+  state.SetBytesProcessed(state.iterations() * DataBytes(output));
 }
 
-void BM_ConvertSamePlayers(benchmark::State& state) {
-  ConvertHour(state, kFivePlayers, {true, true, true, true, true});
-}
-void BM_ConvertDropTwo(benchmark::State& state) {
-  ConvertHour(state, kFivePlayers, {true, false, true, false, true});
-}
-// From three players to five: the copy is as long as the five-controller movie.
-void BM_ConvertAddTwo(benchmark::State& state) {
-  ConvertHour(state, kThreePlayers, {true, true, true, true, true});
-}
-
-// The same, beside a copy made as durable as Convert makes its own: on a real disk the two
-// flushes, not the copying, are most of the time of both.
-void BM_ConvertSamePlayersDurable(benchmark::State& state) {
-  ConvertHour(state, kFivePlayers, {true, true, true, true, true}, true);
-}
-
-void BM_ConvertDropTwoDurable(benchmark::State& state) {
-  ConvertHour(state, kFivePlayers, {true, false, true, false, true}, true);
-}
-void BM_ConvertAddTwoDurable(benchmark::State& state) {
-  ConvertHour(state, kThreePlayers, {true, true, true, true, true}, true);
+int RegisterConverts() {
+  for (const std::int32_t frame_count : kCaseFrameCounts) {
+    for (const ConvertCase& convert : kCases) {
+      benchmark::RegisterBenchmark(NameOf(convert, frame_count).c_str(),
+                                   [&convert, frame_count](benchmark::State& state) {
+                                     RunConvert(state, convert, frame_count);
+                                   })
+          ->UseManualTime()
+          ->Iterations(IterationsFor(frame_count))
+          ->Unit(benchmark::kMillisecond);
+      AddTimeGoal(std::string("Convert, ") + convert.text + ", " + FramesText(frame_count),
+                  NameOf(convert, frame_count), "copy_file + fsyncs", convert.at_most);
+    }
+  }
+  return 0;
 }
 
-BENCHMARK(BM_ConvertSamePlayers)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConvertSamePlayersDurable)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConvertDropTwoDurable)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConvertAddTwoDurable)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConvertDropTwo)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConvertAddTwo)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-[[maybe_unused]] const int kGoals[] = {
-    AddTimeGoal("Convert, same 5 players", "BM_ConvertSamePlayers", "copy_file", 1.2),
-    AddTimeGoal("Convert, players 2 and 4 dropped", "BM_ConvertDropTwo", "copy_file", 1.5),
-    AddTimeGoal("Convert, 3 players to 5", "BM_ConvertAddTwo", "copy_file", 1.5),
-    AddTimeGoal("Convert, same 5 players, durable", "BM_ConvertSamePlayersDurable",
-                "copy_file + fsync", 1.2),
-    AddTimeGoal("Convert, 2 and 4 dropped, durable", "BM_ConvertDropTwoDurable",
-                "copy_file + fsync", 1.5),
-    AddTimeGoal("Convert, 3 players to 5, durable", "BM_ConvertAddTwoDurable", "copy_file + fsync",
-                1.5),
-};
+[[maybe_unused]] const int kRegistered = RegisterConverts();
 
 }  // namespace
 }  // namespace padloom::bench

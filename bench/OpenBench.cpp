@@ -32,9 +32,10 @@ void BM_OpenClose(benchmark::State& state) {
     return;
   }
   MovieDesk desk;
-  RunBeside(
-      state, [&] { return OpenAndClose(desk, path, frames); },
-      [&] { return OpenAndClose(desk, smallest, kSmallest); }, "a movie did not open or close");
+  RunBeside(state, "BM_OpenClose/" + std::to_string(frames),
+            {.measured = [&] { return OpenAndClose(desk, path, frames); },
+             .baseline = [&] { return OpenAndClose(desk, smallest, kSmallest); },
+             .failure = [] { return std::string("a movie did not open or close"); }});
 }
 
 // Frames stored: 1 million and 100 million.

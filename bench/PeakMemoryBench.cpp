@@ -1,7 +1,8 @@
 // The peak memory of Insert and Convert over a whole movie of 216 thousand and of 21.6 million
 // frames, with console resets in it: a run of a command must not hold more when the movie is
 // longer. Each command runs in a child process of its own, whose peak resident size the system
-// reports when it ends.
+// reports when it ends. The movies are written once for the run; the resets that an Insert
+// overwrote are put back before each measurement.
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +12,6 @@
 #include "BenchRatios.h"
 #include "grid/PlayerSet.h"
 #include "movie/ControllersTool.h"
-#include "support/TempDir.h"
 
 namespace padloom::bench {
 namespace {
@@ -58,14 +58,20 @@ bool ConvertDroppingTwo(const std::string& path, std::int32_t frame_count) {
 }
 
 void MeasurePeak(benchmark::State& state, ChildCommand command) {
-  testing::TempDir dir;
   const MovieShape shape = ShapeOf(state);
-  const std::string path = dir.File("long.smv");
-  if (!WriteMovie(path, shape)) {
+  const std::string path = RunMovie(shape, "peak");
+  if (path.empty()) {
     state.SkipWithError("cannot write the movie");
     return;
   }
   for (auto _ : state) {
+    state.PauseTiming();
+    const bool restored = RestoreMovie(path, shape);
+    state.ResumeTiming();
+    if (!restored) {
+      state.SkipWithError("cannot put the movie's resets back");
+      return;
+    }
     Report(state, MeasureInChild(command, path, shape.frame_count));
   }
 }
@@ -79,13 +85,13 @@ void BM_PeakConvert(benchmark::State& state) {
 
 // Frame counts: an hour of play, and a hundred hours.
 BENCHMARK(BM_PeakInsert)
-    ->Arg(216'000)
-    ->Arg(21'600'000)
+    ->Arg(kHourFrameCount)
+    ->Arg(kHundredHoursFrameCount)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakConvert)
-    ->Arg(216'000)
-    ->Arg(21'600'000)
+    ->Arg(kHourFrameCount)
+    ->Arg(kHundredHoursFrameCount)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

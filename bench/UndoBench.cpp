@@ -1,75 +1,124 @@
-// Undo and Redo of an Insert over the whole of an hour-long movie (216,000 frames at 60 a second,
-// five players), beside their baseline: the Insert itself. With every player written the step is
-// one run of changed bytes per chunk; with player 1 alone it is one short run per frame, each
-// written back by a write of its own, so that the other players' words are never touched.
+// Undo, and Redo, of an Insert of player 1 over every frame of a five-controller movie of an hour
+// and of a hundred hours, beside their baseline: that Insert itself, with the history listening,
+// timed in turns with them. Player 1's words lie among the others', so the step is one short run
+// per frame, and Undo and Redo write back only those bytes. A step that the history did not keep
+// (one that is more than its bound) leaves nothing to undo: that is reported as the case's
+// failure, never timed as an Undo that did nothing.
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 
 #include "BenchMovies.h"
+#include "BenchRatios.h"
 #include "movie/MovieHistory.h"
-#include "support/TempDir.h"
 
+namespace padloom::bench {
 namespace {
 
-using namespace padloom;
+std::string NameOf(bool redo, std::int32_t frame_count) {
+  return std::string(redo ? "BM_Redo" : "BM_Undo") + "/frames:" + std::to_string(frame_count);
+}
 
-// An hour of five players open, with player 1 alone or all five checked (state.range(0)).
-struct HourMovie {
-  explicit HourMovie(benchmark::State& state) {
-    ok = bench::WriteMovie(path, bench::MovieShape{}) && desk.Open(path);
-    for (int player = static_cast<int>(state.range(0)) + 1; player <= PatternGrid::kPlayers;
-         ++player) {
-      desk.grid.SetChecked(player, false);
-    }
-    desk.grid.Invert();
-  }
-  // Insert over every frame; any box is a failure of the run, as nothing here is refused.
-  bool Insert() { return desk.InsertRange(0, bench::kHourFrameCount); }
-  bool NoBoxes() const { return desk.prompts.unexpected == 0 && desk.prompts.reset_questions == 0; }
-
-  testing::TempDir dir;
-  std::string path = dir.File("hour.smv");
-  bench::MovieDesk desk;
-  MovieHistory history{desk.commands, desk.frames, desk.prompts};
-  bool ok = false;
-};
-
-void BM_UndoAndRedoWholeHour(benchmark::State& state) {
-  HourMovie movie(state);
-  if (!movie.ok || !movie.Insert()) {
-    state.SkipWithError("Insert did not write the whole movie");
+void RunReplay(benchmark::State& state, bool redo, std::int32_t frame_count) {
+  const MovieShape shape{frame_count, kFivePlayers, 0};
+  const std::string path = RunMovie(shape, "edited");
+  MovieDesk desk;
+  if (path.empty() || !desk.Open(path)) {
+    state.SkipWithError("cannot write or open the movie");
     return;
   }
-  for (auto _ : state) {
-    movie.history.Undo();
-    movie.history.Redo();
-    if (!movie.history.CanUndo() || movie.history.CanRedo() || !movie.NoBoxes()) {
-      state.SkipWithError("Undo or Redo did not go through");
-      return;
+  desk.CheckFirstPlayers(1);
+  MovieHistory history(desk.commands, desk.frames, desk.prompts);
+  std::string why;
+  const auto insert = [&] { return desk.InsertRange(0, frame_count); };
+  // An Insert outside the time when the history holds none to undo; false when it kept none.
+  const auto undoable = [&] {
+    if (!history.CanUndo() && !(desk.DrawChangingPicture() && insert())) {
+      why = desk.Failure("Insert failed");
+      return false;
     }
+    if (!history.CanUndo()) {
+      why = "the history did not keep the Insert (\"" + history.UndoText() +
+            "\"), so there is nothing to undo";
+      return false;
+    }
+    return true;
+  };
+  std::optional<std::uint16_t> held;
+  // The replay went through: no box, the step moved to the other list, player 1's words changed.
+  const auto replayed = [&](bool went) {
+    if (!went || desk.prompts.unexpected != 0 || WordAt(path, kMovieDataOffset) == held) {
+      why = desk.Failure(redo ? "Redo did not write the step again" : "Undo did not write it back");
+      return false;
+    }
+    return true;
+  };
+  Sides sides;
+  if (redo) {
+    sides.before_measured = [&] {
+      if (!history.CanRedo()) {
+        if (!undoable()) {
+          return false;
+        }
+        history.Undo();
+        if (!history.CanRedo() || desk.prompts.unexpected != 0) {
+          why = desk.Failure("Undo, before the Redo, did not go through");
+          return false;
+        }
+      }
+      held = WordAt(path, kMovieDataOffset);
+      return true;
+    };
+    sides.measured = [&] {
+      history.Redo();
+      return replayed(history.CanUndo());
+    };
+  } else {
+    sides.before_measured = [&] {
+      if (!undoable()) {
+        return false;
+      }
+      held = WordAt(path, kMovieDataOffset);
+      return true;
+    };
+    sides.measured = [&] {
+      history.Undo();
+      return replayed(history.CanRedo());
+    };
   }
+  sides.before_baseline = [&] { return desk.DrawChangingPicture(); };
+  sides.baseline = [&] {
+    if (!insert()) {
+      why = desk.Failure("Insert failed");
+      return false;
+    }
+    return true;
+  };
+  sides.failure = [&] { return why; };
+  RunBeside(state, NameOf(redo, frame_count), sides);
+  state.SetBytesProcessed(state.iterations() * DataBytes(shape));
 }
-BENCHMARK(BM_UndoAndRedoWholeHour)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
-// The baseline: two Inserts of the range, as many bytes changed as one Undo and one Redo.
-void BM_BaselineTwoInsertsWholeHour(benchmark::State& state) {
-  HourMovie movie(state);
-  if (!movie.ok) {
-    state.SkipWithError("cannot open the movie");
-    return;
-  }
-  for (auto _ : state) {
-    movie.desk.grid.Invert();
-    const bool first = movie.Insert();
-    movie.desk.grid.Invert();
-    if (!first || !movie.Insert()) {
-      state.SkipWithError("Insert did not write the whole movie");
-      return;
+int RegisterReplays() {
+  for (const std::int32_t frame_count : kCaseFrameCounts) {
+    for (const bool redo : {false, true}) {
+      benchmark::RegisterBenchmark(
+          NameOf(redo, frame_count).c_str(),
+          [redo, frame_count](benchmark::State& state) { RunReplay(state, redo, frame_count); })
+          ->UseManualTime()
+          ->Iterations(IterationsFor(frame_count))
+          ->Unit(benchmark::kMillisecond);
+      AddTimeGoal(
+          std::string(redo ? "Redo" : "Undo") + " of a 1-player Insert, " + FramesText(frame_count),
+          NameOf(redo, frame_count), "that Insert", 2.0);
     }
   }
+  return 0;
 }
-BENCHMARK(BM_BaselineTwoInsertsWholeHour)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const int kRegistered = RegisterReplays();
 
 }  // namespace
+}  // namespace padloom::bench
