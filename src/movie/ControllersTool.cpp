@@ -48,7 +48,8 @@ bool ControllersTool::ClickConvert() {
   } else {
     m_prompts.Tell("", conversion_texts::FailureText(outcome, m_new_file_name));
   }
-  return m_success;
+  // This click's outcome: Success stays set by an earlier copy that was written.
+  return outcome.ok();
 }
 
 }  // namespace padloom

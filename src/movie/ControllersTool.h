@@ -47,8 +47,8 @@ class ControllersTool {
   void SetOutputPath(const std::string& path) { m_output_path = path; }
 
   // The Click of Convert: writes the copy with the checked players and sets NewFileName. True when
-  // the copy was written (Success), after which the dialog hides; a failure was reported and the
-  // dialog stays. Does nothing while Convert is disabled.
+  // this click wrote the copy (Success is set then), after which the dialog hides; false when a
+  // failure was reported (the dialog stays) or Convert is disabled, whatever an earlier click did.
   bool ClickConvert();
 
  private:

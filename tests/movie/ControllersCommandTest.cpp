@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -178,6 +179,31 @@ TEST_F(ControllersCommandTest, ACopyWhoseHeaderCannotBeReadIsNotShownAsOpen) {
   EXPECT_FALSE(movie.open());
   EXPECT_FALSE(editor.channels.IsOpen(kMovieChannel));
   EXPECT_NE(commands.FileText(), NewPath()) << "the box names no movie that failed to open";
+}
+
+}  // namespace
+}  // namespace padloom
+
+namespace padloom {
+namespace {
+
+// A second click after a copy was written answers for itself: a target that became a folder is
+// refused and told, though Success stays set by the first.
+TEST_F(ControllersCommandTest, AClickAfterAWrittenCopySaysWhetherItWroteOne) {
+  FakeControllersRunner runner([&](ControllersTool& tool) {
+    tool.SetChecked(2, true);
+    ASSERT_TRUE(tool.ClickConvert());
+    ASSERT_TRUE(std::filesystem::remove(NewPath()));
+    ASSERT_TRUE(std::filesystem::create_directory(NewPath()));
+    place.prompts.ExpectTell("", conversion_texts::FailureText(
+                                     {ConversionOutcome::Kind::kTargetNotFile, 0, 0}, NewPath()));
+    EXPECT_FALSE(tool.ClickConvert());
+    EXPECT_TRUE(tool.Success());
+    place.prompts.ExpectAsk(conversion_texts::kOpenNewFileTitle, Question(), false);
+  });
+  ClickControllers(commands, place.prompts, runner);
+  EXPECT_TRUE(place.prompts.AllShown());
+  EXPECT_EQ(runner.runs, 1);
 }
 
 }  // namespace
