@@ -343,11 +343,22 @@ int OsFileSystem::Map(Handle handle, std::uint64_t offset, std::size_t size, voi
   if (offset > kLargestOffset || size == 0) {
     return EINVAL;
   }
-  void* mapped =
-      ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, handle, static_cast<off_t>(offset));
+#ifdef MADV_POPULATE_WRITE
+  constexpr int kPopulate = 0;
+#else
+  constexpr int kPopulate = MAP_POPULATE;
+#endif
+  void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | kPopulate, handle,
+                        static_cast<off_t>(offset));
   if (mapped == MAP_FAILED) {
     return errno;
   }
+#ifdef MADV_POPULATE_WRITE
+  // Every page of the span, made writable at once: a store to a page the system has to make
+  // writable first costs a fault of its own, several times what writing the page costs. A span
+  // that the file no longer holds all of is left to fault as it is stored (and to stop the stores).
+  static_cast<void>(::madvise(mapped, size, MADV_POPULATE_WRITE));
+#endif
   *address = mapped;
   return 0;
 }
