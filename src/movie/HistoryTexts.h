@@ -37,6 +37,12 @@ inline std::string Since(const std::string& name, bool undo) {
 inline std::string ChangedText(const std::string& where, const std::string& name, bool undo) {
   return "Another program has changed " + where + Since(name, undo) + Consequence(undo);
 }
+// The same for Undo when a later step, too big to keep (`dropped`), may have written there.
+inline std::string ChangedByDroppedText(const std::string& where, const std::string& name,
+                                        const std::string& dropped) {
+  return "Either " + dropped + ", which was too big to undo, or another program has changed " +
+         where + Since(name, true) + Consequence(true);
+}
 inline std::string CutText(const std::string& where, const std::string& name, bool undo) {
   return "Another program has cut the movie short, before " + where + "," + Since(name, undo) +
          Consequence(undo);

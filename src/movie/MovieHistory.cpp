@@ -219,6 +219,10 @@ void MovieHistory::StayWithinBound() {
 void MovieHistory::DropOpen() {
   m_kept -= m_open->bytes;
   m_too_big = m_open->name;
+  m_last_dropped = m_open->name;
+  for (Step& older : m_undo) {
+    older.behind_dropped = true;
+  }
   Release(*m_open);
   m_open.reset();
 }
@@ -466,10 +470,12 @@ void MovieHistory::Replay(Direction direction) {
     return;
   }
   if (check.layout || check.differs) {
-    const std::string text = check.layout ? texts::LayoutText(step.name, undo)
-                             : check.cut
-                                 ? texts::CutText(Where(*check.differs), step.name, undo)
-                                 : texts::ChangedText(Where(*check.differs), step.name, undo);
+    const std::string text =
+        check.layout ? texts::LayoutText(step.name, undo)
+        : check.cut  ? texts::CutText(Where(*check.differs), step.name, undo)
+        : undo && step.behind_dropped
+            ? texts::ChangedByDroppedText(Where(*check.differs), step.name, m_last_dropped)
+            : texts::ChangedText(Where(*check.differs), step.name, undo);
     m_prompts.Tell(movie_texts::kChangedTitle, text);
     if (undo) {
       for (Step& dropped : m_undo) {

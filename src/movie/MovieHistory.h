@@ -122,6 +122,8 @@ class MovieHistory final : public WriteRecorder {
     // may go as it grows. Else they wait until it is known to fit, so that a step too big for the
     // bound drops only itself.
     bool fits = false;
+    // A step written after this one was too big to keep: its bytes may be where this one's were.
+    bool behind_dropped = false;
     std::size_t bytes = 0;
     bool empty() const { return records.empty() && words.empty(); }
   };
@@ -178,7 +180,8 @@ class MovieHistory final : public WriteRecorder {
   std::optional<Step> m_open;  // the step being written, while it is kept
   std::size_t m_kept = 0;
   bool m_dropped = false;  // steps were let go to stay within the bound
-  std::string m_too_big;   // the last step, when it was too big to keep
+  std::string m_too_big;
+  std::string m_last_dropped;  // the last step that was too big to keep   // the last step, when it was too big to keep
   Block m_room;            // where the next words write puts the words it replaces
   std::vector<Block> m_spare;  // blocks of steps let go, for new records
   std::size_t m_spare_bytes = 0;

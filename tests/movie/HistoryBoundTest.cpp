@@ -95,6 +95,29 @@ TEST_F(HistoryBoundTest, ATooBigInsertDropsOnlyItself) {
   EXPECT_EQ(history->kept_bytes(), small) << "the undone step waits to be redone";
 }
 
+// A too-big step that wrote over an older step's words leaves that step undoable no more, and the
+// refusal names it beside another program: the history cannot tell which of them it was.
+TEST_F(HistoryBoundTest, AnOlderStepOverwrittenByATooBigOneNamesItWhenItCannotBeUndone) {
+  OpenBuilt(SmvBuilder().Mask(0x01).FrameCount(3000));
+  Draw(1, {6});
+  UseBound(4000);
+  Insert("10", "10");
+  ASSERT_TRUE(history->CanUndo());
+  Draw(1, {7});
+  Insert("0", "3001");
+  ASSERT_EQ(history->UndoText(), "Undo (Insert frames 0-3000 was too big to keep)");
+  const Bytes before = File();
+  // The first byte the small step changed that now holds neither of its values: frames 10 to 15
+  // kept their high bytes (0x00 before and after), frame 16's went from 0x01 to 0x00.
+  prompts.ExpectTell(movie_texts::kChangedTitle,
+                     history_texts::ChangedByDroppedText("frame 16", "Insert frames 10-19",
+                                                         "Insert frames 0-3000"));
+  history->Undo();
+  EXPECT_TRUE(prompts.AllShown());
+  EXPECT_TRUE(SameImage(before, File())) << "nothing was written";
+  EXPECT_FALSE(history->CanUndo());
+}
+
 // A step costs what it changed, not the bytes its writes covered: words that an Insert writes
 // again unchanged, and the words of players it leaves alone, are not kept.
 TEST_F(HistoryBoundTest, OnlyChangedBytesAreKept) {
