@@ -1,6 +1,7 @@
 #include "MovieFacts.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "grid/ControllerWord.h"
 #include "movie/PortLayout.h"
@@ -183,12 +184,31 @@ ExpectedCopy ConvertedImage(const Bytes& movie, const MovieFacts& facts, const P
   return copy;
 }
 
+namespace {
+
+// The first offset at or after `from` where `a` and `b` (of one size) differ, or their size; equal
+// stretches are passed a block at a time.
+std::size_t NextDifference(const Bytes& a, const Bytes& b, std::size_t from) {
+  constexpr std::size_t kBlock = 64;
+  const std::size_t size = std::min(a.size(), b.size());
+  while (from + kBlock <= size && std::memcmp(a.data() + from, b.data() + from, kBlock) == 0) {
+    from += kBlock;
+  }
+  while (from < size && a[from] == b[from]) {
+    ++from;
+  }
+  return from;
+}
+
+}  // namespace
+
 bool SameBytesBut(const Bytes& before, const Bytes& after, std::size_t at) {
   if (before.size() != after.size()) {
     return false;
   }
-  for (std::size_t i = 0; i < after.size(); ++i) {
-    if (i != at && after[i] != before[i]) {
+  for (std::size_t i = NextDifference(before, after, 0); i < after.size();
+       i = NextDifference(before, after, i + 1)) {
+    if (i != at) {
       return false;
     }
   }
@@ -200,8 +220,9 @@ bool DiffersOnlyWhereMarked(const Bytes& before, const Bytes& after,
   if (before.size() != after.size()) {
     return false;
   }
-  for (std::size_t i = 0; i < after.size(); ++i) {
-    if (after[i] != before[i] && (i >= marked.size() || !marked[i])) {
+  for (std::size_t i = NextDifference(before, after, 0); i < after.size();
+       i = NextDifference(before, after, i + 1)) {
+    if (i >= marked.size() || !marked[i]) {
       return false;
     }
   }
@@ -210,11 +231,11 @@ bool DiffersOnlyWhereMarked(const Bytes& before, const Bytes& after,
 
 bool MarkDifferences(const Bytes& before, const Bytes& after, std::vector<bool>* marked) {
   bool differ = false;
-  for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i) {
-    if (before[i] != after[i]) {
-      (*marked)[i] = true;
-      differ = true;
-    }
+  const std::size_t size = std::min(before.size(), after.size());
+  for (std::size_t i = NextDifference(before, after, 0); i < size;
+       i = NextDifference(before, after, i + 1)) {
+    (*marked)[i] = true;
+    differ = true;
   }
   return differ;
 }

@@ -121,6 +121,10 @@ bool FileChannels::IsOpen(int channel) const {
 }
 
 int FileChannels::MapError(int os_error, const std::string& path) {
+  // Only a missing file asks whether its folder is there.
+  if (os_error != ENOENT) {
+    return FileErrorFromOs(os_error, true);
+  }
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   return FileErrorFromOs(os_error, m_files.FolderExists(folder.string()));
 }

@@ -144,6 +144,11 @@ SampleRemap::SampleRemap(const PlayerSet& present, const PlayerSet& kept, Method
 
 bool SampleRemap::Apply(std::span<const std::uint8_t> in, std::span<std::uint8_t> out,
                         std::size_t frames) const {
+  if (m_in_sample == 0) {
+    // A source of no players: every word of the copy is an added player's 0.
+    std::memset(out.data(), 0, frames * m_out_sample);
+    return false;
+  }
   bool all_ones = false;
   const std::size_t shuffled = Shuffle(in.data(), out.data(), frames, &all_ones);
   const std::size_t rest = frames - shuffled;
