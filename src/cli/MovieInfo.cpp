@@ -1,8 +1,7 @@
 #include "cli/MovieInfo.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "movie/HeaderFacts.h"
 #include "movie/HeaderText.h"

@@ -92,7 +92,8 @@ std::vector<HeaderFact> FactsOf(const MovieProperties& properties) {
   }
   facts.push_back(Text("recorded", "recorded", UtcTimeText(properties.identifier)));
   facts.push_back(Number("rerecord count", "rerecord_count", properties.rerecord_count));
-  facts.push_back(Text("start", "start", properties.StartsFromPowerOn() ? "power-on" : "savestate"));
+  facts.push_back(
+      Text("start", "start", properties.StartsFromPowerOn() ? "power-on" : "savestate"));
   facts.push_back(Text("region", "region", properties.IsPal() ? "PAL" : "NTSC"));
   HeaderFact sync = Fact("sync flags", "sync_flags", HeaderFact::Kind::kFlags);
   sync.number = properties.SyncFlags();

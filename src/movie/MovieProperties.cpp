@@ -34,9 +34,9 @@ void TakeOtherFields(std::span<const std::uint8_t> bytes, MovieProperties& prope
   if (smv::HasExtendedHeader(properties.header.version)) {
     for (std::size_t port = 0; port < properties.port_ids.size(); ++port) {
       for (std::size_t id = 0; id < properties.port_ids[port].size(); ++id) {
-        properties.port_ids[port][id] = Byte(
-            bytes, smv::kPortIdsOffset + smv::kPortIdCount * static_cast<std::int64_t>(port) +
-                       static_cast<std::int64_t>(id));
+        properties.port_ids[port][id] =
+            Byte(bytes, smv::kPortIdsOffset + smv::kPortIdCount * static_cast<std::int64_t>(port) +
+                            static_cast<std::int64_t>(id));
       }
     }
   }
@@ -107,17 +107,15 @@ PropertiesReading ReadMovieProperties(io::FileChannels& channels, int channel,
   properties.author_space = place.end - place.begin;
   std::vector<std::uint8_t> metadata(static_cast<std::size_t>(
       std::min(properties.author_space, MovieProperties::kMetadataReadLimit)));
-  if (const int error =
-          channels.ReadSpan(channel, smv::PositionOf(place.begin), metadata, &got);
+  if (const int error = channels.ReadSpan(channel, smv::PositionOf(place.begin), metadata, &got);
       error != 0) {
     reading.error = error;
     return reading;
   }
   metadata.resize(got);
   // A line cut at the limit in the middle of a surrogate pair ends before the pair.
-  if (properties.author_space > MovieProperties::kMetadataReadLimit &&
-      metadata.size() >= 2 && metadata.size() % 2 == 0 &&
-      IsHighSurrogateAt(metadata, metadata.size() - 2)) {
+  if (properties.author_space > MovieProperties::kMetadataReadLimit && metadata.size() >= 2 &&
+      metadata.size() % 2 == 0 && IsHighSurrogateAt(metadata, metadata.size() - 2)) {
     metadata.resize(metadata.size() - 2);
   }
   properties.author = AuthorText(metadata);
@@ -130,10 +128,9 @@ PropertiesReading ReadMovieProperties(io::FileChannels& channels, int channel,
       return reading;
     }
     if (got == rom.size()) {
-      properties.rom = RomInfo{
-          Le32(rom, smv::kRomCrcOffset),
-          RomNameText(std::span<const std::uint8_t>(rom).subspan(
-              static_cast<std::size_t>(smv::kRomNameOffset)))};
+      properties.rom = RomInfo{Le32(rom, smv::kRomCrcOffset),
+                               RomNameText(std::span<const std::uint8_t>(rom).subspan(
+                                   static_cast<std::size_t>(smv::kRomNameOffset)))};
     }
   }
   return reading;

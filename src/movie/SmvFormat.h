@@ -50,8 +50,10 @@ inline constexpr std::uint8_t kHasRomInfoBit = 0x40;  // in the option byte
 inline constexpr std::int64_t kRomInfoSize = 30;  // ends at the savestate offset
 inline constexpr std::int64_t kRomCrcOffset = 3;  // in it, after 3 bytes of zeros: 32-bit CRC32
 inline constexpr std::int64_t kRomNameOffset = kRomCrcOffset + 4;  // in it: the ROM's name
-inline constexpr std::int64_t kRomNameSize = kRomInfoSize - kRomNameOffset;  // NUL-padded, JIS X 0201
+// The name's bytes, in JIS X 0201 (ASCII and half-width katakana), padded with NULs.
+inline constexpr std::int64_t kRomNameSize = kRomInfoSize - kRomNameOffset;
 static_assert(kRomNameSize == 23);
+
 inline constexpr int kControllerWordSize = 2;
 // A sample whose every word is this is a console reset, not input.
 inline constexpr std::uint16_t kResetWord = 0xFFFF;

@@ -130,8 +130,7 @@ TEST(MovieInfo, AnyAuthorKeepsTheJsonValidAndTheTextToItsLine) {
     const std::string text = InfoText("m", properties);
     const std::size_t line = text.find("\nauthor: ");
     ASSERT_NE(line, std::string::npos);
-    const std::string shown =
-        text.substr(line + 9, text.find('\n', line + 1) - line - 9);
+    const std::string shown = text.substr(line + 9, text.find('\n', line + 1) - line - 9);
     EXPECT_NE(text.find("\nrecorded: "), std::string::npos);
     for (const char c : shown) {
       const auto byte = static_cast<unsigned char>(c);
