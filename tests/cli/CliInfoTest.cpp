@@ -66,10 +66,10 @@ std::string RomName(const Bytes& movie, std::size_t begin) {
 
 std::string UtcText(std::uint32_t seconds) {
   const std::time_t time = seconds;
-  std::tm parts{};
-  gmtime_r(&time, &parts);
+  std::tm utc{};
+  gmtime_r(&time, &utc);
   char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
   return text;
 }
 
