@@ -3,7 +3,8 @@
 // crafted pattern files and mount tables, each followed by a script of choices.
 //
 // Usage: padloom_fuzz_seeds OUT REAL_MOVIES_DIR GLYPHS_DIR
-// Writes OUT/movie, OUT/pattern, OUT/glyphfont, OUT/mounttable and OUT/chooser.
+// Writes OUT/movie, OUT/movieproperties, OUT/pattern, OUT/glyphfont, OUT/mounttable and
+// OUT/chooser.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -219,6 +220,45 @@ void MovieSeeds(const fs::path& out, const fs::path& real) {
   }
 }
 
+// The header, metadata and ROM information of each real movie, without its savestate and with one
+// frame; then movies whose savestate offset lies inside the header, past the data or the file, or
+// leaves the announced ROM information no room.
+void MoviePropertiesSeeds(const fs::path& out, const fs::path& real) {
+  Seeds seeds(out / "movieproperties");
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(real)) {
+    if (entry.path().extension() == ".smv") {
+      files.push_back(entry.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& path : files) {
+    Bytes movie = ReadFile(path);
+    const std::uint32_t savestate = movie.size() >= 32 ? Le32(movie, 24) : 0;
+    if (savestate == 0 || savestate > 4096 || savestate > movie.size()) {
+      continue;
+    }
+    const auto players = static_cast<std::size_t>(Players(movie[20]));
+    movie.resize(savestate + 2 * players, 0);
+    PutLe(movie, 16, 0, 4);  // frame 0 alone
+    PutLe(movie, 28, savestate, 4);
+    const std::uint32_t version = Le32(movie, 4);
+    if (version == 4 || version == 5) {
+      PutLe(movie, 32, 0, 4);
+    }
+    const std::string text(movie.begin(), movie.end());
+    seeds.AddRaw(text);
+  }
+  for (const std::uint32_t savestate : {20u, 40u, 62u, 200u, 0xFFFFFFFFu}) {
+    MovieShape shape;
+    shape.option = 0x41;
+    shape.data_offset = 112;
+    Bytes movie = BuildMovie(shape);
+    PutLe(movie, 24, savestate, 4);
+    seeds.AddRaw(std::string(movie.begin(), movie.end()));
+  }
+}
+
 void PatternSeeds(const fs::path& out, const fs::path& glyphs) {
   Seeds seeds(out / "pattern");
   std::vector<fs::path> files;
@@ -300,6 +340,7 @@ int main(int argc, char** argv) {
   }
   const fs::path out = argv[1];
   MovieSeeds(out, argv[2]);
+  MoviePropertiesSeeds(out, argv[2]);
   PatternSeeds(out, argv[3]);
   GlyphFontSeeds(out, argv[3]);
   MountTableSeeds(out);

@@ -164,7 +164,9 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
   CLI::App* info = app.add_subcommand(
       "info",
       "Shows the movie's version, frame count, controllers, Left+Right/Up+Down option and "
-      "controller data offset, and for versions 4 and 5 its ports and sample count");
+      "controller data offset, for versions 4 and 5 its ports and sample count, then its author, "
+      "time of recording, rerecord count, start, region, sync flags, savestate offset and the "
+      "ROM's CRC32 and name");
   AddMovie(*info, values);
   info->add_flag("--json", values.json, "Prints the same as one JSON object");
 

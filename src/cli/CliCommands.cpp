@@ -2,6 +2,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/MovieInfo.h"
+#include "movie/MovieProperties.h"
 #include "movie/MovieTexts.h"
 #include "movie/OptionEdit.h"
 
@@ -31,8 +32,16 @@ int RunInfo(CliContext& context, const Request& request) {
   if (!context.Open(request.movie, OpenAccess::kReadOnly)) {
     return kExitFailed;
   }
-  const MovieHeader& header = context.editor.movie.header();
-  context.out << (request.json ? InfoJson(request.movie, header) : InfoText(request.movie, header));
+  const Movie& movie = context.editor.movie;
+  const PropertiesReading reading =
+      ReadMovieProperties(movie.channels(), movie.channel(), movie.header());
+  if (!reading.ok()) {
+    context.prompts.Tell(movie_texts::kFileIoErrorTitle, movie_texts::ReadErrorText(reading.error));
+    return kExitFailed;
+  }
+  const MovieProperties& properties = reading.properties;
+  context.out << (request.json ? InfoJson(request.movie, properties)
+                               : InfoText(request.movie, properties));
   return context.Status();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "movie/MovieHeader.h"
+#include "movie/MovieProperties.h"
 
 namespace padloom {
 
@@ -16,6 +17,9 @@ struct HeaderFact {
     kSwitch,   // `on`
     kPlayers,  // `players`, in ascending order
     kNames,    // `names`
+    kText,     // `text`, UTF-8
+    kFlags,    // `number`, a byte of flags
+    kMissing,  // no value: the header's offsets leave the field no place in the file
   };
   std::string label;  // "frame count"
   std::string key;    // "frame_count"
@@ -24,6 +28,7 @@ struct HeaderFact {
   bool on = false;
   std::vector<int> players;
   std::vector<std::string> names;
+  std::string text;
 };
 
 // The name of port device `type` of a version 4 or 5 header: "none", "joypad", "mouse",
@@ -34,5 +39,11 @@ std::string PortName(std::uint8_t type);
 // controllers, the Left+Right/Up+Down option, the controller data offset, and for versions 4 and 5
 // the ports and the sample count.
 std::vector<HeaderFact> FactsOf(const MovieHeader& header);
+
+// The facts of `properties.header` as above, then the author's line, the time of recording, the
+// rerecord count, the start (power-on or savestate), the region (NTSC or PAL), the sync flags, the
+// savestate offset and, when the movie holds them, the ROM's CRC32 (8 lower-case hex digits) and
+// name.
+std::vector<HeaderFact> FactsOf(const MovieProperties& properties);
 
 }  // namespace padloom

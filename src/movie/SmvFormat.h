@@ -36,8 +36,24 @@ static_assert(kPortIdsOffset + 2 * kPortIdCount <= kExtendedHeaderSize);
 
 // Bit 0 of the start flags: the movie starts from a console reset, not from a savestate.
 inline constexpr std::uint8_t kStartsFromReset = 0x01;
+// Bit 1 of the start flags: the movie runs on a PAL console (50 frames a second), not NTSC (60).
+inline constexpr std::uint8_t kPalBit = 0x02;
 
+// The option byte holds the movie's sync flags; the program reads two of them.
 inline constexpr std::uint8_t kAllowUdlrBit = 0x04;  // in the option byte
+// Set: the ROM information (below) lies just before the savestate.
+inline constexpr std::uint8_t kHasRomInfoBit = 0x40;  // in the option byte
+
+// After the header comes the metadata, the author's line in UTF-16LE, then the ROM information
+// when the option byte says so, then the savestate. The recorder pads the author's line with
+// blanks; a player of the movie may leave stale bytes after a NUL in the metadata.
+inline constexpr std::int64_t kRomInfoSize = 30;  // ends at the savestate offset
+inline constexpr std::int64_t kRomCrcOffset = 3;  // in it, after 3 bytes of zeros: 32-bit CRC32
+inline constexpr std::int64_t kRomNameOffset = kRomCrcOffset + 4;  // in it: the ROM's name
+// The name's bytes, in JIS X 0201 (ASCII and half-width katakana), padded with NULs.
+inline constexpr std::int64_t kRomNameSize = kRomInfoSize - kRomNameOffset;
+static_assert(kRomNameSize == 23);
+
 inline constexpr int kControllerWordSize = 2;
 // A sample whose every word is this is a console reset, not input.
 inline constexpr std::uint16_t kResetWord = 0xFFFF;

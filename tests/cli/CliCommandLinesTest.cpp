@@ -494,7 +494,10 @@ std::vector<Row> Rows() {
        [](Window& w) { w.Open(); },
        0,
        "movie: {movie}\nversion: 1\nframe count: 10774\ncontrollers: 1, 2\n"
-       "allow left+right/up+down: on\ncontroller data offset: 320\n",
+       "allow left+right/up+down: on\ncontroller data offset: 320\n"
+       "author: gocha / special thanks: zggzdydp & LuckyStar\nrecorded: 2008-09-06T23:21:32Z\n"
+       "rerecord count: 18624\nstart: power-on\nregion: NTSC\nsync flags: 0x77\n"
+       "savestate offset: 150\nrom crc32: ca4c0219\nrom name: GANBARE GOEMON 2\n",
        "",
        true},
       {"info of a version 5 movie as JSON",
@@ -505,7 +508,13 @@ std::vector<Row> Rows() {
        "{\n  \"movie\": \"{movie}\",\n  \"version\": 5,\n  \"frame_count\": 15800,\n"
        "  \"controllers\": [\n    1\n  ],\n  \"allow_udlr\": false,\n"
        "  \"controller_data_offset\": 352,\n  \"ports\": [\n    \"joypad\",\n    \"joypad\"\n"
-       "  ],\n  \"sample_count\": 15800\n}\n",
+       "  ],\n  \"sample_count\": 15800,\n"
+       "  \"author\": \"Marvelous Tool-Assisted Walkthrough by gocha\",\n"
+       "  \"recorded\": \"2012-08-25T05:48:32Z\",\n  \"rerecord_count\": 1770,\n"
+       "  \"start\": \"power-on\",\n  \"region\": \"NTSC\",\n  \"sync_flags\": 65,\n"
+       "  \"savestate_offset\": 182,\n  \"rom_crc32\": \"999e5c2a\",\n"
+       // The ROM's own name, Marvelous in half-width katakana.
+       "  \"rom_name\": \"\uFF8F\uFF70\uFF73\uFF9E\uFF6A\uFF97\uFF7D\"\n}\n",
        "",
        true},
       {"info of a file that is no movie",

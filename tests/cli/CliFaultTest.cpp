@@ -198,6 +198,13 @@ TEST(CliFaults, OptionAndInfoReportTheWindowsMessages) {
        1,
        EIO,
        "File I/O Error: Error 57 when trying to read file\n"},
+      // Open reads the size once for the header; info reads it again to place the metadata.
+      {"the file's size for the metadata",
+       {"info"},
+       FsOp::kSize,
+       2,
+       EIO,
+       "File I/O Error: Error 57 when trying to read file\n"},
       {"the open itself",
        {"dump"},
        FsOp::kOpen,

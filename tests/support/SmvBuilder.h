@@ -66,6 +66,10 @@ class SmvBuilder {
   SmvBuilder& Option(std::uint8_t value) { return Set(m_option, value); }
   SmvBuilder& Identity(std::uint32_t value) { return Set(m_identity, value); }
   SmvBuilder& RerecordCount(std::uint32_t value) { return Set(m_rerecords, value); }
+  // The byte of how the movie starts (bit 0 power-on, bit 1 PAL).
+  SmvBuilder& StartFlags(std::uint8_t value) { return Set(m_start_flags, value); }
+  // The savestate offset written in the header, true or not.
+  SmvBuilder& SavestateOffset(std::uint32_t value) { return Set(m_savestate, value); }
   // The controller data offset written in the header, true or not; with `with_data` false the
   // file ends with the header: no metadata and no words follow.
   SmvBuilder& DataOffset(std::uint32_t value, bool with_data = true) {
@@ -219,11 +223,9 @@ class SmvBuilder {
     PutLe(bytes, smv_at::kFrameCount, static_cast<std::uint32_t>(m_frame_count), 4);
     PutLe(bytes, smv_at::kMask, m_mask, 1);
     WriteField(bytes, smv_at::kOption, m_option, std::uint8_t{0x04}, 1);  // opposite directions
-    if (m_fill == SmvFill::kRecorded) {
-      PutLe(bytes, smv_at::kStartFlags, 0x01, 1);  // recorded from a console reset
-      // No savestate: it would begin where the controller data does.
-      PutLe(bytes, smv_at::kSavestate, DataOffset(), 4);
-    }
+    WriteField(bytes, smv_at::kStartFlags, m_start_flags, std::uint8_t{0x01}, 1);  // from a reset
+    // No savestate: it would begin where the controller data does.
+    WriteField(bytes, smv_at::kSavestate, m_savestate, DataOffset(), 4);
     PutLe(bytes, smv_at::kDataOffset, DataOffset(), 4);
     if (!Extended()) {
       return;
@@ -278,6 +280,8 @@ class SmvBuilder {
   std::optional<std::uint8_t> m_option;
   std::optional<std::uint32_t> m_identity;
   std::optional<std::uint32_t> m_rerecords;
+  std::optional<std::uint8_t> m_start_flags;
+  std::optional<std::uint32_t> m_savestate;
   std::optional<std::uint32_t> m_data_offset;
   bool m_with_data = true;
   Bytes m_metadata;
