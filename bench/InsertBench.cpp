@@ -17,6 +17,7 @@
 #include "BenchMovies.h"
 #include "BenchRatios.h"
 #include "io/OsFileSystem.h"
+#include "movie/InsertChoices.h"
 #include "movie/MovieHistory.h"
 
 namespace padloom::bench {
@@ -62,16 +63,28 @@ struct InsertCase {
   int players = 1;  // players 1 to this are checked
   bool history = false;
   std::int32_t frame_count = kHourFrameCount;
+  InsertMode mode = InsertMode::kReplace;
+  bool autofire = false;  // pressed 2 frames, released 1
 };
 
+// "add", "remove", "autofire" or empty for a plain Insert.
+std::string ModeOf(const InsertCase& insert) {
+  if (insert.autofire) {
+    return "autofire";
+  }
+  return insert.mode == InsertMode::kAdd ? "add" : insert.mode == InsertMode::kRemove ? "remove" : "";
+}
+
 std::string NameOf(const InsertCase& insert) {
+  const std::string mode = ModeOf(insert);
   return std::string(insert.history ? "BM_InsertWithHistory" : "BM_Insert") +
-         "/players:" + std::to_string(insert.players) +
+         (mode.empty() ? "" : "/" + mode) + "/players:" + std::to_string(insert.players) +
          "/frames:" + std::to_string(insert.frame_count);
 }
 
 std::string GoalOf(const InsertCase& insert) {
-  return "Insert, " + std::to_string(insert.players) +
+  const std::string mode = ModeOf(insert);
+  return "Insert" + (mode.empty() ? "" : " " + mode) + ", " + std::to_string(insert.players) +
          (insert.players == 1 ? " player, " : " players, ") +
          (insert.history ? "history, " : "no history, ") + FramesText(insert.frame_count);
 }
@@ -95,10 +108,28 @@ void RunInsert(benchmark::State& state, const InsertCase& insert) {
   if (insert.history) {
     history = std::make_unique<MovieHistory>(desk.commands, desk.frames, desk.prompts);
   }
+  InsertChoices& choices = desk.insertion.choices();
+  if (insert.autofire) {
+    choices.SetAutofire(2, 1);
+  }
+  // Add sets the picture's buttons where a Remove of it, untimed, has just cleared them, and
+  // Remove clears them where an Add has set them: every word changes in every repetition.
+  const auto prepare = [&] {
+    if (!desk.DrawChangingPicture()) {
+      return false;
+    }
+    if (insert.mode == InsertMode::kReplace) {
+      return true;
+    }
+    choices.SetMode(insert.mode == InsertMode::kAdd ? InsertMode::kRemove : InsertMode::kAdd);
+    const bool undone = desk.InsertRange(0, insert.frame_count);
+    choices.SetMode(insert.mode);
+    return undone;
+  };
   RunBeside(state, NameOf(insert),
             {.measured = [&] { return desk.InsertRange(0, insert.frame_count); },
              .baseline = [&] { return rewrite.Run(); },
-             .before_measured = [&] { return desk.DrawChangingPicture(); },
+             .before_measured = prepare,
              .failure =
                  [&] {
                    return desk.Failure("Insert did not write every frame, or the rewrite failed");
@@ -106,7 +137,8 @@ void RunInsert(benchmark::State& state, const InsertCase& insert) {
   if (state.error_occurred()) {
     return;
   }
-  if (!desk.HoldsPicture(insert.frame_count)) {
+  if (insert.mode == InsertMode::kReplace && !insert.autofire &&
+      !desk.HoldsPicture(insert.frame_count)) {
     state.SkipWithError("the movie does not hold the picture that Insert wrote");
     return;
   }
@@ -118,19 +150,27 @@ void RunInsert(benchmark::State& state, const InsertCase& insert) {
 }
 
 int RegisterInserts() {
+  std::vector<InsertCase> cases;
   for (const std::int32_t frame_count : kCaseFrameCounts) {
     for (const bool history : {true, false}) {
       for (const int players : {1, 5}) {
-        const InsertCase insert{players, history, frame_count};
-        benchmark::RegisterBenchmark(
-            NameOf(insert).c_str(), [insert](benchmark::State& state) { RunInsert(state, insert); })
-            ->UseManualTime()
-            ->Iterations(IterationsFor(frame_count))
-            ->Unit(benchmark::kMillisecond);
-        // With the history, Insert also reads the bytes it replaces and the history keeps them.
-        AddTimeGoal(GoalOf(insert), NameOf(insert), "64 KiB rewrite + sync", history ? 1.5 : 1.3);
+        cases.push_back({players, history, frame_count});
       }
+      // The Insert menu's choices, for one player, where the words go in one by one.
+      cases.push_back({1, history, frame_count, InsertMode::kAdd});
+      cases.push_back({1, history, frame_count, InsertMode::kRemove});
+      cases.push_back({1, history, frame_count, InsertMode::kReplace, true});
     }
+  }
+  for (const InsertCase& insert : cases) {
+    benchmark::RegisterBenchmark(NameOf(insert).c_str(),
+                                 [insert](benchmark::State& state) { RunInsert(state, insert); })
+        ->UseManualTime()
+        ->Iterations(IterationsFor(insert.frame_count))
+        ->Unit(benchmark::kMillisecond);
+    // With the history, Insert also reads the bytes it replaces and the history keeps them.
+    AddTimeGoal(GoalOf(insert), NameOf(insert), "64 KiB rewrite + sync",
+                insert.history ? 1.5 : 1.3);
   }
   return 0;
 }

@@ -175,28 +175,40 @@ void StoreCombinedFrameByFrame(WordRun& run) {
   const std::size_t sample = write.sample;
   const auto count = static_cast<std::size_t>(write.count);
   const std::size_t frames = write.frames;
+  const InsertMode mode = write.mode;
+  const bool constant = write.constant;
+  const std::uint16_t* words = write.words;
+  std::array<std::size_t, kPlayers> offsets{};
+  for (std::size_t k = 0; k < count; ++k) {
+    offsets[k] = 2 * static_cast<std::size_t>(write.written[k]);
+  }
+  // Where the frame lies in the autofire's period, counted on from frame to frame.
+  const std::int64_t period = write.autofire ? write.autofire->press + write.autofire->release : 1;
+  const std::int64_t press = write.autofire ? write.autofire->press : 1;
+  std::int64_t phase = (write.autofire_from + static_cast<std::int64_t>(run.done)) % period;
   for (std::size_t frame = run.done; frame < frames; ++frame) {
     std::uint8_t* at = run.bytes.data() + frame * sample;
     if (run.found != nullptr) {
       std::memcpy(run.found + frame * sample, at, sample);
     }
-    for (std::size_t k = 0; run.room != nullptr && k < count; ++k) {
-      run.room[frame * count + k] = LoadWord(at + 2 * static_cast<std::size_t>(write.written[k]));
-    }
-    const bool pressed =
-        !write.autofire ||
-        write.autofire->Pressed(0, write.autofire_from + static_cast<std::int64_t>(frame));
+    const bool pressed = phase < press;
+    phase = phase + 1 == period ? 0 : phase + 1;
     // A released frame of Add or Remove changes nothing, so a reset there stays whole as it is.
-    const bool writes = pressed || write.mode == InsertMode::kReplace;
-    if (writes && run.resets != nullptr) {
+    if ((pressed || mode == InsertMode::kReplace) && run.resets != nullptr) {
+      for (std::size_t k = 0; run.room != nullptr && k < count; ++k) {
+        run.room[frame * count + k] = LoadWord(at + offsets[k]);
+      }
       MakeResetWhole(run, at, frame);
+    } else if (run.room != nullptr) {
+      for (std::size_t k = 0; k < count; ++k) {
+        run.room[frame * count + k] = LoadWord(at + offsets[k]);
+      }
     }
     for (std::size_t k = 0; k < count; ++k) {
-      std::uint8_t* word_at = at + 2 * static_cast<std::size_t>(write.written[k]);
+      std::uint8_t* word_at = at + offsets[k];
       const std::uint16_t found = LoadWord(word_at);
       const std::uint16_t left =
-          Combined(write.mode, pressed, found,
-                   write.constant ? write.words[k] : write.words[k * frames + frame]);
+          Combined(mode, pressed, found, constant ? words[k] : words[k * frames + frame]);
       if (left != found) {
         StoreWord(word_at, left);
       }
