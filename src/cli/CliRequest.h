@@ -10,29 +10,30 @@
 namespace padloom::cli {
 
 // The commands of padloom-cli.
-enum class Command { kInfo, kDump, kInsert, kOption, kConvert };
+enum class Command { kInfo, kDump, kInsert, kOption, kConvert, kDiff };
 
 // One command line, as the argument model understood it. Frame numbers of insert stay texts: they
 // go into the frame fields as a user types them, so the window's rules judge them.
 struct Request {
   Command command = Command::kInfo;
   std::string movie;  // the path of the movie, as given
+  std::string other;  // diff: the path of the movie compared with it, as given
 
-  bool json = false;  // info: the JSON form instead of the text form
+  bool json = false;  // info, diff: the JSON form instead of the text form
 
   std::optional<std::int64_t> from;  // dump: the first frame, 0 when not given
   std::optional<std::int64_t> to;    // dump: the last frame, the movie's FrameCount when not given
 
-  std::string pattern;   // insert: the pattern file, or empty when `text` draws the picture
-  std::string text;      // insert: the text to compose, one byte per character (as TextInput gives)
+  std::string pattern;  // insert: the pattern file, or empty when `text` draws the picture
+  std::string text;     // insert: the text to compose, one byte per character (as TextInput gives)
   std::string scroll_text;  // insert: the message that scrolls, likewise; empty when none does
   std::int64_t step = 1;    // insert: the frames each step of the scrolling message lasts
-  std::string glyphs;    // insert: the folder of the glyph files; empty for the current directory
+  std::string glyphs;  // insert: the folder of the glyph files; empty for the current directory
   InsertMode mode = InsertMode::kReplace;  // insert: how each word is written
   std::optional<Autofire> autofire;        // insert: pressed and released frames, when given
-  std::string start;     // insert: the Starting Frame text
-  std::string duration;  // insert: the Duration text, when `end` is not given
-  std::optional<std::string> end;    // insert: the ending frame that stands for the duration
+  std::string start;                       // insert: the Starting Frame text
+  std::string duration;                    // insert: the Duration text, when `end` is not given
+  std::optional<std::string> end;          // insert: the ending frame that stands for the duration
   std::optional<PlayerSet> players;  // insert: the player boxes to check; convert: the kept ones
   bool overwrite_resets = false;     // insert: answer Yes to the reset question
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "movie/HeaderFacts.h"
+#include "movie/Movie.h"
+
+namespace padloom {
+
+// One header field that two movies do not share: its name and key (as HeaderFacts gives them)
+// and each movie's value, none where that movie's header has no such field.
+struct HeaderDifference {
+  std::string label;
+  std::string key;
+  std::optional<HeaderFact> first;
+  std::optional<HeaderFact> second;
+};
+
+// The header fields of the open `movie` that a comparison looks at: every fact FactsOf lists,
+// then the raw fields it does not list yet (the identifier, the rerecord count and the whole
+// option byte), read from the file's first bytes. 0, or the file error of that read; a file too
+// short to hold a field leaves that field out.
+int ComparedFacts(const Movie& movie, std::vector<HeaderFact>* facts);
+
+// The fields whose values differ between `first` and `second`, or that only one of them has, in
+// the order of `first` and then the fields only `second` has. Fields are matched by key.
+std::vector<HeaderDifference> HeaderDifferences(const std::vector<HeaderFact>& first,
+                                                const std::vector<HeaderFact>& second);
+
+// True when two facts of the same key hold the same value.
+bool SameValue(const HeaderFact& a, const HeaderFact& b);
+
+// The value of `fact` as a line of text shows it: a number's digits, "on" or "off", a player list
+// or "none", names joined by ", ".
+std::string FactValueText(const HeaderFact& fact);
+
+}  // namespace padloom
