@@ -147,8 +147,8 @@ void MovieInputWindow::GoTo(const FrameRange& range) {
     setAttribute(Qt::WA_ShowWithoutActivating, false);
   }
   Refresh();
-  ShowFrom(TopToShow(range, m_model->top(), m_tbl_input->WholeRowsInView(),
-                     m_model->layout().Frames()));
+  ShowFrom(
+      TopToShow(range, m_model->top(), m_tbl_input->WholeRowsInView(), m_model->layout().Frames()));
 }
 
 void MovieInputWindow::FitWidth() {
