@@ -15,6 +15,7 @@
 #include "app/InstalledGlyphFolder.h"
 #include "app/MainWindowLayout.h"
 #include "app/MovieInputWindow.h"
+#include "app/QtCompareRunner.h"
 #include "app/QtControllersRunner.h"
 #include "app/QtFileChooser.h"
 #include "app/QtPrompts.h"
@@ -102,7 +103,9 @@ MainWindow::MainWindow(ModalRunner& runner, Prompts& prompts, io::FileSystem& fi
       m_editor(files, m_prompts, EditorOptions{std::move(installed_glyphs)}),
       m_chooser(std::make_unique<QtFileChooser>(*this, m_runner, m_editor.channels, m_prompts)),
       m_text_input(std::make_unique<QtTextInput>(*this, m_runner)),
-      m_controllers_runner(std::make_unique<QtControllersRunner>(*this, m_runner)) {
+      m_controllers_runner(std::make_unique<QtControllersRunner>(*this, m_runner)),
+      m_compare_runner(std::make_unique<QtCompareRunner>(
+          *this, m_runner, [this](const FrameRange& frames) { ShowComparedFrames(frames); })) {
   BuildControls();
 }
 
@@ -182,6 +185,8 @@ void MainWindow::BuildMenu() {
   m_mnu_udlr->setCheckable(true);
   m_mnu_controllers = movie->addAction(QStringLiteral("Controllers"));
   m_mnu_controllers->setObjectName(QStringLiteral("mnuControllers"));
+  m_mnu_compare = movie->addAction(QStringLiteral("Compare &With..."));
+  m_mnu_compare->setObjectName(QStringLiteral("mnuCompare"));
   QMenu* view = menuBar()->addMenu(QStringLiteral("Vie&w"));
   view->setObjectName(QStringLiteral("mnuView"));
   m_mnu_movie_input = view->addAction(QStringLiteral("Movie &Input"));
@@ -266,6 +271,7 @@ void MainWindow::RenderMovieControls() {
   m_mnu_udlr->setEnabled(open);
   m_mnu_udlr->setChecked(m_editor.movie.header().AllowUDLR());
   m_mnu_controllers->setEnabled(open);
+  m_mnu_compare->setEnabled(open);
   m_mnu_movie_input->setEnabled(open);
   m_lbl_frame3->setText(QString::fromStdString(commands.LengthLabel()));
 }

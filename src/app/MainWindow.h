@@ -22,6 +22,7 @@ class QPushButton;
 namespace padloom {
 
 class CentredOnScreen;
+class QtCompareRunner;
 class QtControllersRunner;
 class QtFileChooser;
 class QtTextInput;
@@ -82,6 +83,10 @@ class MainWindow final : public QMainWindow {
   void ConnectPatterns();
   void ClickInsert();
   void ClickControllers();
+  // Movie > Compare With...: the open movie beside another, in the Compare Movies dialog.
+  void ClickCompare();
+  // Shows `frames`, which a row of the Compare Movies dialog selected, in the input view.
+  void ShowComparedFrames(const FrameRange& frames);
   void Render();
   void RenderGrid();
   // The movie's controls and the fields, with the input view following the fields.
@@ -98,6 +103,7 @@ class MainWindow final : public QMainWindow {
   std::unique_ptr<QtFileChooser> m_chooser;
   std::unique_ptr<QtTextInput> m_text_input;
   std::unique_ptr<QtControllersRunner> m_controllers_runner;
+  std::unique_ptr<QtCompareRunner> m_compare_runner;
 
   std::unique_ptr<CentredOnScreen> m_placement;
   std::unique_ptr<GridView> m_grid_view;
@@ -120,6 +126,7 @@ class MainWindow final : public QMainWindow {
   QPushButton* m_cmd_exit = nullptr;
   QAction* m_mnu_udlr = nullptr;
   QAction* m_mnu_controllers = nullptr;
+  QAction* m_mnu_compare = nullptr;
   QAction* m_mnu_movie_input = nullptr;
   MovieInputWindow* m_movie_input = nullptr;
   QAction* m_mnu_undo = nullptr;

@@ -8,10 +8,12 @@
 
 #include "app/MainWindow.h"
 #include "app/MovieInputWindow.h"
+#include "app/QtCompareRunner.h"
 #include "app/QtControllersRunner.h"
 #include "app/QtFileChooser.h"
 #include "app/QtTextInput.h"
 #include "movie/ControllersCommand.h"
+#include "view/CompareCommand.h"
 
 namespace padloom {
 
@@ -25,6 +27,7 @@ void MainWindow::ConnectMovie() {
     Render();
   });
   connect(m_mnu_controllers, &QAction::triggered, this, &MainWindow::ClickControllers);
+  connect(m_mnu_compare, &QAction::triggered, this, &MainWindow::ClickCompare);
   connect(m_txt_start, &QLineEdit::textEdited, this, [this](const QString& text) {
     m_editor.frames.SetStart(text.toStdString());
     RenderMovie();
@@ -58,6 +61,19 @@ void MainWindow::ClickInsert() {
 void MainWindow::ClickControllers() {
   padloom::ClickControllers(m_editor.commands, m_prompts, *m_controllers_runner);
   Render();
+}
+
+void MainWindow::ClickCompare() {
+  padloom::ClickCompare(m_editor.commands, m_prompts, *m_chooser, *m_compare_runner,
+                        m_editor.frames);
+  Render();
+}
+
+void MainWindow::ShowComparedFrames(const FrameRange& frames) {
+  // The row set the fields; the window shows them, and the input view the frames, behind the
+  // dialog.
+  RenderMovieControls();
+  m_movie_input->GoTo(frames);
 }
 
 void MainWindow::ConnectPatterns() {

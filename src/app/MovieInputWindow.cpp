@@ -132,6 +132,25 @@ void MovieInputWindow::Open() {
   Refresh();
 }
 
+void MovieInputWindow::GoTo(const FrameRange& range) {
+  if (!m_movie.open()) {
+    return;
+  }
+  TakeLayout();
+  if (!m_placed) {
+    Place();
+  }
+  if (!isVisible()) {
+    // The window that asked keeps the keyboard: its user goes on there.
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+  }
+  Refresh();
+  ShowFrom(
+      TopToShow(range, m_model->top(), m_tbl_input->WholeRowsInView(), m_model->layout().Frames()));
+}
+
 void MovieInputWindow::FitWidth() {
   int columns = 0;
   for (int column = 0; column < m_model->columnCount(); ++column) {

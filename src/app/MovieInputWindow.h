@@ -45,6 +45,10 @@ class MovieInputWindow final : public QWidget {
   void Refresh();
   // Highlights the range of the frame fields and scrolls to it when it changed.
   void FollowFields();
+  // Shows the window, opening it beside the main window when it is hidden but not taking the
+  // focus, with the frames of `range` in view whatever it showed before; it highlights the range
+  // of the fields as always.
+  void GoTo(const FrameRange& range);
   // Grid from frame for `frame`; false when that frame is a reset, missing or unreadable.
   bool TakeFrame(std::int64_t frame);
 

@@ -37,6 +37,7 @@ PlayerSet PlayersOf(const std::vector<int>& players) {
 // The values of one command line, as CLI11 fills them.
 struct Values {
   std::string movie;
+  std::string other;
   bool json = false;
   std::int64_t from = 0;
   std::int64_t to = 0;
@@ -159,6 +160,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
   app.require_subcommand(1);
   app.footer(
       "Exit status: 0 done, 1 refused or failed (the message says why), 2 a wrong command line.\n"
+      "diff, as cmp: 0 the input is the same, 1 it differs, 2 a movie that cannot be opened or "
+      "read, or a wrong command line.\n"
       "Run `padloom-cli COMMAND --help` for the options of a command.");
 
   CLI::App* info = app.add_subcommand(
@@ -266,6 +269,24 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
                    "such as run(1, 2).smv, beside it)")
       ->type_name("PATH");
 
+  CLI::App* diff = app.add_subcommand(
+      "diff",
+      "Compares the input of two movies frame by frame, each read by its own layout, and their "
+      "headers: prints the first frame whose input differs, how many differ, each stretch of "
+      "differing frames with the players that differ in it, and the header fields that differ");
+  AddMovie(*diff, values);
+  diff->add_option("OTHER", values.other, "The movie compared with it (.smv)")
+      ->required()
+      ->type_name("FILE");
+  diff->add_flag("--json", values.json, "Prints the same as one JSON object");
+  diff->footer(
+      "A frame differs when some player's word differs (a player one movie lacks has no buttons "
+      "there), when it is a console reset in one movie only, or when one movie holds it and the "
+      "other does not. At most the first 10000 stretches are listed; all are counted.\n"
+      "Exit status, as cmp: 0 the input is the same (header fields that differ are still "
+      "printed), 1 the input differs, 2 a movie that cannot be opened or read, or a wrong "
+      "command line. Opening writes nothing.");
+
   ParsedArguments parsed;
   std::ostringstream out;
   std::ostringstream err;
@@ -319,6 +340,10 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
       request.players = PlayersOf(values.players);
     }
     request.overwrite_resets = values.overwrite_resets;
+  } else if (diff->parsed()) {
+    request.command = Command::kDiff;
+    request.other = values.other;
+    request.json = values.json;
   } else if (option->parsed()) {
     request.command = Command::kOption;
     request.option_on = values.state == "on";

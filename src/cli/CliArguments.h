@@ -12,6 +12,10 @@ namespace padloom::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;  // the command was refused or failed; a message says why
 inline constexpr int kExitUsage = 2;   // the command line itself is wrong
+// diff answers as cmp does: 0 the input is the same, 1 it differs, 2 trouble (a movie that cannot
+// be opened or read, the output that cannot be written) as for a wrong command line.
+inline constexpr int kExitDiffers = 1;
+inline constexpr int kExitTrouble = 2;
 
 // What the command line asks for: either a request to run, or an exit status with the texts to
 // print first (help, the version, a usage error).

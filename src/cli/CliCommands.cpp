@@ -24,8 +24,14 @@ int RunRequest(io::FileSystem& files, const Request& request, std::ostream& out,
       return RunOption(context, request);
     case Command::kConvert:
       return RunConvert(context, request);
+    case Command::kDiff:
+      return RunDiff(context, request);
   }
-  return kExitFailed;
+  return FailureStatus(request);
+}
+
+int FailureStatus(const Request& request) {
+  return request.command == Command::kDiff ? kExitTrouble : kExitFailed;
 }
 
 int RunInfo(CliContext& context, const Request& request) {

@@ -10,15 +10,16 @@
 namespace padloom::cli {
 
 // The commands of padloom-cli.
-enum class Command { kInfo, kDump, kInsert, kOption, kConvert };
+enum class Command { kInfo, kDump, kInsert, kOption, kConvert, kDiff };
 
 // One command line, as the argument model understood it. Frame numbers of insert stay texts: they
 // go into the frame fields as a user types them, so the window's rules judge them.
 struct Request {
   Command command = Command::kInfo;
   std::string movie;  // the path of the movie, as given
+  std::string other;  // diff: the path of the movie compared with it, as given
 
-  bool json = false;  // info: the JSON form instead of the text form
+  bool json = false;  // info, diff: the JSON form instead of the text form
 
   std::optional<std::int64_t> from;  // dump: the first frame, 0 when not given
   std::optional<std::int64_t> to;    // dump: the last frame, the movie's FrameCount when not given

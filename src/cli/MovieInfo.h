@@ -1,10 +1,15 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 
+#include "movie/HeaderFacts.h"
 #include "movie/MovieProperties.h"
 
 namespace padloom::cli {
+
+// The value of `fact` in JSON: null for a fact without a value.
+nlohmann::ordered_json FactJson(const HeaderFact& fact);
 
 // What info shows of the movie at `path` with `properties`: its path, then one "name: value" line
 // for each of the header's facts. A control character of a text (the author's line may hold any)

@@ -11,6 +11,8 @@
 int main(int argc, char** argv) {
   namespace cli = padloom::cli;
   std::ios::sync_with_stdio(false);
+  // Until a command is known, a failure is the common one; diff fails with its own status.
+  int failure = cli::kExitFailed;
   try {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const cli::ParsedArguments parsed = cli::ParseArguments(args);
@@ -19,16 +21,17 @@ int main(int argc, char** argv) {
       std::cerr << parsed.err << std::flush;
       return parsed.exit_status;
     }
+    failure = cli::FailureStatus(*parsed.request);
     padloom::io::OsFileSystem files;
     int status = cli::RunRequest(files, *parsed.request, std::cout, std::cerr);
     std::cout.flush();
     if (!std::cout) {
       std::cerr << "padloom-cli: the output could not be written\n";
-      status = cli::kExitFailed;
+      status = failure;
     }
     return status;
   } catch (const std::exception& error) {
     std::cerr << "padloom-cli: " << error.what() << "\n";
-    return cli::kExitFailed;
+    return failure;
   }
 }

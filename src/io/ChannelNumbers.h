@@ -9,5 +9,7 @@ inline constexpr int kLoadChannel = 2;   // a pattern file being loaded
 inline constexpr int kSaveChannel = 3;   // a pattern file being saved
 inline constexpr int kGlyphChannel = 4;  // a glyph file being read by text composition
 inline constexpr int kCopyChannel = 5;   // the new movie while a conversion writes it
+// The other movie while a comparison reads it, for reading only.
+inline constexpr int kCompareChannel = 6;
 
 }  // namespace padloom::io

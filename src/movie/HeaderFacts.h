@@ -46,4 +46,8 @@ std::vector<HeaderFact> FactsOf(const MovieHeader& header);
 // name.
 std::vector<HeaderFact> FactsOf(const MovieProperties& properties);
 
+// The value of `fact` as a line of text shows it: a control character of a text (the author's
+// line may hold any) as U+FFFD, so that the value keeps to its line.
+std::string FactText(const HeaderFact& fact);
+
 }  // namespace padloom

@@ -85,6 +85,13 @@ TEST(CliArguments, EachCommandFillsItsRequest) {
   EXPECT_EQ(convert.players, Players({2, 5}));
   EXPECT_EQ(convert.output, "o.smv");
   EXPECT_EQ(Parsed({"convert", "m.smv", "--players", "1"}).output, "") << "the name rule";
+
+  const Request diff = Parsed({"diff", "a.smv", "b.smv", "--json"});
+  EXPECT_EQ(diff.command, Command::kDiff);
+  EXPECT_EQ(diff.movie, "a.smv");
+  EXPECT_EQ(diff.other, "b.smv");
+  EXPECT_TRUE(diff.json);
+  EXPECT_FALSE(Parsed({"diff", "a.smv", "b.smv"}).json);
 }
 
 // Frame numbers are handed on as typed: the frame fields, not the command line, judge them.
@@ -149,6 +156,9 @@ TEST(CliArguments, UsageErrorsExitWithTwo) {
       {{"option", "m.smv", "yes"}, "a state that is neither on nor off"},
       {{"convert", "m.smv"}, "no players"},
       {{"convert", "m.smv", "--players", "1,x"}, "a player that is no number"},
+      {{"diff", "a.smv"}, "diff with one movie"},
+      {{"diff", "a.smv", "b.smv", "c.smv"}, "diff with three movies"},
+      {{"diff", "a.smv", "b.smv", "--from", "3"}, "an option of another command"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.why);
@@ -169,7 +179,7 @@ TEST(CliArguments, HelpAndVersionPrintAndExitWithZero) {
 
   const ParsedArguments help = ParseArguments({"--help"});
   EXPECT_EQ(help.exit_status, kExitOk);
-  for (const char* command : {"info", "dump", "insert", "option", "convert"}) {
+  for (const char* command : {"info", "dump", "insert", "option", "convert", "diff"}) {
     EXPECT_NE(help.out.find(command), std::string::npos) << command << " is listed";
   }
   // Each command's help shows its own options, not the program's list.
@@ -180,7 +190,8 @@ TEST(CliArguments, HelpAndVersionPrintAndExitWithZero) {
               {"dump", "--from"},
               {"insert", "--overwrite-resets"},
               {"option", "STATE"},
-              {"convert", "--output"}};
+              {"convert", "--output"},
+              {"diff", "2 a movie that cannot be opened or read"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.command);
     const ParsedArguments command_help = ParseArguments({row.command, "--help"});

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@
 #include "support/SmvBuilder.h"
 #include "support/TempDir.h"
 #include "support/WindowCore.h"
+#include "view/CompareCommand.h"
+#include "view/CompareTexts.h"
+#include "view/CompareTool.h"
 
 namespace padloom::testing {
 namespace {
@@ -134,6 +138,25 @@ class BoxesRunner final : public ControllersDialogRunner {
   PlayerSet m_players;
 };
 
+// Looks at the Compare Movies dialog's summary and closes it; with no summary, the dialog must
+// not show.
+class SummaryRunner final : public CompareDialogRunner {
+ public:
+  explicit SummaryRunner(std::optional<std::string> summary) : m_summary(std::move(summary)) {}
+  ~SummaryRunner() override {
+    EXPECT_EQ(m_runs, m_summary ? 1 : 0) << "the dialog showed as often as expected";
+  }
+  void Run(CompareTool& tool) override {
+    ++m_runs;
+    EXPECT_EQ(tool.Summary(), m_summary.value_or(""));
+    EXPECT_TRUE(tool.HeaderRows().empty());
+  }
+
+ private:
+  std::optional<std::string> m_summary;
+  int m_runs = 0;
+};
+
 // The main window's state over the window side's files, its boxes scripted.
 struct Window : RealFiles, WindowCore<ScriptedPrompts> {
   explicit Window(const Side& files_of) : WindowCore(files), side(files_of) {}
@@ -164,6 +187,12 @@ struct Window : RealFiles, WindowCore<ScriptedPrompts> {
     frames.SetStart(start);
     frames.SetDuration(duration);
     insertion.ClickInsert();
+  }
+  // Movie > Compare With... choosing `other`; the dialog, when it shows, is looked at by
+  // `runner`.
+  void Compare(const std::string& other, CompareDialogRunner& runner) {
+    chooser.Then(other);
+    ClickCompare(commands, prompts, chooser, runner, frames);
   }
   void Convert(PlayerSet players, const std::string& new_name) {
     BoxesRunner runner(players);
@@ -555,6 +584,33 @@ std::vector<Row> Rows() {
        "",
        "Invalid File: The header claims 1001 frames of 1 controllers from offset 48, ending at "
        "offset 2050, but the file holds only 68 bytes.\n",
+       true},
+      {"diff of a movie with itself",
+       Real(kTwoPadsOptionOn),
+       {"diff", "{movie}", "{movie}"},
+       [](Window& w) {
+         w.Open();
+         SummaryRunner runner("The input is the same in all 10775 frames.");
+         w.Compare(w.side.movie, runner);
+       },
+       0,
+       "input: same (10775 frames)\nheader: same\n",
+       "",
+       true},
+      {"diff with a file that is no movie",
+       Real(kVersion5OnePad),
+       {"diff", "{movie}", "{pattern}"},
+       [](Window& w) {
+         w.Open(true);
+         w.prompts.ExpectTell(texts::kInvalidFileTitle,
+                              compare_texts::AboutMovie(w.side.pattern, texts::kNotSmvText));
+         SummaryRunner no_dialog(std::nullopt);
+         w.Compare(w.side.pattern, no_dialog);
+       },
+       2,
+       "",
+       Message(texts::kInvalidFileTitle,
+               compare_texts::AboutMovie("{pattern}", texts::kNotSmvText)),
        true},
       {"a movie that is missing",
        Real(kTwoPadsOptionOn),
