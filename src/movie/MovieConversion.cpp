@@ -175,40 +175,19 @@ ConversionOutcome MovieConversion::RemapFrames() {
   const SampleRemap remap(m_present, m_kept);
   const std::size_t old_sample = remap.InSample();
   const std::size_t new_sample = remap.OutSample();
-  const std::int64_t frames = m_frames;
   const std::int64_t chunk = std::max<std::int64_t>(
       1, static_cast<std::int64_t>(kChunkBytes / std::max(old_sample, new_sample)));
-  for (std::int64_t first = 0; first < frames; first += chunk) {
-    const auto count = static_cast<std::size_t>(std::min(chunk, frames - first));
-    const std::span<std::uint8_t> in = Chunk(m_in, count * old_sample);
-    if (old_sample > 0) {
-      std::size_t got = 0;
-      const std::int64_t from = m_controller_offset + first * static_cast<std::int64_t>(old_sample);
-      if (const int error = m_channels.ReadSpan(m_source, from, in, &got); error != 0) {
-        return FileError(error);
-      }
-      if (got < in.size()) {
-        return FileError(io::kInputPastEnd);
-      }
-    }
+  const std::int64_t batch = chunk * static_cast<std::int64_t>(kChunksPerWrite);
+  for (std::int64_t first = 0; first < m_frames; first += batch) {
+    const auto count = static_cast<std::size_t>(std::min(batch, m_frames - first));
     const std::span<std::uint8_t> out = Chunk(m_out, count * new_sample);
-    // Only a chunk that holds an all-ones word can hold a reset or make one (and then the source
-    // has words): such a chunk is looked at again frame by frame, first by a sample's first word,
-    // which is all ones in a reset and in a sample that became one.
-    if (remap.Apply(in, out, count) && new_sample > 0) {
-      for (std::size_t frame = 0; frame < count; ++frame) {
-        const std::size_t in_at = frame * old_sample;
-        const std::size_t out_at = frame * new_sample;
-        if (!IsAllOnesWord(in.data() + in_at) && !IsAllOnesWord(out.data() + out_at)) {
-          continue;
-        }
-        const auto out_sample = out.subspan(out_at, new_sample);
-        if (IsResetSample(in.subspan(in_at, old_sample))) {
-          std::fill(out_sample.begin(), out_sample.end(), 0xFF);
-        } else if (IsResetSample(out_sample)) {
-          return {ConversionOutcome::Kind::kResetCollision, 0,
-                  first + static_cast<std::int64_t>(frame)};
-        }
+    for (std::size_t part = 0; part < count; part += static_cast<std::size_t>(chunk)) {
+      const std::size_t part_frames = std::min(static_cast<std::size_t>(chunk), count - part);
+      if (const ConversionOutcome outcome =
+              RemapChunk(remap, first + static_cast<std::int64_t>(part), part_frames,
+                         out.subspan(part * new_sample, part_frames * new_sample));
+          !outcome.ok()) {
+        return outcome;
       }
     }
     const std::int64_t to = m_controller_offset + first * static_cast<std::int64_t>(new_sample);
@@ -217,6 +196,44 @@ ConversionOutcome MovieConversion::RemapFrames() {
       if (const int error = m_channels.WriteThrough(kCopyChannel, to, out); error != 0) {
         return FileError(error);
       }
+    }
+  }
+  return {};
+}
+
+ConversionOutcome MovieConversion::RemapChunk(const SampleRemap& remap, std::int64_t first,
+                                              std::size_t count, std::span<std::uint8_t> out) {
+  const std::size_t old_sample = remap.InSample();
+  const std::size_t new_sample = remap.OutSample();
+  const std::span<std::uint8_t> in = Chunk(m_in, count * old_sample);
+  if (old_sample > 0) {
+    std::size_t got = 0;
+    const std::int64_t from = m_controller_offset + first * static_cast<std::int64_t>(old_sample);
+    if (const int error = m_channels.ReadSpan(m_source, from, in, &got); error != 0) {
+      return FileError(error);
+    }
+    if (got < in.size()) {
+      return FileError(io::kInputPastEnd);
+    }
+  }
+  // Only a chunk that holds an all-ones word can hold a reset or make one (and then the source has
+  // words): such a chunk is looked at again frame by frame, first by a sample's first word, which
+  // is all ones in a reset and in a sample that became one.
+  if (!remap.Apply(in, out, count) || new_sample == 0) {
+    return {};
+  }
+  for (std::size_t frame = 0; frame < count; ++frame) {
+    const std::size_t in_at = frame * old_sample;
+    const std::size_t out_at = frame * new_sample;
+    if (!IsAllOnesWord(in.data() + in_at) && !IsAllOnesWord(out.data() + out_at)) {
+      continue;
+    }
+    const auto out_sample = out.subspan(out_at, new_sample);
+    if (IsResetSample(in.subspan(in_at, old_sample))) {
+      std::fill(out_sample.begin(), out_sample.end(), 0xFF);
+    } else if (IsResetSample(out_sample)) {
+      return {ConversionOutcome::Kind::kResetCollision, 0,
+              first + static_cast<std::int64_t>(frame)};
     }
   }
   return {};

@@ -16,6 +16,8 @@
 
 namespace padloom {
 
+class SampleRemap;
+
 using io::kCopyChannel;
 
 // The name of the copy of the movie at `file_text` that keeps `kept`: the text without its ".smv"
@@ -49,10 +51,12 @@ bool CanConvert(const PlayerSet& present, const PlayerSet& kept);
 // channel kCopyChannel.
 class MovieConversion {
  public:
-  // The bytes of frame data that one read or write of the conversion moves at most: a chunk read
-  // and its copy fit together in the processor's second-level cache, and a movie of 100 hours
-  // still takes under two thousand system calls.
+  // The bytes of frame data that one read of the conversion moves at most: a chunk read and its
+  // copy fit together in the processor's second-level cache.
   static constexpr std::size_t kChunkBytes = 1 << 18;
+  // The chunks whose copies one write moves at most, 2 MiB: a file system that notes the file's
+  // times in its journal spends several times the cost of a system call on every write.
+  static constexpr std::size_t kChunksPerWrite = 8;
 
   // `layout`: where the source's input lies and which players it holds.
   MovieConversion(io::FileChannels& channels, int source_channel, const MovieLayout& layout,
@@ -72,6 +76,9 @@ class MovieConversion {
   int CopyHeader();
   ConversionOutcome CopyFrames();
   ConversionOutcome RemapFrames();
+  // Reads the `count` frames from `first` on and puts their copy in `out`.
+  ConversionOutcome RemapChunk(const SampleRemap& remap, std::int64_t first, std::size_t count,
+                               std::span<std::uint8_t> out);
   struct Buffer {
     std::unique_ptr<std::uint8_t[]> bytes;
     std::uint8_t* start = nullptr;  // the first byte of `bytes` at the start of a cache line

@@ -43,6 +43,7 @@ Expected ReferenceCopy(const Bytes& source, std::uint8_t kept) {
   const auto present = static_cast<std::uint8_t>(source[smv_at::kMask] & kPlayerMaskBits);
   const std::size_t in_sample = 2 * static_cast<std::size_t>(CountOf(PlayersOf(present)));
   Expected expected;
+  expected.copy.reserve(data_offset + 10 * static_cast<std::size_t>(std::max(frame_count + 1, 0)));
   expected.copy.assign(source.begin(), source.begin() + data_offset);
   expected.copy[smv_at::kMask] = kept;
   for (std::int64_t frame = 0; frame <= frame_count; ++frame) {
@@ -51,24 +52,24 @@ Expected ReferenceCopy(const Bytes& source, std::uint8_t kept) {
                        std::all_of(source.begin() + static_cast<std::ptrdiff_t>(sample),
                                    source.begin() + static_cast<std::ptrdiff_t>(sample + in_sample),
                                    [](std::uint8_t byte) { return byte == 0xFF; });
-    Bytes words;
+    const std::size_t start = expected.copy.size();
     std::size_t slot = 0;
     for (int player = 1; player <= kPlayers; ++player) {
       const bool held = HasPlayer(present, player);
       if (HasPlayer(kept, player)) {
         const std::size_t at = sample + 2 * slot;
-        words.push_back(reset ? 0xFF : held ? source[at] : 0);
-        words.push_back(reset ? 0xFF : held ? source[at + 1] : 0);
+        expected.copy.push_back(reset ? 0xFF : held ? source[at] : 0);
+        expected.copy.push_back(reset ? 0xFF : held ? source[at + 1] : 0);
       }
       slot += held ? 1 : 0;
     }
     if (!reset &&
-        std::all_of(words.begin(), words.end(), [](std::uint8_t byte) { return byte == 0xFF; })) {
+        std::all_of(expected.copy.begin() + static_cast<std::ptrdiff_t>(start), expected.copy.end(),
+                    [](std::uint8_t byte) { return byte == 0xFF; })) {
       expected.collision = frame;
       expected.copy.clear();
       return expected;
     }
-    expected.copy.insert(expected.copy.end(), words.begin(), words.end());
   }
   return expected;
 }
@@ -156,9 +157,9 @@ TEST(ConversionReference, EveryPlayerSetMatchesTheReference) {
   }
 }
 
-// Over three chunks, the last one short: resets on both sides of each edge between chunks and at
-// the movie's ends, and an ordinary sample becoming a reset in the last frame of a chunk, the first
-// of the next, or the movie's last.
+// Over the chunks of a first write and two of a second, the last one short: resets on both sides
+// of each edge between chunks and between writes and at the movie's ends, and an ordinary sample
+// becoming a reset on either side of those edges or in the movie's last frame.
 TEST(ConversionReference, ChunkEdgesKeepResetsAndRefuseCollisions) {
   const struct {
     const char* why;
@@ -174,17 +175,26 @@ TEST(ConversionReference, ChunkEdgesKeepResetsAndRefuseCollisions) {
     const std::size_t out_sample = 2 * static_cast<std::size_t>(CountOf(PlayersOf(row.kept)));
     const auto chunk =
         static_cast<std::int64_t>(MovieConversion::kChunkBytes / std::max(in_sample, out_sample));
-    const std::int64_t last = 2 * chunk + chunk / 2;
-    const std::set<std::int64_t> resets = {0, chunk - 1, chunk, 2 * chunk - 1, 2 * chunk, last};
+    const std::int64_t write = chunk * static_cast<std::int64_t>(MovieConversion::kChunksPerWrite);
+    const std::int64_t last = write + chunk + chunk / 2;
+    const std::set<std::int64_t> resets = {0,     chunk - 1,         chunk,         write - 1,
+                                           write, write + chunk - 1, write + chunk, last};
+    const Bytes with_resets = Source(static_cast<std::int32_t>(last), row.present, resets);
     for (const std::int64_t all_ones_frame :
-         {std::int64_t{-1}, chunk - 1, chunk, 2 * chunk - 2, 2 * chunk + 1, last}) {
+         {std::int64_t{-1}, chunk - 1, chunk, write - 1, write, write + chunk + 1, last}) {
       SCOPED_TRACE(::testing::Message() << row.why << ", " << chunk << " frames a chunk, kept "
                                         << "words all ones in frame " << all_ones_frame);
       // The frame whose kept words are all ones is no reset of its own.
-      std::set<std::int64_t> frame_resets = resets;
-      frame_resets.erase(all_ones_frame);
-      const Bytes source = Source(static_cast<std::int32_t>(last), row.present, frame_resets,
-                                  all_ones_frame, row.kept);
+      Bytes source = with_resets;
+      for (int player = 1; player <= kPlayers && all_ones_frame >= 0; ++player) {
+        const int slot = testing::SmvBuilder::SlotOf(row.present, player);
+        if (slot >= 0) {
+          testing::SmvBuilder::PutWord(source, all_ones_frame, slot,
+                                       HasPlayer(row.kept, player)
+                                           ? std::uint16_t{0xFFFF}
+                                           : FixtureWord(all_ones_frame, player));
+        }
+      }
       MemoryConversion place;
       const ConversionOutcome outcome = place.Run(source, row.kept);
       ExpectAsReference(place, outcome, ReferenceCopy(source, row.kept));
