@@ -72,7 +72,9 @@ std::string ModeOf(const InsertCase& insert) {
   if (insert.autofire) {
     return "autofire";
   }
-  return insert.mode == InsertMode::kAdd ? "add" : insert.mode == InsertMode::kRemove ? "remove" : "";
+  return insert.mode == InsertMode::kAdd      ? "add"
+         : insert.mode == InsertMode::kRemove ? "remove"
+                                              : "";
 }
 
 std::string NameOf(const InsertCase& insert) {

@@ -110,9 +110,9 @@ void MainWindow::RenderInsertChoices() {
   m_mnu_autofire->setChecked(choices.autofire().has_value());
   m_mnu_scroll->setChecked(choices.scroll().has_value());
   const QString summary = QString::fromStdString(choices.Summary());
-  setWindowTitle(summary.isEmpty() ? QString::fromLatin1(kWindowTitle)
-                                   : QString::fromLatin1(kWindowTitle) +
-                                         QStringLiteral(" - Insert: ") + summary);
+  setWindowTitle(summary.isEmpty()
+                     ? QString::fromLatin1(kWindowTitle)
+                     : QString::fromLatin1(kWindowTitle) + QStringLiteral(" - Insert: ") + summary);
   m_cmd_insert->setToolTip(summary.isEmpty() ? QString() : QStringLiteral("Insert: ") + summary);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "pattern/TextInput.h"
 #include "widgets/ModalRunner.h"
-
-#include <string>
 
 class QString;
 class QWidget;

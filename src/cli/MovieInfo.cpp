@@ -27,7 +27,6 @@ nlohmann::ordered_json FactJson(const HeaderFact& fact) {
   return nullptr;
 }
 
-
 std::string InfoText(const std::string& path, const MovieProperties& properties) {
   std::string text = "movie: " + path + "\n";
   for (const HeaderFact& fact : FactsOf(properties)) {

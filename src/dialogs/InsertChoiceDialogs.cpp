@@ -14,8 +14,8 @@
 namespace padloom {
 namespace {
 
-constexpr Qt::WindowFlags kToolFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                       Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags kToolFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 QSpinBox* FramesBox(QWidget* parent, int value) {
   auto* box = new QSpinBox(parent);

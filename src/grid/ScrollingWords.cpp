@@ -15,7 +15,8 @@ TextStrip BlankStrip(int characters) {
 
 ScrollingWords::ScrollingWords(const PlayerSet& players, const TextStrip& strip,
                                std::int64_t frames_per_step, std::int64_t start)
-    : m_players(players), m_frames_per_step(std::max<std::int64_t>(frames_per_step, 1)),
+    : m_players(players),
+      m_frames_per_step(std::max<std::int64_t>(frames_per_step, 1)),
       m_start(start) {
   const std::int64_t steps = StepsOf(strip.characters());
   // The last column of the strip is the blank after the last character.
@@ -42,8 +43,8 @@ ScrollingWords::ScrollingWords(const PlayerSet& players, const TextStrip& strip,
 std::int64_t ScrollingWords::StepOf(std::int64_t frame) const {
   const auto steps = static_cast<std::int64_t>(m_steps.size());
   // Frames before the start count back from the pass's end, so that every frame has a step.
-  const std::int64_t step = (frame - m_start) / m_frames_per_step -
-                            ((frame - m_start) % m_frames_per_step < 0 ? 1 : 0);
+  const std::int64_t step =
+      (frame - m_start) / m_frames_per_step - ((frame - m_start) % m_frames_per_step < 0 ? 1 : 0);
   return ((step % steps) + steps) % steps;
 }
 
@@ -56,12 +57,12 @@ void ScrollingWords::Fill(int player, std::int64_t first, std::span<std::uint16_
   const auto index = static_cast<std::size_t>(player - 1);
   std::int64_t step = StepOf(first);
   // The frames of the first step that lie at or after `first`.
-  const std::int64_t into = ((first - m_start) % m_frames_per_step + m_frames_per_step) %
-                            m_frames_per_step;
+  const std::int64_t into =
+      ((first - m_start) % m_frames_per_step + m_frames_per_step) % m_frames_per_step;
   std::int64_t left = m_frames_per_step - into;
   for (std::size_t at = 0; at < words.size();) {
-    const std::size_t count =
-        static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(words.size() - at)));
+    const std::size_t count = static_cast<std::size_t>(
+        std::min<std::int64_t>(left, static_cast<std::int64_t>(words.size() - at)));
     std::fill_n(words.begin() + static_cast<std::ptrdiff_t>(at), count,
                 m_steps[static_cast<std::size_t>(step)][index]);
     at += count;

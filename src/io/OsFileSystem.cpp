@@ -16,10 +16,9 @@
 #include <io.h>
 #include <sys/locking.h>
 #else
+#include <dirent.h>
 #include <sys/file.h>
 #include <sys/mman.h>
-
-#include <dirent.h>
 #include <unistd.h>
 #endif
 

@@ -44,7 +44,8 @@ FocusTarget FrameInsertion::ClickInsert() {
   policy.overwrite_resets = [this](std::int64_t resets, std::int64_t first) {
     return m_prompts.Ask(texts::kOverwriteResetTitle, texts::OverwriteResetText(resets, first));
   };
-  const InsertResult result = Insert(m_commands.movie(), range, m_choices.Source(m_grid, range.first), policy);
+  const InsertResult result =
+      Insert(m_commands.movie(), range, m_choices.Source(m_grid, range.first), policy);
   TellInsertResult(result, m_commands.movie().path(), m_prompts);
   switch (result.kind) {
     case InsertResult::Kind::kWritten:

@@ -30,6 +30,4 @@ std::vector<HeaderDifference> HeaderDifferences(const std::vector<HeaderFact>& f
 // True when two facts of the same key hold the same value.
 bool SameValue(const HeaderFact& a, const HeaderFact& b);
 
-
-
 }  // namespace padloom

@@ -162,5 +162,4 @@ std::string FactText(const HeaderFact& fact) {
   return text;
 }
 
-
 }  // namespace padloom

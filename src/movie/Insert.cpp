@@ -241,14 +241,12 @@ int Inserter::Write(const FrameRange& range, bool* reading, std::int64_t* writte
           }
         }
         if (!listened) {
-          if (const int error =
-                  writer.Replace(m_layout.SamplePosition(first), {},
-                                 std::span<const std::uint8_t>(m_new).first(bytes));
+          if (const int error = writer.Replace(m_layout.SamplePosition(first), {},
+                                               std::span<const std::uint8_t>(m_new).first(bytes));
               error != 0) {
             return error;
           }
-        } else if (const int error =
-                       ReplaceFrames(first, static_cast<std::size_t>(count), reading);
+        } else if (const int error = ReplaceFrames(first, static_cast<std::size_t>(count), reading);
                    error != 0) {
           return error;
         }

@@ -90,7 +90,8 @@ TextStrip TextComposer::Strip(const std::string& text, std::vector<MissingGlyph>
     ApplyMask(glyph_grid, mask);
     reader.LoadPatternColumns(glyph_grid, kGlyphColumns);
     for (int column = 1; column <= kGlyphColumns; ++column) {
-      std::uint8_t& cells = strip.columns[k * TextStrip::kAdvance + static_cast<std::size_t>(column - 1)];
+      std::uint8_t& cells =
+          strip.columns[k * TextStrip::kAdvance + static_cast<std::size_t>(column - 1)];
       for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
         if (glyph_grid.IsOn(player, column)) {
           cells = static_cast<std::uint8_t>(cells | (1u << (player - 1)));

@@ -47,7 +47,8 @@ TEST_F(InsertMenuTest, InsertFollowsEditWithReplaceCheckedAndNothingShown) {
   EXPECT_TRUE(Find<QAction>("mnuReplace")->isChecked());
   EXPECT_FALSE(Find<QAction>("mnuAdd")->isChecked());
   EXPECT_FALSE(Find<QAction>("mnuAutofire")->isChecked());
-  EXPECT_EQ(window.windowTitle(), "SNES9x Padloom") << "the designed caption while nothing is chosen";
+  EXPECT_EQ(window.windowTitle(), "SNES9x Padloom")
+      << "the designed caption while nothing is chosen";
   EXPECT_TRUE(InsertTip().isEmpty());
 }
 
@@ -112,7 +113,8 @@ TEST_F(InsertMenuTest, ScrollingTextSetsOnePassAsTheDurationAndTheNextInsertWrit
   ASSERT_TRUE(choices().scroll().has_value());
   EXPECT_EQ(Find<QLineEdit>("txtDuration")->text(), "44") << "(4 x 2 + 14) steps of 2 frames";
   EXPECT_EQ(Find<QLineEdit>("txtEnd")->text(), "53");
-  EXPECT_EQ(window.windowTitle(), "SNES9x Padloom - Insert: Replace, scrolling \"Hi\" every 2 frames");
+  EXPECT_EQ(window.windowTitle(),
+            "SNES9x Padloom - Insert: Replace, scrolling \"Hi\" every 2 frames");
 
   // No glyph files here or installed: the message draws nothing, so Replace writes 0 in every
   // frame of the pass and nothing else.

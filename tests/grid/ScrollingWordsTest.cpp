@@ -98,7 +98,8 @@ TEST_P(ScrollingWordsTest, EachFrameShowsTheMarqueeOfItsStepAndThePassRepeats) {
   // Fill gives the same words from any frame on, whether it begins at a step's start or inside.
   for (const std::int64_t first : {row.start, row.start + 1, row.start + row.frames_per_step - 1,
                                    row.start + steps * row.frames_per_step - 2}) {
-    std::vector<std::uint16_t> filled(static_cast<std::size_t>(3 * steps * row.frames_per_step / 2));
+    std::vector<std::uint16_t> filled(
+        static_cast<std::size_t>(3 * steps * row.frames_per_step / 2));
     words.Fill(3, first, filled);
     for (std::size_t at = 0; at < filled.size(); ++at) {
       ASSERT_EQ(filled[at], words.WordAt(3, first + static_cast<std::int64_t>(at)))

@@ -50,9 +50,7 @@ class ControllersCommandTest : public ::testing::Test {
     ASSERT_TRUE(commands.OpenPath(path));
   }
 
-  void Click(FakeControllersRunner& runner) {
-    ClickControllers(commands, place.prompts, runner);
-  }
+  void Click(FakeControllersRunner& runner) { ClickControllers(commands, place.prompts, runner); }
   std::string NewPath() const { return place.dir.File("run(1, 2, 3).smv"); }
   std::string Question() const { return conversion_texts::OpenNewFile(NewPath()); }
   // The player mask of the movie open on channel 1, read through the channel.

@@ -58,8 +58,8 @@ TEST(ResetScan, AResetIsASampleOfOnlyAllOnesBytes) {
 TEST(ResetScan, CountsEveryResetSampleAndNamesTheFirst) {
   struct Row {
     const char* why;
-    std::vector<std::size_t> resets;  // the samples made all 0xFF
-    std::vector<std::size_t> almost;  // samples with their first word 0xFFFF, the rest not
+    std::vector<std::size_t> resets;     // the samples made all 0xFF
+    std::vector<std::size_t> almost;     // samples with their first word 0xFFFF, the rest not
     std::vector<std::size_t> one_short;  // samples all 0xFF but their last byte
     std::int64_t count;
     std::int64_t first;
