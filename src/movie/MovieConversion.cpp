@@ -178,6 +178,9 @@ ConversionOutcome MovieConversion::RemapFrames() {
   const std::int64_t chunk = std::max<std::int64_t>(
       1, static_cast<std::int64_t>(kChunkBytes / std::max(old_sample, new_sample)));
   const std::int64_t batch = chunk * static_cast<std::int64_t>(kChunksPerWrite);
+  if (old_sample == 0) {
+    return WriteZeroFrames(chunk, new_sample);
+  }
   for (std::int64_t first = 0; first < m_frames; first += batch) {
     const auto count = static_cast<std::size_t>(std::min(batch, m_frames - first));
     const std::span<std::uint8_t> out = Chunk(m_out, count * new_sample);
@@ -234,6 +237,23 @@ ConversionOutcome MovieConversion::RemapChunk(const SampleRemap& remap, std::int
     } else if (IsResetSample(out_sample)) {
       return {ConversionOutcome::Kind::kResetCollision, 0,
               first + static_cast<std::int64_t>(frame)};
+    }
+  }
+  return {};
+}
+
+ConversionOutcome MovieConversion::WriteZeroFrames(std::int64_t chunk, std::size_t sample) {
+  // A source of no players: every word of the copy is an added player's 0, written from one
+  // chunk of zeros again and again.
+  const auto frames = static_cast<std::size_t>(std::min(chunk, m_frames));
+  const std::span<std::uint8_t> zeros = Chunk(m_out, frames * sample);
+  std::fill(zeros.begin(), zeros.end(), std::uint8_t{0});
+  for (std::int64_t first = 0; first < m_frames; first += chunk) {
+    const auto count = static_cast<std::size_t>(std::min(chunk, m_frames - first));
+    const std::int64_t to = m_controller_offset + first * static_cast<std::int64_t>(sample);
+    if (const int error = m_channels.WriteThrough(kCopyChannel, to, zeros.first(count * sample));
+        error != 0) {
+      return FileError(error);
     }
   }
   return {};

@@ -76,6 +76,8 @@ class MovieConversion {
   int CopyHeader();
   ConversionOutcome CopyFrames();
   ConversionOutcome RemapFrames();
+  // The frames of a copy of a source without players, `chunk` frames of `sample` bytes a write.
+  ConversionOutcome WriteZeroFrames(std::int64_t chunk, std::size_t sample);
   // Reads the `count` frames from `first` on and puts their copy in `out`.
   ConversionOutcome RemapChunk(const SampleRemap& remap, std::int64_t first, std::size_t count,
                                std::span<std::uint8_t> out);

@@ -157,6 +157,18 @@ TEST(ConversionReference, EveryPlayerSetMatchesTheReference) {
   }
 }
 
+// A source without players over several chunks: the copy's frames are zeros from the first to the
+// last, however many writes they take.
+TEST(ConversionReference, ASourceWithoutPlayersGivesZerosOverManyChunks) {
+  constexpr auto kKept = std::uint8_t{0x05};
+  const std::int64_t chunk = static_cast<std::int64_t>(MovieConversion::kChunkBytes) / 4;
+  const auto frame_count = static_cast<std::int32_t>(3 * chunk + 17);
+  const Bytes source = Source(frame_count, 0x00, {}, -1, kKept);
+  MemoryConversion place;
+  const ConversionOutcome outcome = place.Run(source, kKept);
+  ExpectAsReference(place, outcome, ReferenceCopy(source, kKept));
+}
+
 // Over the chunks of a first write and two of a second, the last one short: resets on both sides
 // of each edge between chunks and between writes and at the movie's ends, and an ordinary sample
 // becoming a reset on either side of those edges or in the movie's last frame.
