@@ -134,14 +134,6 @@ std::optional<std::string> StorableName(Script& script) {
   return name;
 }
 
-// True when `name` is one of the hidden names ".LEAF.padloom-N" under which a file that is to
-// replace `leaf` is written, or that such a file left when it was stopped.
-bool IsHiddenNameOf(const std::string& name, const std::string& leaf) {
-  const std::string stem = "." + leaf + ".padloom-";
-  return name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
-         name.find_first_not_of("0123456789", stem.size()) == std::string::npos;
-}
-
 // `image` without the hidden names of `leaf`: a save over `leaf` may clear them away.
 FolderImage WithoutHiddenNamesOf(FolderImage image, const std::string& leaf) {
   std::erase_if(image.files, [&](const auto& file) { return IsHiddenNameOf(file.first, leaf); });

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -122,6 +123,19 @@ FolderImage ImageOf(const std::string& folder) {
 
 FolderImage ImageOf(const std::string& folder, const std::set<std::string>& read) {
   return Image(folder, read, false);
+}
+
+bool IsHiddenNameOf(const std::string& name, const std::string& leaf) {
+  constexpr std::size_t kLongestName = 255;
+  const std::string mark = ".padloom-";
+  // Room for the dot, the mark and an attempt's two digits.
+  std::size_t cut = std::min(leaf.size(), kLongestName - 1 - mark.size() - 2);
+  while (cut < leaf.size() && cut > 0 && (static_cast<unsigned char>(leaf[cut]) & 0xC0) == 0x80) {
+    --cut;
+  }
+  const std::string stem = "." + leaf.substr(0, cut) + mark;
+  return name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
+         name.find_first_not_of("0123456789", stem.size()) == std::string::npos;
 }
 
 }  // namespace padloom::fuzz

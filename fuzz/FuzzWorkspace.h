@@ -45,6 +45,11 @@ struct FolderImage {
   friend bool operator==(const FolderImage&, const FolderImage&) = default;
 };
 FolderImage ImageOf(const std::string& folder);
+
+// True when `name` is one of the hidden names ".LEAF.padloom-N" under which a file that is to
+// replace `leaf` is written: LEAF is `leaf`, or its first bytes up to a character's start when the
+// whole hidden name would be longer than the 255 bytes a folder's name may have.
+bool IsHiddenNameOf(const std::string& name, const std::string& leaf);
 // As ImageOf, but only the files named in `read` are read; the others are listed as empty.
 FolderImage ImageOf(const std::string& folder, const std::set<std::string>& read);
 

@@ -112,14 +112,6 @@ bool IsTemporaryName(const std::string& name) {
   return name.size() > 1 && name[0] == '.' && name.find(".padloom-") != std::string::npos;
 }
 
-// True when `name` is a hidden name ".LEAF.padloom-N" of a copy named `leaf`: one that a Convert
-// of that name clears away when an earlier one was stopped before it could.
-bool IsHiddenNameOf(const std::string& name, const std::string& leaf) {
-  const std::string stem = "." + leaf + ".padloom-";
-  return name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
-         name.find_first_not_of("0123456789", stem.size()) == std::string::npos;
-}
-
 class MovieRun {
  public:
   MovieRun(Script& script, RunFiles& disk) : m_script(script), m_disk(disk), m_prompts(script) {

@@ -1,6 +1,7 @@
 #include "io/FileReplacement.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -18,11 +19,27 @@ std::string FolderOf(const std::string& path) {
   return std::filesystem::path(path).parent_path().string();
 }
 
-// ".NAME.padloom-": what every hidden name of the target NAME begins with.
+// The longest name a folder holds (in bytes; as many UTF-16 units on Windows, never fewer), and
+// the most digits of an attempt's number.
+constexpr std::size_t kNameMax = 255;
+constexpr std::size_t kAttemptDigits = 2;
+static_assert(kHiddenTries <= 100, "an attempt's number has at most two digits");
+
+// ".NAME.padloom-": what every hidden name of the target NAME begins with. A NAME too long for
+// that to fit a folder is cut, at the start of a character, so that every hidden name fits.
 std::string HiddenStem(const std::string& target) {
+  std::string leaf = std::filesystem::path(target).filename().string();
+  const std::size_t room = kNameMax - 1 - std::strlen(kHiddenMark) - kAttemptDigits;
+  if (leaf.size() > room) {
+    std::size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(leaf[cut]) & 0xC0) == 0x80) {
+      --cut;
+    }
+    leaf.resize(cut);
+  }
   // Built by appending: GCC 12 warns, wrongly, about a prefix added with operator+.
   std::string stem = ".";
-  stem += std::filesystem::path(target).filename().string();
+  stem += leaf;
   stem += kHiddenMark;
   return stem;
 }

@@ -298,3 +298,37 @@ TEST(FileReplacement, ANameThatBecameAPipeWhileTheFileWasWrittenIsNotReplaced) {
 
 }  // namespace
 }  // namespace padloom::testing
+
+namespace padloom::testing {
+namespace {
+
+// A name as long as a folder takes, the last character a two-byte one: its hidden file is named
+// after a cut of it that still ends a whole character, both ways the new file is held.
+TEST(FileReplacement, TheLongestNameIsReplacedAndItsHiddenNameFits) {
+  for (const int refusal : {0, EOPNOTSUPP}) {
+    SCOPED_TRACE(refusal);
+    Place place;
+    const std::string leaf = std::string(242, 'n') + "\xC3\xA9" + std::string(11, 'm');
+    ASSERT_EQ(leaf.size(), 255u);
+    place.target = place.dir.File(leaf);
+    WriteFileBytes(place.target, kOld);
+    const FolderImage before = ImageOf(place.dir.path());
+    if (refusal != 0) {
+      place.files.RefuseUnnamedFiles(refusal);
+    }
+    io::FileReplacement replacement(place.channels, kChannel, place.target);
+    ASSERT_EQ(replacement.Begin(), io::kNoError);
+    ASSERT_EQ(place.channels.WriteSpan(kChannel, 1, kNew), io::kNoError);
+    ASSERT_EQ(place.channels.Flush(kChannel), io::kNoError);
+    if (refusal != 0) {
+      FolderImage writing = before;
+      writing["." + std::string(242, 'n') + ".padloom-0"] = FolderEntry{"file", kNew, ""};
+      EXPECT_EQ(ImageOf(place.dir.path()), writing) << "the cut stops before the two-byte one";
+    }
+    ASSERT_EQ(replacement.Commit(), io::kNoError);
+    EXPECT_EQ(ImageOf(place.dir.path()), WithNew(before, leaf));
+  }
+}
+
+}  // namespace
+}  // namespace padloom::testing
