@@ -146,7 +146,8 @@ void MainWindow::BuildControls() {
   m_cmd_right = MakeButton(client, "cmdRight", "Shift &Right");
   MakeLabel(client, "lblFrame2", "Duration");
   m_txt_duration = MakeField(client, "txtDuration", false);
-  m_cmd_reset = MakeButton(client, "cmdReset", "Rese&t");
+  // "Re&set", not the designed "Rese&t": &Text already answers to Alt+T.
+  m_cmd_reset = MakeButton(client, "cmdReset", "Re&set");
   m_cmd_invert = MakeButton(client, "cmdInvert", "In&vert");
   MakeLabel(client, "lblFrame1", "Ending Frame");
   m_txt_end = MakeField(client, "txtEnd", true);
@@ -175,7 +176,7 @@ void MainWindow::BuildControls() {
 }
 
 void MainWindow::BuildMenu() {
-  QMenu* movie = menuBar()->addMenu(QStringLiteral("Movie"));
+  QMenu* movie = menuBar()->addMenu(QStringLiteral("&Movie"));
   movie->setObjectName(QStringLiteral("mnuMovie"));
   m_mnu_udlr = movie->addAction(QStringLiteral("Toggle U+D/L+R"));
   m_mnu_udlr->setObjectName(QStringLiteral("mnuUDLR"));
@@ -187,7 +188,7 @@ void MainWindow::BuildMenu() {
   m_mnu_movie_input = view->addAction(QStringLiteral("Movie &Input"));
   m_mnu_movie_input->setObjectName(QStringLiteral("mnuMovieInput"));
   m_mnu_movie_input->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-  QAction* about = menuBar()->addAction(QStringLiteral("About"));
+  QAction* about = menuBar()->addAction(QStringLiteral("&About"));
   about->setObjectName(QStringLiteral("mnuAbout"));
   connect(about, &QAction::triggered, this, &MainWindow::ShowAbout);
 }

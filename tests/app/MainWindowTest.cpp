@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMultiMap>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -91,7 +93,7 @@ TEST_F(MainWindowTest, ControlsStartInTheirDesignedState) {
   EXPECT_EQ(window.windowTitle(), "SNES9x Padloom");
   const char* captions[][2] = {{"cmdOpen", "&Open"},        {"cmdText", "&Text"},
                                {"cmdLeft", "Shift &Left"},  {"cmdRight", "Shift &Right"},
-                               {"cmdReset", "Rese&t"},      {"cmdInvert", "In&vert"},
+                               {"cmdReset", "Re&set"},      {"cmdInvert", "In&vert"},
                                {"cmdLoad", "Load Pattern"}, {"cmdSave", "Save Pattern"},
                                {"cmdInsert", "&Insert"},    {"cmdExit", "E&xit"}};
   for (const auto& [name, caption] : captions) {
@@ -223,21 +225,57 @@ TEST_F(MainWindowTest, AccessKeysPressTheirButtons) {
   EXPECT_TRUE(access_key(Qt::Key_V, [this] { return !window.grid().IsOn(1); }))
       << "Alt+V is Invert";
   EXPECT_TRUE(window.grid().IsOn(2));
-  // "&Text" and "Rese&t" share their key: as usual for a shared key, it moves the focus between
-  // the two and the user presses the one that has it.
+  EXPECT_TRUE(access_key(Qt::Key_S, [this] { return !window.grid().IsOn(2); }))
+      << "Alt+S is Reset";
+  // Alt+T now belongs to Text alone: it opens the text dialog at once.
+  runner.Then([](QDialog& dialog) { dialog.reject(); });
   QTest::keyClick(&window, Qt::Key_T, Qt::AltModifier);
-  QWidget* first = QApplication::focusWidget();
-  QTest::keyClick(&window, Qt::Key_T, Qt::AltModifier);
-  QWidget* second = QApplication::focusWidget();
-  ASSERT_NE(first, nullptr);
-  ASSERT_NE(second, nullptr);
-  EXPECT_NE(first, second);
-  const QStringList both{first->objectName(), second->objectName()};
-  EXPECT_TRUE(both.contains("cmdText") && both.contains("cmdReset"))
-      << both.join(",").toStdString();
-  window.findChild<QPushButton*>("cmdReset")->setFocus();
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-  EXPECT_FALSE(window.grid().IsOn(2)) << "Space presses Reset once it has the focus";
+  EXPECT_TRUE(QTest::qWaitFor([this] { return runner.runs() == 1; }, 5000))
+      << "Alt+T presses Text";
+}
+
+// Every access key of the window (the menu bar's and the buttons') is taken once, so that Alt and
+// a letter always does one thing; Alt+M opens the Movie menu and Alt+A the About box.
+TEST_F(MainWindowTest, AccessKeysAreUniqueAndReachTheMenus) {
+  QMultiMap<QChar, QString> owners;
+  const auto take = [&owners](const QString& text, const QString& owner) {
+    const qsizetype amp = text.indexOf(QLatin1Char('&'));
+    if (amp >= 0 && amp + 1 < text.size()) {
+      owners.insert(text.at(amp + 1).toLower(), owner);
+    }
+  };
+  for (QAction* item : window.menuBar()->actions()) {
+    take(item->text(), item->text());
+  }
+  for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+    take(button->text(), button->objectName());
+  }
+  // Open turns into Close when a movie is open: both keys belong to that one button.
+  take(QStringLiteral("&Close"), QStringLiteral("cmdOpen"));
+  take(QStringLiteral("Roll &Left"), QStringLiteral("cmdLeft"));
+  take(QStringLiteral("Roll &Right"), QStringLiteral("cmdRight"));
+  for (const QChar key : owners.uniqueKeys()) {
+    QStringList names = owners.values(key);
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 1) << "Alt+" << QString(key).toStdString() << " belongs to "
+                               << names.join(", ").toStdString();
+  }
+  EXPECT_TRUE(owners.contains(QLatin1Char('m'))) << "the Movie menu has a key";
+  EXPECT_TRUE(owners.contains(QLatin1Char('a'))) << "the About item has a key";
+
+  window.Start();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto* movie = window.findChild<QMenu*>(QStringLiteral("mnuMovie"));
+  ASSERT_NE(movie, nullptr);
+  QTest::keyClick(&window, Qt::Key_M, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([movie] { return movie->isVisible(); }, 5000))
+      << "Alt+M opens the Movie menu";
+  movie->close();
+  runner.Then([](QDialog& about) { about.accept(); });
+  QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return runner.runs() == 1; }, 5000))
+      << "Alt+A shows the About box";
 }
 
 TEST_F(MainWindowTest, StartsCentredOnTheScreenAtItsOuterSize) {
