@@ -11,6 +11,7 @@
 #include <QShortcut>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "app/InstalledGlyphFolder.h"
 #include "app/MainWindowLayout.h"
@@ -172,7 +173,33 @@ void MainWindow::BuildControls() {
   ConnectMovie();
   ConnectPatterns();
   ConnectMovieInput();
+  ConnectKeyboard();
   Render();
+}
+
+void MainWindow::ConnectKeyboard() {
+  // Tab follows the form as it reads: the file row, the players top to bottom and the grid, the
+  // picture's buttons, then the frames and Insert. The read-only Ending Frame takes a click (to
+  // select its text) but no Tab.
+  m_txt_end->setFocusPolicy(Qt::ClickFocus);
+  std::vector<QWidget*> order{m_txt_file, m_cmd_open};
+  for (int player = PatternGrid::kPlayers; player >= 1; --player) {
+    order.push_back(m_chk_player[static_cast<std::size_t>(player - 1)]);
+  }
+  order.insert(order.end(), {m_grid_view->Lines(), m_chk_roll, m_cmd_text, m_cmd_left, m_cmd_right,
+                             m_cmd_reset, m_cmd_invert, m_cmd_load, m_cmd_save, m_txt_start,
+                             m_txt_duration, m_cmd_insert, m_cmd_exit});
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    setTabOrder(order[i - 1], order[i]);
+  }
+  // Enter in a frame field presses Insert, as a typed range is what Insert takes.
+  for (QLineEdit* field : {m_txt_start, m_txt_duration}) {
+    connect(field, &QLineEdit::returnPressed, this, [this] {
+      if (m_cmd_insert->isEnabled()) {
+        m_cmd_insert->click();
+      }
+    });
+  }
 }
 
 void MainWindow::BuildMenu() {

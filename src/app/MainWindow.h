@@ -90,6 +90,8 @@ class MainWindow final : public QMainWindow {
   void RenderEdit();
   void ShowAbout();
   void ConnectMovieInput();
+  // The Tab order of the form, and Enter in a frame field.
+  void ConnectKeyboard();
 
   std::unique_ptr<Owned> m_owned;
   ModalRunner& m_runner;

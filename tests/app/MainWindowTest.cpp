@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMultiMap>
 #include <QMenuBar>
+#include <QMultiMap>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -225,13 +225,11 @@ TEST_F(MainWindowTest, AccessKeysPressTheirButtons) {
   EXPECT_TRUE(access_key(Qt::Key_V, [this] { return !window.grid().IsOn(1); }))
       << "Alt+V is Invert";
   EXPECT_TRUE(window.grid().IsOn(2));
-  EXPECT_TRUE(access_key(Qt::Key_S, [this] { return !window.grid().IsOn(2); }))
-      << "Alt+S is Reset";
+  EXPECT_TRUE(access_key(Qt::Key_S, [this] { return !window.grid().IsOn(2); })) << "Alt+S is Reset";
   // Alt+T now belongs to Text alone: it opens the text dialog at once.
   runner.Then([](QDialog& dialog) { dialog.reject(); });
   QTest::keyClick(&window, Qt::Key_T, Qt::AltModifier);
-  EXPECT_TRUE(QTest::qWaitFor([this] { return runner.runs() == 1; }, 5000))
-      << "Alt+T presses Text";
+  EXPECT_TRUE(QTest::qWaitFor([this] { return runner.runs() == 1; }, 5000)) << "Alt+T presses Text";
 }
 
 // Every access key of the window (the menu bar's and the buttons') is taken once, so that Alt and
