@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QLabel>
 #include <QTest>
 #include <filesystem>
 
+#include "support/SmvBuilder.h"
 #include "support/ui/MainWindowFixture.h"
 
 namespace padloom {
@@ -28,6 +31,28 @@ TEST_F(PatternFilesTest, LoadFindsThePatternSavedUnderTheSameBareName) {
     EXPECT_EQ(window.grid().IsOn(cell), cell == 1 || cell == 17 || cell == 75) << "cell " << cell;
   }
   EXPECT_EQ(runner.runs(), 2);
+}
+
+// Text on a movie of players 1 and 2: the dialog says it takes four characters and that the rows of
+// players 3 to 5 are left out.
+TEST_F(PatternFilesTest, TheTextDialogSaysItsLimitsForTheOpenMovie) {
+  testing::WriteFileBytes(folder.File("two.smv"),
+                          testing::SmvBuilder().Option(0x04).Mask(0x03).FrameCount(60).Build());
+  OpenMovie("two.smv");
+  QString note;
+  runner.Then([&note](QDialog& dialog) {
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("lblNote"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    note = label->text();
+    QDir().mkpath(PADLOOM_SHOTS_DIR);
+    EXPECT_TRUE(dialog.grab().save(PADLOOM_SHOTS_DIR "/text-input.png"));
+    dialog.reject();
+  });
+  Click("cmdText");
+  EXPECT_EQ(note.toStdString(),
+            "Up to 4 characters. Players 3, 4, 5 are not in this movie: their glyph rows are left "
+            "out.");
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ struct Side {
 class TextAnswer final : public TextInput {
  public:
   explicit TextAnswer(std::string text) : m_text(std::move(text)) {}
-  std::string AskText() override { return m_text; }
+  std::string AskText(const std::string&) override { return m_text; }
 
  private:
   std::string m_text;
