@@ -134,10 +134,14 @@ void MainWindow::BuildControls() {
                       name.constData());
     m_chk_player[static_cast<std::size_t>(player - 1)] = box;
   }
-  m_grid_view = std::make_unique<GridView>(client, [this](int cell) {
-    m_editor.grid.Toggle(cell);
-    RenderGrid();
-  });
+  m_grid_view = std::make_unique<GridView>(client, GridActions{[this](int cell) {
+                                                                 m_editor.grid.Toggle(cell);
+                                                                 RenderGrid();
+                                                               },
+                                                               [this](int cell, bool on) {
+                                                                 m_editor.grid.Paint(cell, on);
+                                                                 RenderGrid();
+                                                               }});
   m_chk_roll = Place(new WholeAreaCheckBox(QStringLiteral("Roll Input?"), client), "chkRoll");
   m_cmd_text = MakeButton(client, "cmdText", "&Text");
   m_lbl_frame3 = MakeLabel(client, "lblFrame3", movie_texts::kLengthLabel);

@@ -61,10 +61,10 @@ class MainWindowKeyboardTest : public testing::MainWindowFixture {
 TEST_F(MainWindowKeyboardTest, TabFollowsTheFormAsItReads) {
   OpenAndActivate();
   // Players 3 to 5 are disabled for this movie, so Tab passes over them.
-  const QStringList expected{"txtFile",  "cmdOpen",     "chkPlayer2", "chkPlayer1",
-                             "chkRoll",  "cmdText",     "cmdLeft",    "cmdRight",
-                             "cmdReset", "cmdInvert",   "cmdLoad",    "cmdSave",
-                             "txtStart", "txtDuration", "cmdInsert",  "cmdExit"};
+  const QStringList expected{"txtFile",   "cmdOpen", "chkPlayer2", "chkPlayer1", "gridLines",
+                             "chkRoll",   "cmdText", "cmdLeft",    "cmdRight",   "cmdReset",
+                             "cmdInvert", "cmdLoad", "cmdSave",    "txtStart",   "txtDuration",
+                             "cmdInsert", "cmdExit"};
   EXPECT_EQ(TabFrom("txtFile"), expected) << "the read-only Ending Frame is out of the order";
   Find("txtEnd")->setFocus(Qt::MouseFocusReason);
   EXPECT_EQ(QApplication::focusWidget(), Find("txtEnd"))

@@ -143,16 +143,89 @@ TEST_F(MainWindowTest, AnyMouseButtonTogglesACellOfACheckedRow) {
   EXPECT_TRUE(window.grid().IsOn(22));
 }
 
-TEST_F(MainWindowTest, ADragTouchesOnlyTheCellPressed) {
-  CellLabel* first = window.grid_view().Cell(5);
-  QTest::mousePress(first, Qt::LeftButton);
-  QMouseEvent move(QEvent::MouseMove, QPointF(80, 5), first->mapToGlobal(QPointF(80, 5)),
-                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(first, &move);
-  QTest::mouseRelease(window.grid_view().Cell(8), Qt::LeftButton);
+// A press and drag gives every cell passed the state the pressed cell took: on from an off cell,
+// off from an on one; cells of an unchecked row stay off.
+TEST_F(MainWindowTest, ADragGivesEveryCellPassedTheStateOfThePressedOne) {
+  const auto drag = [this](int from, std::initializer_list<int> over) {
+    CellLabel* first = window.grid_view().Cell(from);
+    QTest::mousePress(first, Qt::LeftButton);
+    // The pressed label keeps the pointer: every move of the drag comes to it.
+    for (int cell : over) {
+      const QPoint centre = window.grid_view().Cell(cell)->geometry().center();
+      const QPointF at = first->mapFromParent(centre);
+      QMouseEvent move(QEvent::MouseMove, at, first->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(first, &move);
+    }
+    QTest::mouseRelease(first, Qt::LeftButton);
+  };
+  drag(5, {15});  // player 1 from column 5 to 15 in one long move
   for (int cell = 1; cell <= 75; ++cell) {
-    EXPECT_EQ(window.grid().IsOn(cell), cell == 5) << "cell " << cell;
+    EXPECT_EQ(window.grid().IsOn(cell), cell >= 5 && cell <= 15)
+        << "cell " << cell << ": every cell on the way turns on, none of the other rows";
   }
+  drag(10, {12, 13});  // from an on cell: off on the way
+  for (int cell = 5; cell <= 15; ++cell) {
+    EXPECT_EQ(window.grid().IsOn(cell), cell < 10 || cell > 13) << "cell " << cell;
+  }
+  QTest::mouseClick(Find<QCheckBox>("chkPlayer4"), Qt::LeftButton);  // unchecks player 4
+  drag(41, {56, 71});  // on from player 3 through the unchecked row 4 to player 5
+  EXPECT_TRUE(window.grid().IsOn(41) && window.grid().IsOn(71));
+  EXPECT_TRUE(window.grid().IsOn(15)) << "the cell beside the one pressed next is not passed";
+  EXPECT_FALSE(window.grid().IsOn(56)) << "a cell of an unchecked row stays off";
+  QTest::mousePress(window.grid_view().Cell(14), Qt::LeftButton);
+  QTest::mouseRelease(window.grid_view().Cell(14), Qt::LeftButton);
+  EXPECT_FALSE(window.grid().IsOn(14)) << "a press without a drag toggles that one cell";
+}
+
+// Each cell says which button it is, also while it is off and shows nothing.
+TEST_F(MainWindowTest, EveryCellNamesItsPlayerAndButton) {
+  const char* captions[] = {"<", "^", ">", "v", "0", "A", "B", "Y",
+                            "X", "1", "L", "R", "2", "S", "s"};
+  for (int cell = 1; cell <= 75; ++cell) {
+    const int player = (cell - 1) / 15 + 1;
+    EXPECT_EQ(window.grid_view().Cell(cell)->toolTip(),
+              QStringLiteral("Player %1: %2").arg(player).arg(captions[(cell - 1) % 15]));
+  }
+  EXPECT_EQ(window.grid_view().Cell(PatternGrid::CellOf(3, 6))->toolTip(), "Player 3: A");
+}
+
+// The grid is one stop of Tab: there the arrows move the framed cell and Space toggles it.
+TEST_F(MainWindowTest, TheKeyboardMovesThroughTheGridAndSpaceToggles) {
+  window.Start();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  Find("chkPlayer1")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QWidget* grid = QApplication::focusWidget();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->objectName(), "gridLines") << "Tab goes from the players into the grid";
+  EXPECT_EQ(window.grid_view().current(), PatternGrid::CellOf(5, 1)) << "at the top left";
+  QTest::keyClick(grid, Qt::Key_Space);
+  EXPECT_TRUE(window.grid().IsOn(5, 1));
+  QTest::keyClick(grid, Qt::Key_Right);
+  QTest::keyClick(grid, Qt::Key_Right);
+  QTest::keyClick(grid, Qt::Key_Down);
+  QTest::keyClick(grid, Qt::Key_Space);
+  EXPECT_TRUE(window.grid().IsOn(4, 3)) << "Down goes towards player 1";
+  for (int i = 0; i < 20; ++i) {
+    QTest::keyClick(grid, Qt::Key_Left);
+    QTest::keyClick(grid, Qt::Key_Down);
+  }
+  EXPECT_EQ(window.grid_view().current(), 1) << "the arrows stop at the edges";
+  QTest::keyClick(grid, Qt::Key_Up);
+  QTest::keyClick(grid, Qt::Key_Space);
+  QTest::keyClick(grid, Qt::Key_Space);
+  EXPECT_FALSE(window.grid().IsOn(2, 1)) << "Space toggles back";
+  QTest::keyClick(grid, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "chkRoll") << "Tab leaves the grid";
+
+  // A click puts the keyboard on the cell clicked.
+  QTest::mousePress(window.grid_view().Cell(38), Qt::LeftButton);
+  EXPECT_EQ(QApplication::focusWidget(), grid);
+  EXPECT_EQ(window.grid_view().current(), 38);
+  QDir().mkpath(PADLOOM_SHOTS_DIR);
+  EXPECT_TRUE(window.grab().save(PADLOOM_SHOTS_DIR "/main-window-grid-focus.png"));
 }
 
 TEST_F(MainWindowTest, UncheckingAPlayerClearsItsRowAndBlocksIt) {
