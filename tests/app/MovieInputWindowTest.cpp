@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -122,8 +123,9 @@ TEST_F(MovieInputWindowTest, ViewMenuOpensTheWindowBesideTheMainWindowWhileAMovi
   OpenView();
   EXPECT_EQ(View().windowTitle(), "Movie Input");
   EXPECT_FALSE(View().isModal());
-  EXPECT_GT(View().frameGeometry().left(), window.frameGeometry().right())
-      << "beside the main window, not over it";
+  // The test's screen has room beside the main window on neither side: the view stands inside it.
+  EXPECT_TRUE(window.screen()->availableGeometry().contains(View().frameGeometry()))
+      << "wholly on the screen";
   EXPECT_EQ(View().frameGeometry().top(), window.frameGeometry().top());
   EXPECT_EQ(Model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Frame");
   EXPECT_EQ(Model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Player 1");
@@ -142,6 +144,35 @@ TEST_F(MovieInputWindowTest, ViewMenuOpensTheWindowBesideTheMainWindowWhileAMovi
   EXPECT_FALSE(item->isEnabled());
   item->trigger();
   EXPECT_FALSE(View().isVisible()) << "no view without a movie";
+}
+
+// The view opens wholly on the screen: beside the main window where it fits, otherwise inside the
+// screen; and it opens again at the size the user gave it, also in the next run.
+TEST_F(MovieInputWindowTest, TheViewOpensOnTheScreenAndKeepsItsSize) {
+  QSettings().remove(QStringLiteral("MovieInput"));
+  const QRect screen = window.screen()->availableGeometry();
+  // As on a 1280-pixel screen with the main window centred: no room on either side.
+  window.move(screen.left() + (screen.width() - window.frameGeometry().width()) / 2, window.y());
+  OpenView();
+  QRect view = View().frameGeometry();
+  EXPECT_TRUE(screen.contains(view)) << "the whole frame on the screen";
+  EXPECT_GE(view.top(), screen.top());
+
+  View().resize(View().width() + 40, View().height() - 60);
+  const QSize chosen = View().size();
+  QTest::keyClick(&View().table(), Qt::Key_Escape);
+  OpenView();
+  EXPECT_EQ(View().size(), chosen) << "reopened at the size it was given";
+  QTest::keyClick(&View().table(), Qt::Key_Escape);
+
+  MainWindow next(runner, prompts, files);  // the next run
+  next.Start();
+  runner.Then(testing::TypeInChooser(folder, "movie.smv"));
+  QTest::mouseClick(next.findChild<QPushButton*>("cmdOpen"), Qt::LeftButton);
+  ASSERT_TRUE(next.movie().open());
+  next.findChild<QAction*>("mnuMovieInput")->trigger();
+  EXPECT_EQ(next.movie_input().size(), chosen) << "the size is kept with the settings";
+  EXPECT_TRUE(next.screen()->availableGeometry().contains(next.movie_input().frameGeometry()));
 }
 
 TEST_F(MovieInputWindowTest, RowsShowTheFramesWords) {
