@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "app/InputTableView.h"
+#include "app/MarkedBitsDelegate.h"
 #include "app/MovieInputModel.h"
 #include "movie/MovieTexts.h"
 #include "view/GridFromFrame.h"
@@ -79,6 +80,7 @@ void MovieInputWindow::BuildControls() {
   m_tbl_input->setObjectName(QStringLiteral("tblInput"));
   m_tbl_input->setFont(font);
   m_tbl_input->setModel(m_model);
+  m_tbl_input->setItemDelegate(new MarkedBitsDelegate(m_tbl_input));
   const QFontMetrics metrics(font);
   m_tbl_input->verticalHeader()->setMinimumSectionSize(1);
   m_tbl_input->verticalHeader()->setDefaultSectionSize(metrics.height() + kGeometry.row_padding);

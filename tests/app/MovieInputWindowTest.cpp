@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,6 +19,7 @@
 #include <string>
 
 #include "app/InputTableView.h"
+#include "app/MarkedBitsDelegate.h"
 #include "app/MovieInputModel.h"
 #include "app/MovieInputWindow.h"
 #include "grid/ControllerWord.h"
@@ -59,6 +62,7 @@ class MovieInputWindowTest : public testing::MainWindowFixture {
                   .Word(3, 0, 0x0280)  // Left + A
                   .Word(3, 1, 0x8000)  // B
                   .Word(4, 0, 0x0002)  // a bit without a button
+                  .Word(5, 0, 0x0282)  // Left + A and a bit without a button
                   .Reset(6)
                   .Build());
   }
@@ -184,11 +188,48 @@ TEST_F(MovieInputWindowTest, RowsShowTheFramesWords) {
   EXPECT_EQ(Shown(3, 1), "<   A       ");
   EXPECT_EQ(Shown(3, 2), "     B      ");
   EXPECT_EQ(Shown(4, 1), "             [0]");
-  EXPECT_TRUE(Model().index(4, 1).data(Qt::FontRole).value<QFont>().bold())
-      << "a bit without a button stands out";
+  EXPECT_EQ(Shown(5, 1), "<   A        [0]");
   EXPECT_EQ(Shown(6, 1), "reset");
   EXPECT_EQ(Shown(6, 2), "");
   EXPECT_EQ(Shown(0, 1), WordShown(SmvBuilder::FillerWord(0, 0)));
+}
+
+// A frame with buttons and a bit that no button has: only the mark "[0]" is red; the buttons keep
+// the table's own colour and no text is bold.
+TEST_F(MovieInputWindowTest, OnlyTheMarksOfBitsWithoutAButtonAreRed) {
+  OpenView();
+  const int row = static_cast<int>(5 - Model().top());
+  const QModelIndex cell = Model().index(row, 1);
+  EXPECT_FALSE(cell.data(Qt::FontRole).value<QFont>().bold());
+  EXPECT_FALSE(cell.data(Qt::ForegroundRole).isValid()) << "the buttons in the usual colour";
+  EXPECT_EQ(cell.data(MarkedBitsDelegate::kMarksStartRole).toInt(), 13);
+  EXPECT_EQ(Model().index(row - 2, 1).data(MarkedBitsDelegate::kMarksStartRole).toInt(), -1)
+      << "frame 3 has no such bit";
+
+  QTableView& table = View().table();
+  const QImage image = table.viewport()->grab().toImage();
+  const QRect rect = table.visualRect(cell);
+  const auto red = [](QColor c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; };
+  const auto dark = [](QColor c) { return c.lightness() < 100; };
+  int first_red = -1;
+  int dark_before = 0;
+  const int marks_at =
+      rect.left() + QFontMetrics(table.font()).horizontalAdvance(QStringLiteral("<   A        "));
+  for (int x = rect.left(); x <= rect.right(); ++x) {
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+      const QColor colour = image.pixelColor(x, y);
+      if (red(colour) && first_red < 0) {
+        first_red = x;
+      }
+      if (dark(colour) && !red(colour) && x < marks_at) {
+        ++dark_before;
+      }
+    }
+  }
+  EXPECT_GE(first_red, marks_at) << "no red before the marks";
+  EXPECT_GT(dark_before, 0) << "the buttons are drawn, in the table's dark text";
+  QDir().mkpath(PADLOOM_SHOTS_DIR);
+  EXPECT_TRUE(View().grab().save(PADLOOM_SHOTS_DIR "/movie-input-marks.png"));
 }
 
 TEST_F(MovieInputWindowTest, ScrollingMovesTheFramesAndReadsOnlyNewRows) {
