@@ -209,6 +209,7 @@ void MainWindow::ConnectKeyboard() {
 void MainWindow::BuildMenu() {
   QMenu* movie = menuBar()->addMenu(QStringLiteral("&Movie"));
   movie->setObjectName(QStringLiteral("mnuMovie"));
+  BuildRecentMenu(movie);
   m_mnu_udlr = movie->addAction(QStringLiteral("Toggle U+D/L+R"));
   m_mnu_udlr->setObjectName(QStringLiteral("mnuUDLR"));
   m_mnu_udlr->setCheckable(true);
@@ -249,6 +250,7 @@ void MainWindow::ConnectGrid() {
 }
 
 void MainWindow::Render() {
+  NoteRecent();
   RenderGrid();
   RenderMovieControls();
   RenderEdit();
