@@ -28,6 +28,8 @@ struct CliContext {
   bool Recheck(const std::function<std::string(int error)>& read_error_text);
   // The exit status of a command that has run to its end: failed when a message was told.
   int Status() const;
+  // With --json, the answer of a command that failed: what it told, as one JSON object on `out`.
+  void PrintJsonFailure() const;
 
   std::ostream& out;
   std::ostream& err;

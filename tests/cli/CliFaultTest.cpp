@@ -103,7 +103,7 @@ TEST(CliFaults, InsertFailsAsTheWindowsInsertDoes) {
                                          "10", "--duration", "200000"});
     EXPECT_EQ(run.status, cli::kExitFailed);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, std::string(texts::kFileIoErrorTitle) + ": " + row.text + "\n");
+    EXPECT_EQ(run.err, "padloom-cli: " + cli_movie + ": " + row.text + "\n");
 
     {
       FaultyFileSystem files(posix);
@@ -157,7 +157,8 @@ TEST(CliFaults, AFailedConvertKeepsTheEarlierCopy) {
     EXPECT_EQ(run.status, cli::kExitFailed);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,
-              std::string("Padloom: ") + conversion_texts::kErrorOpeningFile + copy + "\n");
+              "padloom-cli: " + copy + ": " + conversion_texts::kErrorOpeningFile + copy + "\n")
+        << "named by the copy, the file that failed";
     EXPECT_TRUE(SameImage(earlier, ReadFileBytes(copy)));
     EXPECT_TRUE(SameImage(movie, ReadFileBytes(path)));
     EXPECT_EQ(NamesIn(dir.path()), names) << "no temporary file is left";
@@ -185,32 +186,27 @@ TEST(CliFaults, OptionAndInfoReportTheWindowsMessages) {
        FsOp::kWrite,
        1,
        ENOSPC,
-       "File I/O Error: Error writing data to file\n"},
+       "Error writing data to file\n"},
       {"the header's read at open",
        {"info"},
        FsOp::kRead,
        1,
        EIO,
-       "File I/O Error: Error 57 when trying to read file\n"},
+       "Error 57 when trying to read file\n"},
       {"the file's size at open",
-       {"info", "--json"},
+       {"info"},
        FsOp::kSize,
        1,
        EIO,
-       "File I/O Error: Error 57 when trying to read file\n"},
+       "Error 57 when trying to read file\n"},
       // Open reads the size once for the header; info reads it again to place the metadata.
       {"the file's size for the metadata",
        {"info"},
        FsOp::kSize,
        2,
        EIO,
-       "File I/O Error: Error 57 when trying to read file\n"},
-      {"the open itself",
-       {"dump"},
-       FsOp::kOpen,
-       1,
-       EACCES,
-       "File I/O Error: Path/File access error\n"},
+       "Error 57 when trying to read file\n"},
+      {"the open itself", {"dump"}, FsOp::kOpen, 1, EACCES, "Path/File access error\n"},
   };
   const Bytes movie = SmvBuilder().Option(0x04).Build();
   for (const auto& row : rows) {
@@ -226,7 +222,7 @@ TEST(CliFaults, OptionAndInfoReportTheWindowsMessages) {
     const CliRun run = RunIn(files, args);
     EXPECT_EQ(run.status, cli::kExitFailed);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(run.err, "padloom-cli: " + path + ": " + row.err) << "named by the movie";
     EXPECT_TRUE(SameImage(movie, ReadFileBytes(path)));
   }
 }
@@ -248,7 +244,7 @@ TEST(CliFaults, TheEndOfAWriteAndTheOpenAreChecked) {
       {"insert: the sync fails",
        {"insert", "--start", "0", "--duration", "10"},
        [](FaultyFileSystem& files, const std::string&) { files.FailNth(FsOp::kSync, 1, EIO); },
-       "File I/O Error: Error 57 when writing to the file\n",
+       "Error 57 when writing to the file\n",
        true,
        false},
       {"insert: the movie's close fails after the sync",
@@ -256,13 +252,13 @@ TEST(CliFaults, TheEndOfAWriteAndTheOpenAreChecked) {
        [](FaultyFileSystem& files, const std::string&) {
          files.After(FsOp::kSync, 1, [&files] { files.FailNth(FsOp::kClose, 1, EIO); });
        },
-       "File I/O Error: Error 57 when writing to the file\n",
+       "Error 57 when writing to the file\n",
        true,
        false},
       {"option: the sync fails",
        {"option", "off"},
        [](FaultyFileSystem& files, const std::string&) { files.FailNth(FsOp::kSync, 1, EIO); },
-       "File I/O Error: Error writing data to file\n",
+       "Error writing data to file\n",
        true,
        false},
       {"insert: the movie vanishes between its two opens",
@@ -270,7 +266,7 @@ TEST(CliFaults, TheEndOfAWriteAndTheOpenAreChecked) {
        [](FaultyFileSystem& files, const std::string& path) {
          files.After(FsOp::kOpen, 1, [path] { ::unlink(path.c_str()); });
        },
-       "File I/O Error: File not found\n",
+       "File not found\n",
        false,
        true},
   };
@@ -294,7 +290,7 @@ TEST(CliFaults, TheEndOfAWriteAndTheOpenAreChecked) {
     const CliRun run = RunIn(files, args);
     EXPECT_EQ(run.status, cli::kExitFailed);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(run.err, "padloom-cli: " + path + ": " + row.err) << "named by the movie";
     if (row.gone) {
       EXPECT_NE(::access(path.c_str(), F_OK), 0) << "no file made again under the movie's name";
       continue;
