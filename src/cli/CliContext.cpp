@@ -55,7 +55,10 @@ void CliContext::PrintJsonFailure() const {
   answer["errors"] = errors;
   answer["notes"] = texts(prompts.notes());
   answer["warnings"] = texts(prompts.warnings());
-  out << answer.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+  const std::string text =
+      answer.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  // Inside a begun answer the members follow its frames, so that the output stays one object.
+  out << (json_frames_open ? "\n  ],\n" + text.substr(2) : text) << "\n";
 }
 
 int CliContext::Status() const {

@@ -55,6 +55,7 @@ int RunDump(CliContext& context, const Request& request) {
                 << nlohmann::json(request.movie)
                        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
                 << ",\n  \"frames\": [";
+    context.json_frames_open = true;
   }
   for (std::int64_t begin = first; begin <= last; begin += InputReader::kMaxRows) {
     const std::int64_t count = std::min(InputReader::kMaxRows, last - begin + 1);
@@ -76,6 +77,7 @@ int RunDump(CliContext& context, const Request& request) {
     context.out << text;
   }
   if (request.json) {
+    context.json_frames_open = false;
     context.out << "\n  ],\n  \"notes\": " << nlohmann::json(context.prompts.notes()).dump()
                 << "\n}\n";
   }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
@@ -54,6 +55,28 @@ CliRun RunIn(io::FileSystem& files, const std::vector<std::string>& args) {
   run.out = out.str();
   run.err = err.str();
   return run;
+}
+
+// A dump with --json that fails part way stays one JSON object: the frames read so far, then what
+// went wrong.
+TEST(CliFaults, AFailedJsonDumpIsStillOneObject) {
+  TempDir dir;
+  const std::string path = dir.File("m.smv");
+  WriteFileBytes(path, SmvBuilder().FrameCount(70'000).Mask(0x01).Option(0x04).Build());
+  io::OsFileSystem posix;
+  FaultyFileSystem files(posix);
+  files.FailNth(FsOp::kRead, 3, EIO);  // after the header, in the rows
+  const CliRun run = RunIn(files, {"dump", path, "--json"});
+  EXPECT_EQ(run.status, cli::kExitFailed);
+  EXPECT_EQ(run.err, "") << "with --json every message is in the answer";
+  nlohmann::json answer;
+  ASSERT_NO_THROW(answer = nlohmann::json::parse(run.out)) << run.out.substr(0, 200);
+  ASSERT_TRUE(answer.is_object());
+  EXPECT_EQ(answer["movie"], path);
+  EXPECT_TRUE(answer["frames"].is_array());
+  ASSERT_EQ(answer["errors"].size(), 1u);
+  EXPECT_EQ(answer["errors"][0]["file"], path);
+  EXPECT_EQ(answer["errors"][0]["message"], texts::ReadErrorText(57));
 }
 
 // A movie of five pads over more than one chunk of Insert (1 MiB), so that a range spans writes.
