@@ -8,7 +8,7 @@ PADLOOM_PACKAGES=(
   fonts-liberation2
   qt6-svg-dev
   desktop-file-utils appstream shared-mime-info
-  dpkg-dev file
+  dpkg-dev file lintian
   libcli11-dev nlohmann-json3-dev
 )
 

@@ -11,6 +11,7 @@
 #include <QShortcut>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "app/InstalledGlyphFolder.h"
 #include "app/MainWindowLayout.h"
@@ -136,10 +137,14 @@ void MainWindow::BuildControls() {
                       name.constData());
     m_chk_player[static_cast<std::size_t>(player - 1)] = box;
   }
-  m_grid_view = std::make_unique<GridView>(client, [this](int cell) {
-    m_editor.grid.Toggle(cell);
-    RenderGrid();
-  });
+  m_grid_view = std::make_unique<GridView>(client, GridActions{[this](int cell) {
+                                                                 m_editor.grid.Toggle(cell);
+                                                                 RenderGrid();
+                                                               },
+                                                               [this](int cell, bool on) {
+                                                                 m_editor.grid.Paint(cell, on);
+                                                                 RenderGrid();
+                                                               }});
   m_chk_roll = Place(new WholeAreaCheckBox(QStringLiteral("Roll Input?"), client), "chkRoll");
   m_cmd_text = MakeButton(client, "cmdText", "&Text");
   m_lbl_frame3 = MakeLabel(client, "lblFrame3", movie_texts::kLengthLabel);
@@ -149,7 +154,8 @@ void MainWindow::BuildControls() {
   m_cmd_right = MakeButton(client, "cmdRight", "Shift &Right");
   MakeLabel(client, "lblFrame2", "Duration");
   m_txt_duration = MakeField(client, "txtDuration", false);
-  m_cmd_reset = MakeButton(client, "cmdReset", "Rese&t");
+  // "Re&set", not the designed "Rese&t": &Text already answers to Alt+T.
+  m_cmd_reset = MakeButton(client, "cmdReset", "Re&set");
   m_cmd_invert = MakeButton(client, "cmdInvert", "In&vert");
   MakeLabel(client, "lblFrame1", "Ending Frame");
   m_txt_end = MakeField(client, "txtEnd", true);
@@ -174,12 +180,39 @@ void MainWindow::BuildControls() {
   ConnectMovie();
   ConnectPatterns();
   ConnectMovieInput();
+  ConnectKeyboard();
   Render();
 }
 
+void MainWindow::ConnectKeyboard() {
+  // Tab follows the form as it reads: the file row, the players top to bottom and the grid, the
+  // picture's buttons, then the frames and Insert. The read-only Ending Frame takes a click (to
+  // select its text) but no Tab.
+  m_txt_end->setFocusPolicy(Qt::ClickFocus);
+  std::vector<QWidget*> order{m_txt_file, m_cmd_open};
+  for (int player = PatternGrid::kPlayers; player >= 1; --player) {
+    order.push_back(m_chk_player[static_cast<std::size_t>(player - 1)]);
+  }
+  order.insert(order.end(), {m_grid_view->Lines(), m_chk_roll, m_cmd_text, m_cmd_left, m_cmd_right,
+                             m_cmd_reset, m_cmd_invert, m_cmd_load, m_cmd_save, m_txt_start,
+                             m_txt_duration, m_cmd_insert, m_cmd_exit});
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    setTabOrder(order[i - 1], order[i]);
+  }
+  // Enter in a frame field presses Insert, as a typed range is what Insert takes.
+  for (QLineEdit* field : {m_txt_start, m_txt_duration}) {
+    connect(field, &QLineEdit::returnPressed, this, [this] {
+      if (m_cmd_insert->isEnabled()) {
+        m_cmd_insert->click();
+      }
+    });
+  }
+}
+
 void MainWindow::BuildMenu() {
-  QMenu* movie = menuBar()->addMenu(QStringLiteral("Movie"));
+  QMenu* movie = menuBar()->addMenu(QStringLiteral("&Movie"));
   movie->setObjectName(QStringLiteral("mnuMovie"));
+  BuildRecentMenu(movie);
   m_mnu_udlr = movie->addAction(QStringLiteral("Toggle U+D/L+R"));
   m_mnu_udlr->setObjectName(QStringLiteral("mnuUDLR"));
   m_mnu_udlr->setCheckable(true);
@@ -192,7 +225,7 @@ void MainWindow::BuildMenu() {
   m_mnu_movie_input = view->addAction(QStringLiteral("Movie &Input"));
   m_mnu_movie_input->setObjectName(QStringLiteral("mnuMovieInput"));
   m_mnu_movie_input->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-  QAction* about = menuBar()->addAction(QStringLiteral("About"));
+  QAction* about = menuBar()->addAction(QStringLiteral("&About"));
   about->setObjectName(QStringLiteral("mnuAbout"));
   connect(about, &QAction::triggered, this, &MainWindow::ShowAbout);
 }
@@ -222,6 +255,7 @@ void MainWindow::ConnectGrid() {
 }
 
 void MainWindow::Render() {
+  NoteRecent();
   RenderGrid();
   RenderMovieControls();
   RenderEdit();

@@ -11,12 +11,14 @@
 #include "common/Prompts.h"
 #include "editor/Editor.h"
 #include "io/FileSystem.h"
+#include "movie/RecentMovies.h"
 #include "widgets/ModalRunner.h"
 
 class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 namespace padloom {
@@ -62,6 +64,9 @@ class MainWindow final : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A movie file dropped on the window opens as Open opens it.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   struct Owned;
@@ -95,6 +100,14 @@ class MainWindow final : public QMainWindow {
   void RenderEdit();
   void ShowAbout();
   void ConnectMovieInput();
+  // The Tab order of the form, and Enter in a frame field.
+  void ConnectKeyboard();
+  // Movie > Open Recent, read from the settings; the list follows every movie opened.
+  void BuildRecentMenu(QMenu* movie);
+  void RenderRecent();
+  void NoteRecent();
+  // Opens `path` by Open's road, closing the open movie first: a recent entry or a dropped file.
+  void OpenFromOutside(const std::string& path);
 
   std::unique_ptr<Owned> m_owned;
   ModalRunner& m_runner;
@@ -124,6 +137,8 @@ class MainWindow final : public QMainWindow {
   QPushButton* m_cmd_save = nullptr;
   QPushButton* m_cmd_insert = nullptr;
   QPushButton* m_cmd_exit = nullptr;
+  QMenu* m_mnu_recent = nullptr;
+  RecentMovies m_recent;
   QAction* m_mnu_udlr = nullptr;
   QAction* m_mnu_controllers = nullptr;
   QAction* m_mnu_compare = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/MarkedBitsDelegate.h"
 #include "view/RowText.h"
 #include "view/ViewTexts.h"
 
@@ -22,10 +23,7 @@ MovieInputModel::MovieInputModel(const Colours& colours, const QFont& font, QObj
     : QAbstractTableModel(parent),
       m_colours(colours),
       m_font(font),
-      m_bold(font),
-      m_rows(InputReader(InputLayout{}, NoFile())) {
-  m_bold.setBold(true);
-}
+      m_rows(InputReader(InputLayout{}, NoFile())) {}
 
 void MovieInputModel::SetMovie(const InputLayout& layout, SpanRead read) {
   beginResetModel();
@@ -104,7 +102,12 @@ QVariant MovieInputModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Qt::AlignVCenter | (slot < 0 ? Qt::AlignRight : Qt::AlignLeft));
     case Qt::FontRole:
-      return marked ? m_bold : m_font;
+      return m_font;
+    case MarkedBitsDelegate::kMarksStartRole:
+      // Only the marks stand out, not the buttons beside them.
+      return marked ? static_cast<int>(CellText(*row, slot).find('[')) : -1;
+    case MarkedBitsDelegate::kMarksColourRole:
+      return highlighted ? m_colours.highlight_text : m_colours.marked_text;
     case Qt::BackgroundRole:
       if (highlighted) {
         return m_colours.highlight;
@@ -119,9 +122,6 @@ QVariant MovieInputModel::data(const QModelIndex& index, int role) const {
       }
       if (row->kind == RowKind::kMissing || row->kind == RowKind::kUnreadable) {
         return m_colours.missing_text;
-      }
-      if (marked) {
-        return m_colours.marked_text;
       }
       return {};
     default:

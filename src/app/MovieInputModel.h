@@ -25,10 +25,11 @@ class MovieInputModel final : public QAbstractTableModel {
     QColor highlight_text;  // its text
     QColor reset;           // background of a console reset
     QColor missing_text;    // text of rows past the end of the file or unreadable
-    QColor marked_text;     // text of a word with bits that no button has
+    QColor marked_text;     // the marks of bits that no button has
   };
 
-  // An empty table until SetMovie; `font` is the table's font, bold for marked words.
+  // An empty table until SetMovie; `font` is the table's font. A cell with bits that no button
+  // has tells MarkedBitsDelegate where its marks start and their colour.
   MovieInputModel(const Colours& colours, const QFont& font, QObject* parent = nullptr);
 
   // Shows the movie laid out as `layout`, read through `read`, with no rows in view yet.
@@ -60,7 +61,6 @@ class MovieInputModel final : public QAbstractTableModel {
 
   Colours m_colours;
   QFont m_font;
-  QFont m_bold;
   VisibleRows m_rows;
   int m_table_rows = 0;
   std::optional<FrameRange> m_highlight;

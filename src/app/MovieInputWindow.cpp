@@ -3,15 +3,18 @@
 #include <QBoxLayout>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QShortcut>
 #include <algorithm>
 
 #include "app/InputTableView.h"
+#include "app/MarkedBitsDelegate.h"
 #include "app/MovieInputModel.h"
 #include "movie/MovieTexts.h"
 #include "view/GridFromFrame.h"
@@ -19,6 +22,7 @@
 #include "view/MovieSpanRead.h"
 #include "view/RowText.h"
 #include "view/ViewTexts.h"
+#include "widgets/Placement.h"
 
 namespace padloom {
 namespace {
@@ -32,6 +36,9 @@ struct WindowGeometry {
   int font_points;   // the table's fixed-pitch font
 };
 constexpr WindowGeometry kGeometry{8, 6, 12, 4, 10};
+
+// Where the window's size is kept between runs.
+constexpr const char* kSizeKey = "MovieInput/size";
 
 // A fixed-pitch font: Courier New, which fontconfig maps to Liberation Mono of the same metrics.
 QFont TableFont() {
@@ -73,6 +80,7 @@ void MovieInputWindow::BuildControls() {
   m_tbl_input->setObjectName(QStringLiteral("tblInput"));
   m_tbl_input->setFont(font);
   m_tbl_input->setModel(m_model);
+  m_tbl_input->setItemDelegate(new MarkedBitsDelegate(m_tbl_input));
   const QFontMetrics metrics(font);
   m_tbl_input->verticalHeader()->setMinimumSectionSize(1);
   m_tbl_input->verticalHeader()->setDefaultSectionSize(metrics.height() + kGeometry.row_padding);
@@ -164,16 +172,28 @@ void MovieInputWindow::FitWidth() {
 void MovieInputWindow::Place() {
   m_placed = true;
   FitWidth();
-  // Beside the main window on the right, or on the left when the screen has no room there.
+  const QSize remembered = QSettings().value(QLatin1String(kSizeKey)).toSize();
+  if (remembered.isValid() && !remembered.isEmpty()) {
+    resize(remembered);
+  }
+  // Beside the main window where the screen has room, otherwise inside the screen, whole.
   const QRect main = m_main.frameGeometry();
   const QRect screen = m_main.screen() != nullptr ? m_main.screen()->availableGeometry() : QRect();
-  const int outer_width = width() + (frameGeometry().width() - geometry().width());
-  int left = main.right() + 1 + kGeometry.gap;
-  if (screen.isValid() && left + outer_width > screen.right() + 1 &&
-      main.left() - kGeometry.gap - outer_width >= screen.left()) {
-    left = main.left() - kGeometry.gap - outer_width;
+  if (!screen.isValid()) {
+    move(main.right() + 1 + kGeometry.gap, main.top());
+    return;
   }
-  move(left, main.top());
+  const QSize outer = OuterSize(*this, &m_main);
+  const QRect frame = BesidePlace(main, outer, screen, kGeometry.gap);
+  resize(size() - (outer - frame.size()));
+  move(frame.topLeft());
+}
+
+void MovieInputWindow::hideEvent(QHideEvent* event) {
+  if (m_placed && !event->spontaneous()) {
+    QSettings().setValue(QLatin1String(kSizeKey), size());
+  }
+  QWidget::hideEvent(event);
 }
 
 void MovieInputWindow::Refresh() {

@@ -52,6 +52,10 @@ class MovieInputWindow final : public QWidget {
   // Grid from frame for `frame`; false when that frame is a reset, missing or unreadable.
   bool TakeFrame(std::int64_t frame);
 
+ protected:
+  // Remembers the window's size for the next time it opens, in this run or the next.
+  void hideEvent(QHideEvent* event) override;
+
  signals:
   // The window set the frame fields; it shows them once FollowFields is called, as after any
   // other change of theirs.

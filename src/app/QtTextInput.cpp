@@ -24,8 +24,9 @@ std::string CharacterCodes(const QString& text) {
 
 QtTextInput::QtTextInput(QWidget& main, ModalRunner& runner) : m_main(main), m_runner(runner) {}
 
-std::string QtTextInput::AskText() {
+std::string QtTextInput::AskText(const std::string& note) {
   TextInputDialog dialog(&m_main);
+  dialog.SetNote(QString::fromStdString(note));
   CentreOver(dialog, m_main);
   dialog.txt_input().setMaxLength(TextComposer::kMaxLength);
   m_runner.Run(dialog);

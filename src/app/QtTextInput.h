@@ -15,13 +15,14 @@ namespace padloom {
 std::string CharacterCodes(const QString& text);
 
 // The text input that the Text command uses: a fresh frmTextInput, centred over the main window,
-// limited to four characters, shown through the runner and discarded before AskText returns.
+// limited to four characters and showing the note, shown through the runner and discarded before
+// AskText returns.
 class QtTextInput final : public TextInput {
  public:
   // Both must outlive the input.
   QtTextInput(QWidget& main, ModalRunner& runner);
 
-  std::string AskText() override;
+  std::string AskText(const std::string& note) override;
 
  private:
   QWidget& m_main;

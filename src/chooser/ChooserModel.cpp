@@ -132,7 +132,15 @@ OpenOutcome ChooserModel::Open() {
 
 OpenOutcome ChooserModel::OpenExisting() {
   // Opening for reading first keeps open mode from ever creating a file.
-  if (const int error = m_channels.OpenForReading(FileNumber, strFileName); error != 0) {
+  int error = m_channels.OpenForReading(FileNumber, strFileName);
+  if (error == io::kFileNotFound && !m_default_extension.empty() && !HasExtension(strFileName)) {
+    const std::string with_extension = strFileName + m_default_extension;
+    if (m_channels.OpenForReading(FileNumber, with_extension) == 0) {
+      strFileName = with_extension;
+      error = 0;
+    }
+  }
+  if (error != 0) {
     return Report(error);
   }
   if (m_access == ChooserAccess::kReadOnly) {
@@ -170,6 +178,12 @@ OpenOutcome ChooserModel::OpenForSaving() {
   }
   m_chosen = io::FileLease(m_channels, std::move(replacement));
   return OpenOutcome::kHide;
+}
+
+bool ChooserModel::HasExtension(const std::string& path) {
+  const std::size_t name = path.find_last_of("/\\");
+  const std::size_t dot = path.rfind('.');
+  return dot != std::string::npos && (name == std::string::npos || dot > name + 1);
 }
 
 OpenOutcome ChooserModel::OpenReadWrite() {

@@ -94,6 +94,8 @@ class ChooserModel {
   OpenOutcome OpenExisting();
   OpenOutcome OpenForSaving();
   OpenOutcome OpenReadWrite();
+  // Whether the last name of `path` has an extension: a dot after its first letter.
+  static bool HasExtension(const std::string& path);
   OpenOutcome Hide();
   OpenOutcome Report(int error);
 

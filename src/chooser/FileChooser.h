@@ -26,7 +26,9 @@ struct ChooserRequest {
   std::string caption;                  // the window's caption; empty keeps the chooser's own
   std::string pattern;                  // the file list's pattern; empty keeps "*.smv"
   ChooserMode mode = ChooserMode::kOpen;
-  std::string default_extension;  // save mode: appended unless the name ends in it, in any case
+  // Save mode: appended unless the name ends in it, in any case. Open mode: tried when the name
+  // has no extension and no file of that name exists, so that what Save wrote is found again.
+  std::string default_extension;
   // Open mode: how the chosen file is handed over. Save mode always hands it over for reading
   // and writing, as it may have to create it.
   ChooserAccess access = ChooserAccess::kReadWrite;

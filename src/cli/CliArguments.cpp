@@ -1,8 +1,10 @@
 #include "cli/CliArguments.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "grid/PatternGrid.h"
@@ -122,6 +124,40 @@ const CLI::Validator kComposable(
     },
     "1 TO 4 CHARACTERS");
 
+// A whole number in decimal, perhaps negative, of up to 18 digits: one that a range error can be
+// told of. Anything else goes to the frame fields' own rules.
+std::optional<std::int64_t> WholeNumber(const std::string& text) {
+  const std::size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
+  if (text.size() == digits || text.size() - digits > 18 ||
+      text.find_first_not_of("0123456789", digits) != std::string::npos) {
+    return std::nullopt;
+  }
+  return std::stoll(text);
+}
+
+// The usage error of a frame option whose number lies outside its range, or empty.
+std::string RangeError(const char* option, const std::string& text, std::int64_t least) {
+  const std::optional<std::int64_t> value = WholeNumber(text);
+  if (!value || *value >= least) {
+    return {};
+  }
+  return std::string(kProgram) + ": " + option + " " + text + ": must be " + std::to_string(least) +
+         " or more\n";
+}
+
+// A usage error as --json answers it: one JSON object on standard output.
+std::string UsageJson(const std::string& message) {
+  std::string text = message;
+  while (!text.empty() && text.back() == '\n') {
+    text.pop_back();
+  }
+  const nlohmann::ordered_json answer{
+      {"errors", {{{"file", ""}, {"title", "usage"}, {"message", text}}}},
+      {"notes", nlohmann::ordered_json::array()},
+      {"warnings", nlohmann::ordered_json::array()}};
+  return answer.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
 }  // namespace
 
 std::string ComposerText(const std::string& utf8) {
@@ -159,7 +195,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
   app.set_version_flag("--version", VersionText(), "Prints the version and exits");
   app.require_subcommand(1);
   app.footer(
-      "Exit status: 0 done, 1 refused or failed (the message says why), 2 a wrong command line.\n"
+      "Exit status: 0 done, 1 refused or failed (the message names the file and says why), 2 a "
+      "wrong command line (a frame option out of its range included).\n"
       "diff, as cmp: 0 the input is the same, 1 it differs, 2 a movie that cannot be opened or "
       "read, or a wrong command line.\n"
       "Run `padloom-cli COMMAND --help` for the options of a command.");
@@ -171,13 +208,19 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
       "time of recording, rerecord count, start, region, sync flags, savestate offset and the "
       "ROM's CRC32 and name");
   AddMovie(*info, values);
-  info->add_flag("--json", values.json, "Prints the same as one JSON object");
+  const auto add_json = [&values](CLI::App& command) {
+    command.add_flag("--json", values.json,
+                     "Prints the result, or what went wrong, as one JSON object on standard "
+                     "output (the exit status is the same)");
+  };
+  add_json(*info);
 
   CLI::App* dump = app.add_subcommand(
       "dump",
       "Prints one line per frame: the frame number, then each controller's buttons by the grid's "
       "letters (< ^ > v A B Y X L R S s; unused bits in brackets), or \"reset\"");
   AddMovie(*dump, values);
+  add_json(*dump);
   CLI::Option* from = dump->add_option("--from", values.from, "The first frame (default 0)")
                           ->check(CLI::NonNegativeNumber)
                           ->type_name("FRAME");
@@ -191,6 +234,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
       "Writes a picture into every frame of a range, as Insert does: each checked player's row "
       "becomes that controller's word in every frame from the start to the ending frame");
   AddMovie(*insert, values);
+  add_json(*insert);
   CLI::App* source = insert->add_option_group("picture", "Where the picture comes from");
   CLI::Option* pattern =
       source
@@ -253,6 +297,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
   CLI::App* option = app.add_subcommand(
       "option", "Sets (on) or clears (off) the movie's Left+Right/Up+Down option, nothing else");
   AddMovie(*option, values);
+  add_json(*option);
   option->add_option("STATE", values.state, "on or off")
       ->required()
       ->check(CLI::IsMember({"on", "off"}));
@@ -262,6 +307,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
       "Copies the movie into a new file that holds the controllers of --players, as Movie > "
       "Controllers does: kept players keep their input, added ones get none");
   AddMovie(*convert, values);
+  add_json(*convert);
   AddPlayers(*convert, values, "The players of the copy")->required();
   convert
       ->add_option("--output", values.output,
@@ -278,7 +324,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
   diff->add_option("OTHER", values.other, "The movie compared with it (.smv)")
       ->required()
       ->type_name("FILE");
-  diff->add_flag("--json", values.json, "Prints the same as one JSON object");
+  add_json(*diff);
   diff->footer(
       "A frame differs when some player's word differs (a player one movie lacks has no buttons "
       "there), when it is a console reset in one movie only, or when one movie holds it and the "
@@ -288,6 +334,16 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
       "command line. Opening writes nothing.");
 
   ParsedArguments parsed;
+  const bool json = std::find(args.begin(), args.end(), "--json") != args.end();
+  const auto usage = [&parsed, json](const std::string& message) {
+    parsed.exit_status = kExitUsage;
+    if (json) {
+      parsed.out = UsageJson(message);
+    } else {
+      parsed.err = message;
+    }
+    return parsed;
+  };
   std::ostringstream out;
   std::ostringstream err;
   try {
@@ -295,21 +351,32 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
     app.parse(reversed);
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error, out, err);
-    parsed.exit_status = status == static_cast<int>(CLI::ExitCodes::Success) ? kExitOk : kExitUsage;
+    if (status != static_cast<int>(CLI::ExitCodes::Success)) {
+      return usage(err.str());
+    }
+    parsed.exit_status = kExitOk;
     parsed.out = out.str();
     parsed.err = err.str();
     return parsed;
   } catch (const std::exception& error) {
-    parsed.exit_status = kExitUsage;
-    parsed.err = std::string(kProgram) + ": " + error.what() + "\n";
-    return parsed;
+    return usage(std::string(kProgram) + ": " + error.what() + "\n");
+  }
+  if (insert->parsed()) {
+    // A frame number outside its range is a wrong command line, named by its option.
+    for (const std::string& message :
+         {RangeError("--start", values.start, 0), RangeError("--duration", values.duration, 1),
+          RangeError("--end", values.end, 0)}) {
+      if (!message.empty()) {
+        return usage(message);
+      }
+    }
   }
 
   Request request;
   request.movie = values.movie;
+  request.json = values.json;
   if (info->parsed()) {
     request.command = Command::kInfo;
-    request.json = values.json;
   } else if (dump->parsed()) {
     request.command = Command::kDump;
     if (from->count() > 0) {

@@ -1,5 +1,7 @@
 #include "cli/CliCommands.h"
 
+#include <nlohmann/json.hpp>
+
 #include "cli/CliArguments.h"
 #include "cli/MovieInfo.h"
 #include "movie/MovieProperties.h"
@@ -13,21 +15,35 @@ using OpenAccess = Movie::Access;
 int RunRequest(io::FileSystem& files, const Request& request, std::ostream& out,
                std::ostream& err) {
   CliContext context(files, out, err);
+  context.prompts.SetJson(request.json);
+  context.prompts.SetFile(request.movie);  // what the messages concern, unless a command says
+  int status = FailureStatus(request);
   switch (request.command) {
     case Command::kInfo:
-      return RunInfo(context, request);
+      status = RunInfo(context, request);
+      break;
     case Command::kDump:
-      return RunDump(context, request);
+      status = RunDump(context, request);
+      break;
     case Command::kInsert:
-      return RunInsert(context, request);
+      status = RunInsert(context, request);
+      break;
     case Command::kOption:
-      return RunOption(context, request);
+      status = RunOption(context, request);
+      break;
     case Command::kConvert:
-      return RunConvert(context, request);
+      status = RunConvert(context, request);
+      break;
     case Command::kDiff:
-      return RunDiff(context, request);
+      status = RunDiff(context, request);
+      break;
   }
-  return FailureStatus(request);
+  // diff answers 1 for movies that differ, with its own answer printed: only trouble is a failure.
+  const bool failed = request.command == Command::kDiff ? status == kExitTrouble : status != kExitOk;
+  if (request.json && failed) {
+    context.PrintJsonFailure();
+  }
+  return status;
 }
 
 int FailureStatus(const Request& request) {
@@ -79,6 +95,12 @@ int RunOption(CliContext& context, const Request& request) {
   if (context.editor.commands.Close() != 0) {
     context.prompts.Tell(movie_texts::kFileIoErrorTitle, movie_texts::kToggleErrorText);
     return kExitFailed;
+  }
+  if (request.json) {
+    const nlohmann::ordered_json answer{
+        {"movie", request.movie}, {"allow_udlr", on}, {"was", was_on}};
+    context.out << answer.dump(2) << "\n";
+    return context.Status();
   }
   context.out << "allow left+right/up+down: " << (on ? "on" : "off")
               << (on == was_on ? " (unchanged)" : (was_on ? " (was on)" : " (was off)")) << "\n";

@@ -1,6 +1,7 @@
 #include "cli/CliContext.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "cli/CliArguments.h"
@@ -36,6 +37,28 @@ bool CliContext::Recheck(const std::function<std::string(int error)>& read_error
     prompts.Tell(movie_texts::kFileIoErrorTitle, read_error_text(read_error));
   }
   return false;
+}
+
+void CliContext::PrintJsonFailure() const {
+  nlohmann::ordered_json answer;
+  const auto texts = [](const std::vector<std::string>& lines) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const std::string& line : lines) {
+      list.push_back(line);
+    }
+    return list;
+  };
+  nlohmann::ordered_json errors = nlohmann::ordered_json::array();
+  for (const CliMessage& message : prompts.errors()) {
+    errors.push_back({{"file", message.file}, {"title", message.title}, {"message", message.text}});
+  }
+  answer["errors"] = errors;
+  answer["notes"] = texts(prompts.notes());
+  answer["warnings"] = texts(prompts.warnings());
+  const std::string text =
+      answer.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  // Inside a begun answer the members follow its frames, so that the output stays one object.
+  out << (json_frames_open ? "\n  ],\n" + text.substr(2) : text) << "\n";
 }
 
 int CliContext::Status() const {

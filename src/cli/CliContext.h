@@ -28,6 +28,12 @@ struct CliContext {
   bool Recheck(const std::function<std::string(int error)>& read_error_text);
   // The exit status of a command that has run to its end: failed when a message was told.
   int Status() const;
+  // With --json, the answer of a command that failed: what it told, as one JSON object on `out`;
+  // after `json_frames_open`, as the last members of the object whose frames it closes.
+  void PrintJsonFailure() const;
+
+  // A JSON answer has begun on `out` and stands inside its array of frames.
+  bool json_frames_open = false;
 
   std::ostream& out;
   std::ostream& err;

@@ -19,7 +19,7 @@ struct Request {
   std::string movie;  // the path of the movie, as given
   std::string other;  // diff: the path of the movie compared with it, as given
 
-  bool json = false;  // info, diff: the JSON form instead of the text form
+  bool json = false;  // the JSON form of the answer instead of the text form, errors included
 
   std::optional<std::int64_t> from;  // dump: the first frame, 0 when not given
   std::optional<std::int64_t> to;    // dump: the last frame, the movie's FrameCount when not given

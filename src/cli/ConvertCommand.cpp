@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "cli/CliArguments.h"
@@ -16,7 +17,7 @@ int RunConvert(CliContext& context, const Request& request) {
   std::error_code error;
   if (!request.output.empty() &&
       std::filesystem::equivalent(request.output, request.movie, error)) {
-    context.err << "padloom-cli: --output names the movie itself; the copy must be another file\n";
+    context.prompts.Fail("--output names the movie itself; the copy must be another file");
     return kExitFailed;
   }
   if (!context.Recheck(movie_texts::ReadErrorText)) {
@@ -27,15 +28,22 @@ int RunConvert(CliContext& context, const Request& request) {
   // The dialog opens with Convert enabled, so that a movie can be copied with its own players,
   // and enables it for any other players but none.
   if (CountOf(kept) == 0) {
-    context.err << "padloom-cli: Convert was not enabled for these players; nothing was written\n";
+    context.prompts.Fail("Convert was not enabled for these players; nothing was written");
     return kExitFailed;
   }
   const std::string name = request.output.empty()
                                ? ConvertedFileName(context.editor.commands.FileText(), kept)
                                : request.output;
   if (const ConversionOutcome outcome = Convert(movie, kept, name); !outcome.ok()) {
+    context.prompts.SetFile(name);  // the copy's failure, not the movie's
     context.prompts.Tell("", conversion_texts::FailureText(outcome, name));
     return kExitFailed;
+  }
+  if (request.json) {
+    const nlohmann::ordered_json answer{{"movie", request.movie}, {"output", name}};
+    context.out << answer.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+                << "\n";
+    return kExitOk;
   }
   context.out << name << "\n";
   return kExitOk;

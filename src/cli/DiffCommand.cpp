@@ -99,13 +99,15 @@ int RunDiff(CliContext& context, const Request& request) {
   for (const auto& [movie, path] :
        {std::pair<Movie*, const std::string*>{&first, &request.movie}, {&second, &request.other}}) {
     if (const auto problem = OpenToCompare(*movie, *path)) {
-      context.prompts.Tell(problem->title, problem->text);
+      context.prompts.SetFile(problem->path);
+      context.prompts.Tell(problem->title, problem->about);
       return kExitTrouble;
     }
   }
   const MovieComparison comparison = CompareMovies(first, second);
   if (const auto problem = ReadProblem(comparison, request.movie, request.other)) {
-    context.prompts.Tell(problem->title, problem->text);
+    context.prompts.SetFile(problem->path);
+    context.prompts.Tell(problem->title, problem->about);
     return kExitTrouble;
   }
   context.out << (request.json ? DiffJson(request, comparison) : DiffText(comparison));

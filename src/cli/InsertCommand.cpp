@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,12 +34,11 @@ void WarnMissingGlyphs(CliContext& context, std::vector<MissingGlyph> missing,
   std::sort(missing.begin(), missing.end(),
             [](const MissingGlyph& a, const MissingGlyph& b) { return a.path < b.path; });
   for (const MissingGlyph& glyph : missing) {
-    context.err << "padloom-cli: warning: no glyph file " << glyph.path << "; "
-                << (!created_missing ? std::string(pattern_texts::kGlyphDrawsNothing)
-                    : glyph.created()
-                        ? std::string(pattern_texts::kGlyphCreatedEmpty)
-                        : pattern_texts::GlyphNotCreated(chooser::OpenErrorText(glyph.error)))
-                << "\n";
+    context.prompts.Warn(
+        "no glyph file " + glyph.path + "; " +
+        (!created_missing  ? std::string(pattern_texts::kGlyphDrawsNothing)
+         : glyph.created() ? std::string(pattern_texts::kGlyphCreatedEmpty)
+                           : pattern_texts::GlyphNotCreated(chooser::OpenErrorText(glyph.error))));
   }
 }
 
@@ -53,11 +53,13 @@ void DrawPicture(CliContext& context, const Request& request) {
     // Named on the command line, as the chooser would have opened it: for reading only, and
     // told in the chooser's words when it cannot be.
     const int channel = PatternCommands::kLoadChannel;
+    context.prompts.SetFile(request.pattern);
     if (const int error = editor.channels.OpenForReading(channel, request.pattern); error != 0) {
       context.prompts.Tell(chooser::kFileIoErrorTitle, chooser::OpenErrorText(error));
       return;
     }
     editor.patterns.LoadFile(io::FileLease(editor.channels, channel, request.pattern));
+    context.prompts.SetFile(request.movie);
     return;
   }
   editor.composer.SetGlyphFolder(request.glyphs);
@@ -72,8 +74,8 @@ bool PlayersPresent(CliContext& context, const PlayerSet& players) {
     if (players[static_cast<std::size_t>(player - 1)] &&
         !held[static_cast<std::size_t>(player - 1)]) {
       const std::string list = PlayerList(held);
-      context.err << "padloom-cli: the movie holds no controller for player " << player
-                  << "; it holds " << (list.empty() ? std::string("none") : list) << "\n";
+      context.prompts.Fail("the movie holds no controller for player " + std::to_string(player) +
+                           "; it holds " + (list.empty() ? std::string("none") : list));
       return false;
     }
   }
@@ -139,8 +141,9 @@ int RunInsert(CliContext& context, const Request& request) {
     written[player] = picture.players()[player] && editor.movie.layout().players[player];
   }
   if (CountOf(written) == 0) {
-    context.err << "padloom-cli: no player to write: the picture checks none of the movie's "
-                   "controllers; name them with --players\n";
+    context.prompts.Fail(
+        "no player to write: the picture checks none of the movie's controllers; name them with "
+        "--players");
     return kExitFailed;
   }
   // As the window's Insert, on the file as it is when the command starts.
@@ -177,22 +180,38 @@ int RunInsert(CliContext& context, const Request& request) {
   if (TellInsertResult(result, editor.movie.path(), context.prompts)) {
     if (result.kind == InsertResult::Kind::kBeyondMovie) {
       const FrameRange corrected = CorrectedRange(range->first, result.frame_count);
-      context.err << "corrected: --start " << corrected.first << " --duration " << corrected.Count()
-                  << " (ending frame " << corrected.last << ")\n";
+      context.prompts.Note("corrected: --start " + std::to_string(corrected.first) +
+                           " --duration " + std::to_string(corrected.Count()) + " (ending frame " +
+                           std::to_string(corrected.last) + ")");
     }
     return kExitFailed;
   }
   if (result.kind == InsertResult::Kind::kResetsKept) {
-    context.err << MessageText(texts::kOverwriteResetTitle,
-                               texts::OverwriteResetText(result.resets, result.first_reset))
-                << "padloom-cli: answered No, nothing was written; --overwrite-resets answers "
-                   "Yes\n";
+    context.prompts.Tell(texts::kOverwriteResetTitle,
+                         texts::OverwriteResetText(result.resets, result.first_reset));
+    context.prompts.Note("answered No, nothing was written; --overwrite-resets answers Yes");
     return kExitFailed;
   }
   // The close is the last place a delayed write can fail: then the words may not be on the disk.
   if (const int error = editor.commands.Close(); error != 0) {
     context.prompts.Tell(texts::kFileIoErrorTitle, texts::WriteErrorText(error));
     return kExitFailed;
+  }
+  if (request.json) {
+    nlohmann::ordered_json players = nlohmann::ordered_json::array();
+    for (int player = 1; player <= kPlayers; ++player) {
+      if (result.players[static_cast<std::size_t>(player - 1)]) {
+        players.push_back(player);
+      }
+    }
+    const nlohmann::ordered_json answer{{"movie", request.movie},
+                                        {"first", range->first},
+                                        {"last", range->last},
+                                        {"players", players},
+                                        {"warnings", context.prompts.warnings()}};
+    context.out << answer.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+                << "\n";
+    return kExitOk;
   }
   context.out << "inserted frames " << range->first << "-" << range->last << " for players "
               << PlayerList(result.players) << "\n";

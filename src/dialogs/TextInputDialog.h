@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -17,6 +18,8 @@ class TextInputDialog final : public QDialog {
  public:
   explicit TextInputDialog(QWidget* parent);
 
+  // Shows `note` under the buttons, in a strip that the dialog grows by; empty: none.
+  void SetNote(const QString& note);
   // The text box, whose maximum length the caller sets.
   QLineEdit& txt_input() { return *m_txt_input; }
 
@@ -32,6 +35,7 @@ class TextInputDialog final : public QDialog {
   QLineEdit* m_txt_input;
   QPushButton* m_cmd_ok;
   QPushButton* m_cmd_cancel;
+  QLabel* m_lbl_note;
 };
 
 }  // namespace padloom

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The texts of the grid's controls, letter for letter.
 namespace padloom::grid_texts {
 
@@ -9,6 +11,11 @@ constexpr const char* LeftCaption(bool roll) {
 }
 constexpr const char* RightCaption(bool roll) {
   return roll ? "Roll &Right" : "Shift &Right";
+}
+
+// What a cell's tooltip says: its player and its column's caption, "Player 3: A".
+inline std::string CellName(int player, const char* caption) {
+  return "Player " + std::to_string(player) + ": " + caption;
 }
 
 }  // namespace padloom::grid_texts

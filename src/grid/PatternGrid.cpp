@@ -23,6 +23,12 @@ void PatternGrid::Toggle(int cell) {
   Set(cell, !IsOn(cell));
 }
 
+void PatternGrid::Paint(int cell, bool on) {
+  if (IsChecked(RowOf(cell))) {
+    Set(cell, on);
+  }
+}
+
 void PatternGrid::SetChecked(int player, bool checked) {
   if (IsChecked(player) == checked) {
     return;

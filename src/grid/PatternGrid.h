@@ -42,6 +42,9 @@ class PatternGrid {
 
   // The press of a mouse button on cell `cell`: toggles it when its row is checked.
   void Toggle(int cell);
+  // A cell that a drag passes over: takes the state `on` that the pressed cell took, when its row
+  // is checked.
+  void Paint(int cell, bool on);
   // Sets a player box's value; a change runs the box's Click behaviour.
   void SetChecked(int player, bool checked);
   // The Click behaviour of a player box: clears the row when the box is unchecked.

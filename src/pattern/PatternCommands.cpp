@@ -59,6 +59,7 @@ bool PatternCommands::WritePattern(int channel) {
 void PatternCommands::ClickLoad(FileChooser& chooser) {
   ChooserRequest request = PatternRequest(kLoadChannel, pattern_texts::kLoadCaption);
   request.access = ChooserAccess::kReadOnly;
+  request.default_extension = pat::kExtension;  // finds "mypat.pat" by the name it was saved as
   LoadFile(chooser.Choose(request));
 }
 

@@ -24,4 +24,16 @@ inline std::string GlyphNotCreated(const std::string& error_text) {
   return "it could not be created there (" + error_text + ") and draws nothing";
 }
 
+// What the Text dialog says of its limits: how many characters it takes, and which players'
+// glyph rows it leaves out because the open movie lacks them (`absent`, a player list).
+inline std::string TextLimits(int max_length, const std::string& absent, bool one_absent) {
+  std::string note = "Up to " + std::to_string(max_length) + " characters.";
+  if (!absent.empty()) {
+    note += one_absent
+                ? " Player " + absent + " is not in this movie: its glyph rows are left out."
+                : " Players " + absent + " are not in this movie: their glyph rows are left out.";
+  }
+  return note;
+}
+
 }  // namespace padloom::pattern_texts

@@ -5,11 +5,13 @@
 #include <utility>
 
 #include "common/AsciiCase.h"
+#include "grid/PlayerSet.h"
 #include "io/ChannelNumbers.h"
 #include "io/FileError.h"
 #include "pattern/GlyphName.h"
 #include "pattern/PatFormat.h"
 #include "pattern/PatternReader.h"
+#include "pattern/PatternTexts.h"
 
 namespace padloom {
 namespace {
@@ -29,8 +31,16 @@ TextComposer::TextComposer(PatternGrid& grid, io::FileChannels& channels, Prompt
       m_prompts(prompts),
       m_installed_glyphs(std::move(installed_glyphs)) {}
 
+std::string TextComposer::LimitsNote() const {
+  PlayerSet absent{};
+  for (int player = 1; player <= PatternGrid::kPlayers; ++player) {
+    absent[static_cast<std::size_t>(player - 1)] = !m_grid.IsEnabled(player);
+  }
+  return pattern_texts::TextLimits(kMaxLength, PlayerList(absent), CountOf(absent) == 1);
+}
+
 std::vector<MissingGlyph> TextComposer::ClickText(TextInput& input) {
-  return Compose(input.AskText());
+  return Compose(input.AskText(LimitsNote()));
 }
 
 std::vector<MissingGlyph> TextComposer::Compose(const std::string& text) {

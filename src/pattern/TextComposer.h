@@ -39,6 +39,9 @@ class TextComposer {
   // missing one is created there. An empty folder restores the current directory.
   void SetGlyphFolder(const std::string& folder) { m_folder = folder; }
 
+  // What the question for the text says of its limits: the most characters, and the players
+  // whose glyph rows are left out because they are disabled (absent from the open movie).
+  std::string LimitsNote() const;
   // Asks for the text and composes it; an empty answer changes nothing. Returns what Compose does.
   std::vector<MissingGlyph> ClickText(TextInput& input);
   // Upper-cases `text` (ASCII letters only) and, unless it is empty, resets the grid and draws it

@@ -12,7 +12,7 @@ namespace {
 namespace texts = movie_texts;
 
 CompareProblem Problem(const char* title, const std::string& path, const std::string& text) {
-  return {title, compare_texts::AboutMovie(path, text)};
+  return {title, compare_texts::AboutMovie(path, text), path, text};
 }
 
 }  // namespace

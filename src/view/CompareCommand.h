@@ -14,10 +14,13 @@
 
 namespace padloom {
 
-// Why a movie could not be compared: a message box's title and its text, which names the file.
+// Why a movie could not be compared: a message box's title and its text, which names the file,
+// and the file and what is wrong with it apart, for a caller that names the file its own way.
 struct CompareProblem {
   std::string title;
   std::string text;
+  std::string path;
+  std::string about;
   bool operator==(const CompareProblem&) const = default;
 };
 

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace padloom {
@@ -31,6 +32,19 @@ WindowPlace CentredPlace(QSize outer, QSize frame_extra, const QRect& screen) {
   return {outer - frame_extra,
           {screen.left() + Round((screen.width() - outer.width()) / 2.0),
            screen.top() + Round((screen.height() - outer.height()) / 2.0)}};
+}
+
+QRect BesidePlace(const QRect& main, QSize outer, const QRect& screen, int gap) {
+  const QSize size = outer.boundedTo(screen.size());
+  const int right_of_main = main.right() + 1 + gap;
+  const int left_of_main = main.left() - gap - size.width();
+  const int last_left = screen.right() + 1 - size.width();
+  int left = right_of_main;
+  if (right_of_main > last_left) {
+    left = left_of_main >= screen.left() ? left_of_main : std::max(screen.left(), last_left);
+  }
+  const int top = std::clamp(main.top(), screen.top(), screen.bottom() + 1 - size.height());
+  return {QPoint(left, top), size};
 }
 
 CentredOnScreen::CentredOnScreen(QWidget& window, QSize outer) : m_window(window), m_outer(outer) {

@@ -40,6 +40,12 @@ class CentredOnScreen final : public QObject {
   bool m_frame_known = false;
 };
 
+// The frame of a window of `outer` pixels (frame included) beside the frame `main` on `screen`:
+// `gap` to its right where it fits, else `gap` to its left, else as near to the right as the screen
+// allows; its top level with `main`'s, moved up as far as its bottom needs. A window larger than
+// the screen is cut to it, so that the whole frame is always on the screen.
+QRect BesidePlace(const QRect& main, QSize outer, const QRect& screen, int gap);
+
 // Centres `dialog`'s frame on `main`'s frame, unclamped; every dialog is placed by this.
 void CentreOver(QWidget& dialog, const QWidget& main);
 

@@ -57,9 +57,9 @@ TEST_F(EditMenuTest, EditComesRightAfterMovieWithUndoAndRedo) {
     }
     return qsizetype{-1};
   };
-  ASSERT_GE(at("Movie"), 0);
-  EXPECT_EQ(at("&Edit"), at("Movie") + 1) << "Edit follows Movie; Alt+E opens it";
-  EXPECT_LT(at("&Edit"), at("About")) << "and comes before About";
+  ASSERT_GE(at("&Movie"), 0);
+  EXPECT_EQ(at("&Edit"), at("&Movie") + 1) << "Edit follows Movie; Alt+E opens it";
+  EXPECT_LT(at("&Edit"), at("&About")) << "and comes before About";
   EXPECT_EQ(Undo()->text(), "Undo");
   EXPECT_EQ(Redo()->text(), "Redo");
   EXPECT_FALSE(Undo()->isEnabled()) << "no movie is open";

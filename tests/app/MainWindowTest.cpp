@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMultiMap>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -91,7 +93,7 @@ TEST_F(MainWindowTest, ControlsStartInTheirDesignedState) {
   EXPECT_EQ(window.windowTitle(), "SNES9x Padloom");
   const char* captions[][2] = {{"cmdOpen", "&Open"},        {"cmdText", "&Text"},
                                {"cmdLeft", "Shift &Left"},  {"cmdRight", "Shift &Right"},
-                               {"cmdReset", "Rese&t"},      {"cmdInvert", "In&vert"},
+                               {"cmdReset", "Re&set"},      {"cmdInvert", "In&vert"},
                                {"cmdLoad", "Load Pattern"}, {"cmdSave", "Save Pattern"},
                                {"cmdInsert", "&Insert"},    {"cmdExit", "E&xit"}};
   for (const auto& [name, caption] : captions) {
@@ -141,16 +143,89 @@ TEST_F(MainWindowTest, AnyMouseButtonTogglesACellOfACheckedRow) {
   EXPECT_TRUE(window.grid().IsOn(22));
 }
 
-TEST_F(MainWindowTest, ADragTouchesOnlyTheCellPressed) {
-  CellLabel* first = window.grid_view().Cell(5);
-  QTest::mousePress(first, Qt::LeftButton);
-  QMouseEvent move(QEvent::MouseMove, QPointF(80, 5), first->mapToGlobal(QPointF(80, 5)),
-                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(first, &move);
-  QTest::mouseRelease(window.grid_view().Cell(8), Qt::LeftButton);
+// A press and drag gives every cell passed the state the pressed cell took: on from an off cell,
+// off from an on one; cells of an unchecked row stay off.
+TEST_F(MainWindowTest, ADragGivesEveryCellPassedTheStateOfThePressedOne) {
+  const auto drag = [this](int from, std::initializer_list<int> over) {
+    CellLabel* first = window.grid_view().Cell(from);
+    QTest::mousePress(first, Qt::LeftButton);
+    // The pressed label keeps the pointer: every move of the drag comes to it.
+    for (int cell : over) {
+      const QPoint centre = window.grid_view().Cell(cell)->geometry().center();
+      const QPointF at = first->mapFromParent(centre);
+      QMouseEvent move(QEvent::MouseMove, at, first->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(first, &move);
+    }
+    QTest::mouseRelease(first, Qt::LeftButton);
+  };
+  drag(5, {15});  // player 1 from column 5 to 15 in one long move
   for (int cell = 1; cell <= 75; ++cell) {
-    EXPECT_EQ(window.grid().IsOn(cell), cell == 5) << "cell " << cell;
+    EXPECT_EQ(window.grid().IsOn(cell), cell >= 5 && cell <= 15)
+        << "cell " << cell << ": every cell on the way turns on, none of the other rows";
   }
+  drag(10, {12, 13});  // from an on cell: off on the way
+  for (int cell = 5; cell <= 15; ++cell) {
+    EXPECT_EQ(window.grid().IsOn(cell), cell < 10 || cell > 13) << "cell " << cell;
+  }
+  QTest::mouseClick(Find<QCheckBox>("chkPlayer4"), Qt::LeftButton);  // unchecks player 4
+  drag(41, {56, 71});  // on from player 3 through the unchecked row 4 to player 5
+  EXPECT_TRUE(window.grid().IsOn(41) && window.grid().IsOn(71));
+  EXPECT_TRUE(window.grid().IsOn(15)) << "the cell beside the one pressed next is not passed";
+  EXPECT_FALSE(window.grid().IsOn(56)) << "a cell of an unchecked row stays off";
+  QTest::mousePress(window.grid_view().Cell(14), Qt::LeftButton);
+  QTest::mouseRelease(window.grid_view().Cell(14), Qt::LeftButton);
+  EXPECT_FALSE(window.grid().IsOn(14)) << "a press without a drag toggles that one cell";
+}
+
+// Each cell says which button it is, also while it is off and shows nothing.
+TEST_F(MainWindowTest, EveryCellNamesItsPlayerAndButton) {
+  const char* captions[] = {"<", "^", ">", "v", "0", "A", "B", "Y",
+                            "X", "1", "L", "R", "2", "S", "s"};
+  for (int cell = 1; cell <= 75; ++cell) {
+    const int player = (cell - 1) / 15 + 1;
+    EXPECT_EQ(window.grid_view().Cell(cell)->toolTip(),
+              QStringLiteral("Player %1: %2").arg(player).arg(captions[(cell - 1) % 15]));
+  }
+  EXPECT_EQ(window.grid_view().Cell(PatternGrid::CellOf(3, 6))->toolTip(), "Player 3: A");
+}
+
+// The grid is one stop of Tab: there the arrows move the framed cell and Space toggles it.
+TEST_F(MainWindowTest, TheKeyboardMovesThroughTheGridAndSpaceToggles) {
+  window.Start();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  Find("chkPlayer1")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QWidget* grid = QApplication::focusWidget();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->objectName(), "gridLines") << "Tab goes from the players into the grid";
+  EXPECT_EQ(window.grid_view().current(), PatternGrid::CellOf(5, 1)) << "at the top left";
+  QTest::keyClick(grid, Qt::Key_Space);
+  EXPECT_TRUE(window.grid().IsOn(5, 1));
+  QTest::keyClick(grid, Qt::Key_Right);
+  QTest::keyClick(grid, Qt::Key_Right);
+  QTest::keyClick(grid, Qt::Key_Down);
+  QTest::keyClick(grid, Qt::Key_Space);
+  EXPECT_TRUE(window.grid().IsOn(4, 3)) << "Down goes towards player 1";
+  for (int i = 0; i < 20; ++i) {
+    QTest::keyClick(grid, Qt::Key_Left);
+    QTest::keyClick(grid, Qt::Key_Down);
+  }
+  EXPECT_EQ(window.grid_view().current(), 1) << "the arrows stop at the edges";
+  QTest::keyClick(grid, Qt::Key_Up);
+  QTest::keyClick(grid, Qt::Key_Space);
+  QTest::keyClick(grid, Qt::Key_Space);
+  EXPECT_FALSE(window.grid().IsOn(2, 1)) << "Space toggles back";
+  QTest::keyClick(grid, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "chkRoll") << "Tab leaves the grid";
+
+  // A click puts the keyboard on the cell clicked.
+  QTest::mousePress(window.grid_view().Cell(38), Qt::LeftButton);
+  EXPECT_EQ(QApplication::focusWidget(), grid);
+  EXPECT_EQ(window.grid_view().current(), 38);
+  QDir().mkpath(PADLOOM_SHOTS_DIR);
+  EXPECT_TRUE(window.grab().save(PADLOOM_SHOTS_DIR "/main-window-grid-focus.png"));
 }
 
 TEST_F(MainWindowTest, UncheckingAPlayerClearsItsRowAndBlocksIt) {
@@ -223,21 +298,55 @@ TEST_F(MainWindowTest, AccessKeysPressTheirButtons) {
   EXPECT_TRUE(access_key(Qt::Key_V, [this] { return !window.grid().IsOn(1); }))
       << "Alt+V is Invert";
   EXPECT_TRUE(window.grid().IsOn(2));
-  // "&Text" and "Rese&t" share their key: as usual for a shared key, it moves the focus between
-  // the two and the user presses the one that has it.
+  EXPECT_TRUE(access_key(Qt::Key_S, [this] { return !window.grid().IsOn(2); })) << "Alt+S is Reset";
+  // Alt+T now belongs to Text alone: it opens the text dialog at once.
+  runner.Then([](QDialog& dialog) { dialog.reject(); });
   QTest::keyClick(&window, Qt::Key_T, Qt::AltModifier);
-  QWidget* first = QApplication::focusWidget();
-  QTest::keyClick(&window, Qt::Key_T, Qt::AltModifier);
-  QWidget* second = QApplication::focusWidget();
-  ASSERT_NE(first, nullptr);
-  ASSERT_NE(second, nullptr);
-  EXPECT_NE(first, second);
-  const QStringList both{first->objectName(), second->objectName()};
-  EXPECT_TRUE(both.contains("cmdText") && both.contains("cmdReset"))
-      << both.join(",").toStdString();
-  window.findChild<QPushButton*>("cmdReset")->setFocus();
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-  EXPECT_FALSE(window.grid().IsOn(2)) << "Space presses Reset once it has the focus";
+  EXPECT_TRUE(QTest::qWaitFor([this] { return runner.runs() == 1; }, 5000)) << "Alt+T presses Text";
+}
+
+// Every access key of the window (the menu bar's and the buttons') is taken once, so that Alt and
+// a letter always does one thing; Alt+M opens the Movie menu and Alt+A the About box.
+TEST_F(MainWindowTest, AccessKeysAreUniqueAndReachTheMenus) {
+  QMultiMap<QChar, QString> owners;
+  const auto take = [&owners](const QString& text, const QString& owner) {
+    const qsizetype amp = text.indexOf(QLatin1Char('&'));
+    if (amp >= 0 && amp + 1 < text.size()) {
+      owners.insert(text.at(amp + 1).toLower(), owner);
+    }
+  };
+  for (QAction* item : window.menuBar()->actions()) {
+    take(item->text(), item->text());
+  }
+  for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+    take(button->text(), button->objectName());
+  }
+  // Open turns into Close when a movie is open: both keys belong to that one button.
+  take(QStringLiteral("&Close"), QStringLiteral("cmdOpen"));
+  take(QStringLiteral("Roll &Left"), QStringLiteral("cmdLeft"));
+  take(QStringLiteral("Roll &Right"), QStringLiteral("cmdRight"));
+  for (const QChar key : owners.uniqueKeys()) {
+    QStringList names = owners.values(key);
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 1) << "Alt+" << QString(key).toStdString() << " belongs to "
+                               << names.join(", ").toStdString();
+  }
+  EXPECT_TRUE(owners.contains(QLatin1Char('m'))) << "the Movie menu has a key";
+  EXPECT_TRUE(owners.contains(QLatin1Char('a'))) << "the About item has a key";
+
+  window.Start();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto* movie = window.findChild<QMenu*>(QStringLiteral("mnuMovie"));
+  ASSERT_NE(movie, nullptr);
+  QTest::keyClick(&window, Qt::Key_M, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([movie] { return movie->isVisible(); }, 5000))
+      << "Alt+M opens the Movie menu";
+  movie->close();
+  runner.Then([](QDialog& about) { about.accept(); });
+  QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return runner.runs() == 1; }, 5000))
+      << "Alt+A shows the About box";
 }
 
 TEST_F(MainWindowTest, StartsCentredOnTheScreenAtItsOuterSize) {

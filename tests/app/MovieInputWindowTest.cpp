@@ -2,13 +2,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include <string>
 
 #include "app/InputTableView.h"
+#include "app/MarkedBitsDelegate.h"
 #include "app/MovieInputModel.h"
 #include "app/MovieInputWindow.h"
 #include "grid/ControllerWord.h"
@@ -58,6 +62,7 @@ class MovieInputWindowTest : public testing::MainWindowFixture {
                   .Word(3, 0, 0x0280)  // Left + A
                   .Word(3, 1, 0x8000)  // B
                   .Word(4, 0, 0x0002)  // a bit without a button
+                  .Word(5, 0, 0x0282)  // Left + A and a bit without a button
                   .Reset(6)
                   .Build());
   }
@@ -122,8 +127,9 @@ TEST_F(MovieInputWindowTest, ViewMenuOpensTheWindowBesideTheMainWindowWhileAMovi
   OpenView();
   EXPECT_EQ(View().windowTitle(), "Movie Input");
   EXPECT_FALSE(View().isModal());
-  EXPECT_GT(View().frameGeometry().left(), window.frameGeometry().right())
-      << "beside the main window, not over it";
+  // The test's screen has room beside the main window on neither side: the view stands inside it.
+  EXPECT_TRUE(window.screen()->availableGeometry().contains(View().frameGeometry()))
+      << "wholly on the screen";
   EXPECT_EQ(View().frameGeometry().top(), window.frameGeometry().top());
   EXPECT_EQ(Model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Frame");
   EXPECT_EQ(Model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Player 1");
@@ -144,6 +150,35 @@ TEST_F(MovieInputWindowTest, ViewMenuOpensTheWindowBesideTheMainWindowWhileAMovi
   EXPECT_FALSE(View().isVisible()) << "no view without a movie";
 }
 
+// The view opens wholly on the screen: beside the main window where it fits, otherwise inside the
+// screen; and it opens again at the size the user gave it, also in the next run.
+TEST_F(MovieInputWindowTest, TheViewOpensOnTheScreenAndKeepsItsSize) {
+  QSettings().remove(QStringLiteral("MovieInput"));
+  const QRect screen = window.screen()->availableGeometry();
+  // As on a 1280-pixel screen with the main window centred: no room on either side.
+  window.move(screen.left() + (screen.width() - window.frameGeometry().width()) / 2, window.y());
+  OpenView();
+  QRect view = View().frameGeometry();
+  EXPECT_TRUE(screen.contains(view)) << "the whole frame on the screen";
+  EXPECT_GE(view.top(), screen.top());
+
+  View().resize(View().width() + 40, View().height() - 60);
+  const QSize chosen = View().size();
+  QTest::keyClick(&View().table(), Qt::Key_Escape);
+  OpenView();
+  EXPECT_EQ(View().size(), chosen) << "reopened at the size it was given";
+  QTest::keyClick(&View().table(), Qt::Key_Escape);
+
+  MainWindow next(runner, prompts, files);  // the next run
+  next.Start();
+  runner.Then(testing::TypeInChooser(folder, "movie.smv"));
+  QTest::mouseClick(next.findChild<QPushButton*>("cmdOpen"), Qt::LeftButton);
+  ASSERT_TRUE(next.movie().open());
+  next.findChild<QAction*>("mnuMovieInput")->trigger();
+  EXPECT_EQ(next.movie_input().size(), chosen) << "the size is kept with the settings";
+  EXPECT_TRUE(next.screen()->availableGeometry().contains(next.movie_input().frameGeometry()));
+}
+
 TEST_F(MovieInputWindowTest, RowsShowTheFramesWords) {
   OpenView();
   EXPECT_EQ(Model().top(), 0);
@@ -153,11 +188,48 @@ TEST_F(MovieInputWindowTest, RowsShowTheFramesWords) {
   EXPECT_EQ(Shown(3, 1), "<   A       ");
   EXPECT_EQ(Shown(3, 2), "     B      ");
   EXPECT_EQ(Shown(4, 1), "             [0]");
-  EXPECT_TRUE(Model().index(4, 1).data(Qt::FontRole).value<QFont>().bold())
-      << "a bit without a button stands out";
+  EXPECT_EQ(Shown(5, 1), "<   A        [0]");
   EXPECT_EQ(Shown(6, 1), "reset");
   EXPECT_EQ(Shown(6, 2), "");
   EXPECT_EQ(Shown(0, 1), WordShown(SmvBuilder::FillerWord(0, 0)));
+}
+
+// A frame with buttons and a bit that no button has: only the mark "[0]" is red; the buttons keep
+// the table's own colour and no text is bold.
+TEST_F(MovieInputWindowTest, OnlyTheMarksOfBitsWithoutAButtonAreRed) {
+  OpenView();
+  const int row = static_cast<int>(5 - Model().top());
+  const QModelIndex cell = Model().index(row, 1);
+  EXPECT_FALSE(cell.data(Qt::FontRole).value<QFont>().bold());
+  EXPECT_FALSE(cell.data(Qt::ForegroundRole).isValid()) << "the buttons in the usual colour";
+  EXPECT_EQ(cell.data(MarkedBitsDelegate::kMarksStartRole).toInt(), 13);
+  EXPECT_EQ(Model().index(row - 2, 1).data(MarkedBitsDelegate::kMarksStartRole).toInt(), -1)
+      << "frame 3 has no such bit";
+
+  QTableView& table = View().table();
+  const QImage image = table.viewport()->grab().toImage();
+  const QRect rect = table.visualRect(cell);
+  const auto red = [](QColor c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; };
+  const auto dark = [](QColor c) { return c.lightness() < 100; };
+  int first_red = -1;
+  int dark_before = 0;
+  const int marks_at =
+      rect.left() + QFontMetrics(table.font()).horizontalAdvance(QStringLiteral("<   A        "));
+  for (int x = rect.left(); x <= rect.right(); ++x) {
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+      const QColor colour = image.pixelColor(x, y);
+      if (red(colour) && first_red < 0) {
+        first_red = x;
+      }
+      if (dark(colour) && !red(colour) && x < marks_at) {
+        ++dark_before;
+      }
+    }
+  }
+  EXPECT_GE(first_red, marks_at) << "no red before the marks";
+  EXPECT_GT(dark_before, 0) << "the buttons are drawn, in the table's dark text";
+  QDir().mkpath(PADLOOM_SHOTS_DIR);
+  EXPECT_TRUE(View().grab().save(PADLOOM_SHOTS_DIR "/movie-input-marks.png"));
 }
 
 TEST_F(MovieInputWindowTest, ScrollingMovesTheFramesAndReadsOnlyNewRows) {

@@ -72,7 +72,7 @@ TEST_F(TextCompositionShot, ShippedFontDrawsAFourCharacterText) {
   QWidget window;
   window.setFixedSize(Px(7170), Px(5820));
   window.setAutoFillBackground(true);  // the main window's background around the grid
-  GridView view(&window, [](int) {});
+  GridView view(&window, GridActions{[](int) {}, [](int, bool) {}});
   view.Render(grid);
   const QRect around =
       QRect(QPoint(Px(kGridLeft), Px(kGridTop)), QPoint(Px(kGridRight), Px(kGridBottom)))

@@ -117,7 +117,7 @@ struct Side {
 class TextAnswer final : public TextInput {
  public:
   explicit TextAnswer(std::string text) : m_text(std::move(text)) {}
-  std::string AskText() override { return m_text; }
+  std::string AskText(const std::string&) override { return m_text; }
 
  private:
   std::string m_text;
@@ -220,14 +220,16 @@ struct Row {
   std::string window_file = {};  // the window's name for it, when the command line chose another
 };
 
-const std::string kRangeNote = "corrected: --start ";
+const std::string kRangeNote = "padloom-cli: {movie}: corrected: --start ";
 const std::string kResetsRefused =
-    "padloom-cli: answered No, nothing was written; --overwrite-resets answers Yes\n";
+    "padloom-cli: {movie}: answered No, nothing was written; --overwrite-resets answers Yes\n";
 
-std::string Message(const std::string& title, const std::string& text) {
-  std::string message = title + ": ";
+// An error as padloom-cli tells it: the file it concerns, then the window's text without its
+// title, in lines, with single blanks where the window's number form has two.
+std::string Error(const std::string& file, const std::string& text) {
+  std::string message = "padloom-cli: " + file + ": ";
   for (char c : text) {
-    if (c != '\r') {
+    if (c != '\r' && !(c == ' ' && message.back() == ' ')) {
       message += c;
     }
   }
@@ -321,7 +323,7 @@ std::vector<Row> Rows() {
        },
        1,
        "",
-       Message(texts::kInvalidRangeTitle, texts::RangeText(15800)) + kRangeNote +
+       Error("{movie}", texts::RangeText(15800)) + kRangeNote +
            "15790 --duration 11 (ending frame 15800)\n",
        true},
       {"a start past the end moves to the last frame",
@@ -336,7 +338,7 @@ std::vector<Row> Rows() {
        },
        1,
        "",
-       Message(texts::kInvalidRangeTitle, texts::RangeText(10774)) + kRangeNote +
+       Error("{movie}", texts::RangeText(10774)) + kRangeNote +
            "10774 --duration 1 (ending frame 10774)\n",
        true},
       {"a start that is not a frame number",
@@ -350,7 +352,7 @@ std::vector<Row> Rows() {
        },
        1,
        "",
-       Message(texts::kInvalidEntryTitle, texts::kInvalidEntryText),
+       Error("{movie}", texts::kInvalidEntryText),
        true},
       {"an end before the start is an unusable duration",
        Real(kTwoPadsOptionOn),
@@ -363,7 +365,7 @@ std::vector<Row> Rows() {
        },
        1,
        "",
-       Message(texts::kInvalidEntryTitle, texts::kInvalidEntryText),
+       Error("{movie}", texts::kInvalidEntryText),
        true},
       {"console resets are kept unless asked",
        Built(kResetMovie),
@@ -376,7 +378,7 @@ std::vector<Row> Rows() {
        },
        1,
        "",
-       Message(texts::kOverwriteResetTitle, texts::OverwriteResetText(2, 4)) + kResetsRefused,
+       Error("{movie}", texts::OverwriteResetText(2, 4)) + kResetsRefused,
        true},
       {"console resets overwritten",
        Built(kResetMovie),
@@ -401,7 +403,7 @@ std::vector<Row> Rows() {
        },
        1,
        "",
-       "padloom-cli: the movie holds no controller for player 2; it holds 1\n",
+       "padloom-cli: {movie}: the movie holds no controller for player 2; it holds 1\n",
        true},
       {"a pattern file that is none",
        Real(kTwoPadsOptionOn),
@@ -413,7 +415,7 @@ std::vector<Row> Rows() {
        },
        1,
        "",
-       Message(pattern_texts::kInvalidTitle, pattern_texts::kInvalidText),
+       Error("{movie}", pattern_texts::kInvalidText),
        true},
       {"a pattern file that is missing",
        Real(kTwoPadsOptionOn),
@@ -421,7 +423,7 @@ std::vector<Row> Rows() {
        [](Window& w) { w.Open(); },
        1,
        "",
-       Message(chooser::kFileIoErrorTitle, "File not found"),
+       Error("{folder}/none.pat", "File not found"),
        true},
       {"option off asks and writes the bit",
        Real(kTwoPadsOptionOn),
@@ -515,7 +517,7 @@ std::vector<Row> Rows() {
        [](Window& w) { w.Open(); },
        1,
        "",
-       "padloom-cli: --output names the movie itself; the copy must be another file\n",
+       "padloom-cli: {movie}: --output names the movie itself; the copy must be another file\n",
        true},
       {"info of a version 1 movie",
        Real(kTwoPadsOptionOn),
@@ -556,7 +558,7 @@ std::vector<Row> Rows() {
        },
        1,
        "",
-       Message(texts::kInvalidFileTitle, texts::kNotSmvText),
+       Error("{movie}", texts::kNotSmvText),
        true},
       {"info of a movie played with a mouse",
        Built(SmvBuilder().Version(5).Ports(2, 1)),  // a mouse on port 1
@@ -567,8 +569,13 @@ std::vector<Row> Rows() {
          w.commands.ClickOpen(w.chooser);
        },
        1,
+       "{\n  \"errors\": [\n    {\n      \"file\": \"{movie}\",\n      \"title\": \"Invalid "
+       "File\",\n"
+       "      \"message\": \"" +
+           std::string(texts::kOtherDeviceText) +
+           "\"\n    }\n  ],\n"
+           "  \"notes\": [],\n  \"warnings\": []\n}\n",
        "",
-       Message(texts::kInvalidFileTitle, texts::kOtherDeviceText),
        true},
       {"info of a header that claims more frames than the file holds",
        Built(SmvBuilder().FrameCount(1000).StoredFrames(10)),
@@ -582,7 +589,8 @@ std::vector<Row> Rows() {
        },
        1,
        "",
-       "Invalid File: The header claims 1001 frames of 1 controllers from offset 48, ending at "
+       "padloom-cli: {movie}: The header claims 1001 frames of 1 controllers from offset 48, "
+       "ending at "
        "offset 2050, but the file holds only 68 bytes.\n",
        true},
       {"diff of a movie with itself",
@@ -609,8 +617,7 @@ std::vector<Row> Rows() {
        },
        2,
        "",
-       Message(texts::kInvalidFileTitle,
-               compare_texts::AboutMovie("{pattern}", texts::kNotSmvText)),
+       Error("{pattern}", texts::kNotSmvText),
        true},
       {"a movie that is missing",
        Real(kTwoPadsOptionOn),
@@ -618,7 +625,107 @@ std::vector<Row> Rows() {
        [](Window&) {},
        1,
        "",
-       Message(chooser::kFileIoErrorTitle, "File not found"),
+       Error("{folder}/none.smv", "File not found"),
+       true},
+      {"a duration of 0 is a wrong command line, named by its option",
+       Real(kTwoPadsOptionOn),
+       {"insert", "{movie}", "--pattern", "{pattern}", "--start", "10", "--duration", "0"},
+       [](Window&) {},
+       2,
+       "",
+       "padloom-cli: --duration 0: must be 1 or more\n",
+       true},
+      {"a negative start is a wrong command line, named by its option",
+       Real(kTwoPadsOptionOn),
+       {"insert", "{movie}", "--pattern", "{pattern}", "--start", "-5", "--end", "3"},
+       [](Window&) {},
+       2,
+       "",
+       "padloom-cli: --start -5: must be 0 or more\n",
+       true},
+      {"a range error with --json: one JSON object on standard output",
+       Real(kTwoPadsOptionOn),
+       {"insert", "{movie}", "--pattern", "{pattern}", "--start", "10", "--duration", "0",
+        "--json"},
+       [](Window&) {},
+       2,
+       "{\n  \"errors\": [\n    {\n      \"file\": \"\",\n      \"title\": \"usage\",\n"
+       "      \"message\": \"padloom-cli: --duration 0: must be 1 or more\"\n    }\n  ],\n"
+       "  \"notes\": [],\n  \"warnings\": []\n}\n",
+       "",
+       true},
+      {"a range past the end with --json, with the corrected numbers and a single blank",
+       Real(kVersion5OnePad),
+       {"insert", "{movie}", "--pattern", "{pattern}", "--start", "15790", "--duration", "50",
+        "--json"},
+       [](Window& w) {
+         w.Open(true);
+         w.Load(w.side.pattern);
+         w.prompts.ExpectTell(texts::kInvalidRangeTitle, texts::RangeText(15800));
+         w.Insert("15790", "50");
+       },
+       1,
+       "{\n  \"errors\": [\n    {\n      \"file\": \"{movie}\",\n"
+       "      \"title\": \"Invalid frame range\",\n"
+       "      \"message\": \"This movie is only 15800 frames - input cannot be inserted beyond "
+       "that frame\"\n    }\n  ],\n"
+       "  \"notes\": [\n    \"corrected: --start 15790 --duration 11 (ending frame 15800)\"\n"
+       "  ],\n  \"warnings\": []\n}\n",
+       "",
+       true},
+      {"insert with --json answers what it wrote",
+       Real(kTwoPadsOptionOn),
+       {"insert", "{movie}", "--pattern", "{pattern}", "--start", "100", "--duration", "20",
+        "--json"},
+       [](Window& w) {
+         w.Open();
+         w.Load(w.side.pattern);
+         w.Insert("100", "20");
+       },
+       0,
+       "{\n  \"movie\": \"{movie}\",\n  \"first\": 100,\n  \"last\": 119,\n"
+       "  \"players\": [\n    1,\n    2\n  ],\n  \"warnings\": []\n}\n",
+       ""},
+      {"option with --json",
+       Real(kTwoPadsOptionOff),
+       {"option", "{movie}", "on", "--json"},
+       [](Window& w) {
+         w.Open(true);
+         w.commands.ToggleUDLR();
+       },
+       0,
+       "{\n  \"movie\": \"{movie}\",\n  \"allow_udlr\": true,\n  \"was\": false\n}\n",
+       ""},
+      {"convert with --json",
+       Real(kTwoPadsOptionOn),
+       {"convert", "{movie}", "--players", "1", "--json"},
+       [](Window& w) {
+         w.Open();
+         w.Convert(Set({1}), "movie(1).smv");
+       },
+       0,
+       "{\n  \"movie\": \"{movie}\",\n  \"output\": \"{folder}/movie(1).smv\"\n}\n",
+       "",
+       true,
+       "movie(1).smv"},
+      {"dump past the end says where the movie ends",
+       Built(SmvBuilder().FrameCount(1).Mask(0x01).Word(0, 0, 0x0080).Word(1, 0, 0x0200)),
+       {"dump", "{movie}", "--from", "1", "--to", "50"},
+       [](Window& w) { w.Open(); },
+       0,
+       "         1  <\n",
+       "padloom-cli: {movie}: the movie ends at frame 1; --to 50 dumps up to it\n",
+       true},
+      {"dump with --json",
+       Built(SmvBuilder().FrameCount(1).Mask(0x01).Word(0, 0, 0x0080).Reset(1)),
+       {"dump", "{movie}", "--json", "--to", "5"},
+       [](Window& w) { w.Open(); },
+       0,
+       "{\n  \"movie\": \"{movie}\",\n  \"frames\": [\n"
+       "    {\"frame\":0,\"players\":{\"1\":\"    A       \"}},\n"
+       "    {\"frame\":1,\"kind\":\"reset\"}\n  ],\n"
+       "  \"notes\": [\"the movie ends at frame 1; --to 5 dumps up to it\"]\n}\n",
+       "",
        true},
   };
 }

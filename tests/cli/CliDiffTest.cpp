@@ -193,12 +193,12 @@ TEST(CliDiff, TroubleExitsWithTwoAndNamesTheMovie) {
     Bytes second;  // empty: no second file at all
     std::string err;
   } rows[] = {
-      {"a movie that is missing", {}, "File I/O Error: {second}: File not found\n"},
+      {"a movie that is missing", {}, "padloom-cli: {second}: File not found\n"},
       {"a file that is no movie", Bytes(100, 0),
-       "Invalid File: {second}: File is not a valid SMV file\n"},
+       "padloom-cli: {second}: File is not a valid SMV file\n"},
       {"a header that claims more frames than the file holds",
        SmvBuilder().FrameCount(1000).StoredFrames(10).Build(),
-       "Invalid File: {second}: The header claims 1001 frames of 1 controllers from offset 48, "
+       "padloom-cli: {second}: The header claims 1001 frames of 1 controllers from offset 48, "
        "ending at offset 2050, but the file holds only 68 bytes.\n"},
   };
   for (const auto& row : rows) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -102,7 +103,11 @@ TEST(CliDump, RangesAreClippedToTheMovieAndChunksJoinWithoutAGap) {
     std::string err;
     const std::string out = DumpInProcess(row.args, &status, &err);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(err, "");
+    // A --to past the end is told where the movie ends.
+    const bool past = row.args.size() > 5 && std::stoll(row.args[5]) > kFrameCount;
+    EXPECT_EQ(err, past ? "padloom-cli: " + path + ": the movie ends at frame 150000; --to " +
+                              row.args[5] + " dumps up to it\n"
+                        : "");
     EXPECT_EQ(out, row.last < row.first ? "" : LinesOf(movie, row.first, row.last));
     if (row.args.size() == 2) {
       EXPECT_NE(out.find("     65535  reset\n     65536  reset\n"), std::string::npos)
@@ -139,7 +144,11 @@ TEST(CliDump, RangesReachingTheLargestFrameEndWithTheMovie) {
     SCOPED_TRACE("dump" + line);
     const ProcessResult run = RunCli(row.args, dir, std::chrono::seconds(5));
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
+    const bool past = std::find(row.args.begin(), row.args.end(), "--to") != row.args.end();
+    EXPECT_EQ(run.err, past ? "padloom-cli: " + path + ": the movie ends at frame 10; --to " +
+                                  largest + " dumps up to it\n"
+                            : "")
+        << "every --to here lies past the end";
     EXPECT_EQ(run.out, row.last < row.first ? "" : LinesOf(movie, row.first, row.last));
   }
   EXPECT_TRUE(ReadFileBytes(path) == movie) << "a dump writes nothing";

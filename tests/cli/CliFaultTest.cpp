@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
@@ -56,6 +57,28 @@ CliRun RunIn(io::FileSystem& files, const std::vector<std::string>& args) {
   return run;
 }
 
+// A dump with --json that fails part way stays one JSON object: the frames read so far, then what
+// went wrong.
+TEST(CliFaults, AFailedJsonDumpIsStillOneObject) {
+  TempDir dir;
+  const std::string path = dir.File("m.smv");
+  WriteFileBytes(path, SmvBuilder().FrameCount(70'000).Mask(0x01).Option(0x04).Build());
+  io::OsFileSystem posix;
+  FaultyFileSystem files(posix);
+  files.FailNth(FsOp::kRead, 3, EIO);  // after the header, in the rows
+  const CliRun run = RunIn(files, {"dump", path, "--json"});
+  EXPECT_EQ(run.status, cli::kExitFailed);
+  EXPECT_EQ(run.err, "") << "with --json every message is in the answer";
+  nlohmann::json answer;
+  ASSERT_NO_THROW(answer = nlohmann::json::parse(run.out)) << run.out.substr(0, 200);
+  ASSERT_TRUE(answer.is_object());
+  EXPECT_EQ(answer["movie"], path);
+  EXPECT_TRUE(answer["frames"].is_array());
+  ASSERT_EQ(answer["errors"].size(), 1u);
+  EXPECT_EQ(answer["errors"][0]["file"], path);
+  EXPECT_EQ(answer["errors"][0]["message"], texts::ReadErrorText(57));
+}
+
 // A movie of five pads over more than one chunk of Insert (1 MiB), so that a range spans writes.
 const SmvBuilder kLongMovie = SmvBuilder().FrameCount(250'000).Mask(0x1F).Option(0x04);
 
@@ -103,7 +126,7 @@ TEST(CliFaults, InsertFailsAsTheWindowsInsertDoes) {
                                          "10", "--duration", "200000"});
     EXPECT_EQ(run.status, cli::kExitFailed);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, std::string(texts::kFileIoErrorTitle) + ": " + row.text + "\n");
+    EXPECT_EQ(run.err, "padloom-cli: " + cli_movie + ": " + row.text + "\n");
 
     {
       FaultyFileSystem files(posix);
@@ -157,7 +180,8 @@ TEST(CliFaults, AFailedConvertKeepsTheEarlierCopy) {
     EXPECT_EQ(run.status, cli::kExitFailed);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,
-              std::string("Padloom: ") + conversion_texts::kErrorOpeningFile + copy + "\n");
+              "padloom-cli: " + copy + ": " + conversion_texts::kErrorOpeningFile + copy + "\n")
+        << "named by the copy, the file that failed";
     EXPECT_TRUE(SameImage(earlier, ReadFileBytes(copy)));
     EXPECT_TRUE(SameImage(movie, ReadFileBytes(path)));
     EXPECT_EQ(NamesIn(dir.path()), names) << "no temporary file is left";
@@ -185,32 +209,27 @@ TEST(CliFaults, OptionAndInfoReportTheWindowsMessages) {
        FsOp::kWrite,
        1,
        ENOSPC,
-       "File I/O Error: Error writing data to file\n"},
+       "Error writing data to file\n"},
       {"the header's read at open",
        {"info"},
        FsOp::kRead,
        1,
        EIO,
-       "File I/O Error: Error 57 when trying to read file\n"},
+       "Error 57 when trying to read file\n"},
       {"the file's size at open",
-       {"info", "--json"},
+       {"info"},
        FsOp::kSize,
        1,
        EIO,
-       "File I/O Error: Error 57 when trying to read file\n"},
+       "Error 57 when trying to read file\n"},
       // Open reads the size once for the header; info reads it again to place the metadata.
       {"the file's size for the metadata",
        {"info"},
        FsOp::kSize,
        2,
        EIO,
-       "File I/O Error: Error 57 when trying to read file\n"},
-      {"the open itself",
-       {"dump"},
-       FsOp::kOpen,
-       1,
-       EACCES,
-       "File I/O Error: Path/File access error\n"},
+       "Error 57 when trying to read file\n"},
+      {"the open itself", {"dump"}, FsOp::kOpen, 1, EACCES, "Path/File access error\n"},
   };
   const Bytes movie = SmvBuilder().Option(0x04).Build();
   for (const auto& row : rows) {
@@ -226,7 +245,7 @@ TEST(CliFaults, OptionAndInfoReportTheWindowsMessages) {
     const CliRun run = RunIn(files, args);
     EXPECT_EQ(run.status, cli::kExitFailed);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(run.err, "padloom-cli: " + path + ": " + row.err) << "named by the movie";
     EXPECT_TRUE(SameImage(movie, ReadFileBytes(path)));
   }
 }
@@ -248,7 +267,7 @@ TEST(CliFaults, TheEndOfAWriteAndTheOpenAreChecked) {
       {"insert: the sync fails",
        {"insert", "--start", "0", "--duration", "10"},
        [](FaultyFileSystem& files, const std::string&) { files.FailNth(FsOp::kSync, 1, EIO); },
-       "File I/O Error: Error 57 when writing to the file\n",
+       "Error 57 when writing to the file\n",
        true,
        false},
       {"insert: the movie's close fails after the sync",
@@ -256,13 +275,13 @@ TEST(CliFaults, TheEndOfAWriteAndTheOpenAreChecked) {
        [](FaultyFileSystem& files, const std::string&) {
          files.After(FsOp::kSync, 1, [&files] { files.FailNth(FsOp::kClose, 1, EIO); });
        },
-       "File I/O Error: Error 57 when writing to the file\n",
+       "Error 57 when writing to the file\n",
        true,
        false},
       {"option: the sync fails",
        {"option", "off"},
        [](FaultyFileSystem& files, const std::string&) { files.FailNth(FsOp::kSync, 1, EIO); },
-       "File I/O Error: Error writing data to file\n",
+       "Error writing data to file\n",
        true,
        false},
       {"insert: the movie vanishes between its two opens",
@@ -270,7 +289,7 @@ TEST(CliFaults, TheEndOfAWriteAndTheOpenAreChecked) {
        [](FaultyFileSystem& files, const std::string& path) {
          files.After(FsOp::kOpen, 1, [path] { ::unlink(path.c_str()); });
        },
-       "File I/O Error: File not found\n",
+       "File not found\n",
        false,
        true},
   };
@@ -294,7 +313,7 @@ TEST(CliFaults, TheEndOfAWriteAndTheOpenAreChecked) {
     const CliRun run = RunIn(files, args);
     EXPECT_EQ(run.status, cli::kExitFailed);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(run.err, "padloom-cli: " + path + ": " + row.err) << "named by the movie";
     if (row.gone) {
       EXPECT_NE(::access(path.c_str(), F_OK), 0) << "no file made again under the movie's name";
       continue;

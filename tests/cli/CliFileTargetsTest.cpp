@@ -56,7 +56,7 @@ TEST_P(CliConvertTargetTest, OutputThatIsNotAFileIsRefusedAndLeftAsItIs) {
 
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, cli::MessageText("", conversion_texts::TargetNotFile(output)));
+  EXPECT_EQ(result.err, cli::ErrorLine(output, conversion_texts::TargetNotFile(output)));
   EXPECT_EQ(ImageOf(folder), before);
 }
 

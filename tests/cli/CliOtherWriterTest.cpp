@@ -52,7 +52,7 @@ TEST(CliOtherWriters, ASecondPadloomWaitsRefusesAndWritesNothingWhileReadersGoOn
   ASSERT_EQ(window.Lock(1), 0);
   const ProcessResult refused = RunCli(insert, dir);
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err, std::string(texts::kInUseTitle) + ": " + texts::InUseText(path) + "\n");
+  EXPECT_EQ(refused.err, "padloom-cli: " + path + ": " + texts::InUseText(path) + "\n");
   EXPECT_TRUE(SameImage(movie, ReadFileBytes(path))) << "nothing written beside the other writer";
   const ProcessResult option = RunCli({"option", path, "off"}, dir);
   EXPECT_EQ(option.status, 1) << option.err;

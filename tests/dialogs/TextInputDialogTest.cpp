@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -48,6 +49,25 @@ TEST(TextInputDialog, WindowAndControlsAreAsDesigned) {
   EXPECT_EQ(Find<QPushButton>(dialog, "cmdCancel")->text(), "&Cancel");
 }
 
+TEST(TextInputDialog, ANoteGrowsTheDialogBelowTheDesignedControls) {
+  TextInputDialog dialog(nullptr);
+  dialog.SetNote(QStringLiteral(
+      "Up to 4 characters. Players 3, 4, 5 are not in this movie: their glyph rows are left out."));
+  auto* note = Find<QLabel>(dialog, "lblNote");
+  EXPECT_FALSE(note->isHidden());
+  EXPECT_EQ(dialog.width(), 3360 / 15) << "as wide as designed";
+  EXPECT_GE(note->y(), 1275 / 15) << "the note sits below the designed area";
+  EXPECT_GE(note->height(), 2 * note->fontMetrics().height()) << "wrapped over lines, all shown";
+  EXPECT_LE(note->geometry().bottom(), dialog.height()) << "and wholly inside the dialog";
+  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << "still not resizable";
+  const Designed designed[] = {
+      {"txtInput", 90, 180, 3165, 375},
+      {"cmdOK", 90, 675, 1545, 510},
+      {"cmdCancel", 1710, 675, 1545, 510},
+  };
+  ASSERT_NO_FATAL_FAILURE(testing::ExpectDesignedPlaces(dialog, designed));
+}
+
 TEST(QtTextInput, AcceptsFourCharactersCentredOverTheMainWindow) {
   MainStandIn main;
   ScriptedModalRunner runner;
@@ -65,7 +85,7 @@ TEST(QtTextInput, AcceptsFourCharactersCentredOverTheMainWindow) {
     QTest::keyClick(text, Qt::Key_Return);
   });
   QtTextInput input(main.window, runner);
-  EXPECT_EQ(input.AskText(), "ABCD");
+  EXPECT_EQ(input.AskText(std::string()), "ABCD");
   EXPECT_TRUE(main.window.findChildren<TextInputDialog*>().isEmpty())
       << "the dialog is discarded before the answer is returned";
 }
@@ -106,7 +126,7 @@ TEST(QtTextInput, AnswersWhatTheUserEnteredOrNothing) {
       c.act(dialog, *text);
     });
     QtTextInput input(main.window, runner);
-    EXPECT_EQ(input.AskText(), c.answer);
+    EXPECT_EQ(input.AskText(std::string()), c.answer);
   }
 }
 

@@ -66,6 +66,19 @@ TEST(PatternGridToggle, TogglesOnlyCellsOfCheckedRows) {
   EXPECT_EQ(PictureOf(grid), kEmpty) << "a press on an unchecked row changes nothing";
 }
 
+TEST(PatternGridToggle, PaintSetsTheGivenStateOnlyInCheckedRows) {
+  PatternGrid grid;
+  grid.Paint(17, true);
+  grid.Paint(17, true);
+  EXPECT_TRUE(grid.IsOn(17)) << "painting twice keeps the state: it does not toggle";
+  grid.Paint(17, false);
+  EXPECT_FALSE(grid.IsOn(17));
+
+  grid.SetChecked(3, false);
+  grid.Paint(PatternGrid::CellOf(3, 4), true);
+  EXPECT_EQ(PictureOf(grid), kEmpty) << "an unchecked row stays blank";
+}
+
 TEST(PatternGridPlayerBox, UncheckingClearsTheRowAndCheckingBringsNothingBack) {
   PatternGrid grid = GridOf({"###############", "###############", "###############",
                              "###############", "###############"});

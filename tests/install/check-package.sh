@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # check-package.sh CPACK BUILD_DIR EXPECTED_LIST: builds the Debian package of the build, unpacks
-# it and compares its files with the expected install under /usr; prints its control fields and
-# checks that the dependencies found by shlibdeps are there.
+# it and compares its files with the expected install under /usr; prints its control fields,
+# checks that the dependencies found by shlibdeps are there and that lintian finds no error and
+# no warning in it.
 set -euo pipefail
 cpack=$1
 build=$2
 expected=$3
+
+if ! command -v lintian >/dev/null; then
+  echo "missing lintian (Debian package lintian)" >&2
+  exit 1
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -37,4 +43,9 @@ for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
     exit 1
   fi
 done
+echo "== lintian $(basename "$deb")"
+if ! lintian --fail-on error,warning --tag-display-limit 0 "$deb"; then
+  echo "lintian finds errors or warnings in the package" >&2
+  exit 1
+fi
 echo "package check passed"

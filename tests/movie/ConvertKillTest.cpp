@@ -110,7 +110,10 @@ TEST_P(ConvertKillTest, LeavesTheFolderAsItWas) {
     ::close(held[0]);
     ConvertHere(source, target, row.kept, row.unnamed_refused, kHeldWrite, [&] {
       const char mark = 'h';
-      static_cast<void>(::write(held[1], &mark, 1));
+      // The parent reads the mark or sees the pipe close; a failed write changes neither.
+      if (::write(held[1], &mark, 1) != 1) {
+        ::_exit(1);
+      }
       for (;;) {
         ::pause();
       }

@@ -44,11 +44,13 @@ constexpr GlyphRows kD{".#.", "#.#", ".##", "#..", "###"};
 class FakeTextInput final : public TextInput {
  public:
   explicit FakeTextInput(std::string answer) : m_answer(std::move(answer)) {}
-  std::string AskText() override {
+  std::string AskText(const std::string& shown) override {
+    note = shown;
     ++asked;
     return m_answer;
   }
   int asked = 0;
+  std::string note;  // what the last question said of its limits
 
  private:
   std::string m_answer;
@@ -244,6 +246,35 @@ TEST_F(TextComposerTest, ClickTextComposesTheAnswerAndCancelKeepsThePicture) {
   FakeTextInput answer("ab");
   m_composer.ClickText(answer);
   EXPECT_EQ(PictureOf(m_grid), kPictureAB);
+}
+
+// The question says how many characters Text takes and which players' glyph rows it leaves out:
+// those disabled because the open movie lacks them.
+TEST_F(TextComposerTest, TheQuestionSaysTheLimitsAndTheLeftOutPlayers) {
+  struct Row {
+    std::vector<int> disabled;
+    const char* note;
+  };
+  const Row rows[] = {
+      {{}, "Up to 4 characters."},
+      {{5}, "Up to 4 characters. Player 5 is not in this movie: its glyph rows are left out."},
+      {{3, 4, 5},
+       "Up to 4 characters. Players 3, 4, 5 are not in this movie: their glyph rows are left out."},
+      {{1, 3},
+       "Up to 4 characters. Players 1, 3 are not in this movie: their glyph rows are left "
+       "out."},
+  };
+  for (const Row& row : rows) {
+    PatternGrid grid;
+    for (int player : row.disabled) {
+      grid.SetChecked(player, false);
+      grid.SetEnabled(player, false);
+    }
+    TextComposer composer(grid, m_channels, m_prompts, std::string());
+    FakeTextInput input("");
+    composer.ClickText(input);
+    EXPECT_EQ(input.note, row.note);
+  }
 }
 
 TEST_F(TextComposerTest, AGlyphFolderIsReadInsteadOfTheCurrentDirectory) {

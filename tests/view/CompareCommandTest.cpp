@@ -225,7 +225,8 @@ TEST_F(CompareCommandTest, AMissingFileIsToldByItsPath) {
   const std::string missing = dir.File("none.smv");
   EXPECT_EQ(OpenToCompare(second, missing),
             (CompareProblem{chooser::kFileIoErrorTitle,
-                            compare_texts::AboutMovie(missing, "File not found")}));
+                            compare_texts::AboutMovie(missing, "File not found"), missing,
+                            "File not found"}));
   EXPECT_FALSE(std::filesystem::exists(missing)) << "opening to compare creates nothing";
 }
 

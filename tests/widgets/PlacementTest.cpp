@@ -39,6 +39,56 @@ TEST(CentredPlace, TheClientGetsWhatTheFrameLeavesOfTheOuterSize) {
   }
 }
 
+// The input view beside a main window of 484 x 432 on screens of several sizes.
+TEST(BesidePlace, BesideWhereItFitsElseInsideTheScreen) {
+  struct Row {
+    const char* what;
+    QRect main;
+    QSize outer;
+    QRect screen;
+    QRect expected;
+  };
+  const QRect screen(0, 0, 1280, 800);
+  const Row rows[] = {
+      {"room on the right", {100, 100, 484, 432}, {559, 432}, screen, {592, 100, 559, 432}},
+      {"a wide screen: room on the right of the centred window",
+       {398, 184, 484, 432},
+       {559, 432},
+       {0, 0, 1500, 800},
+       {890, 184, 559, 432}},
+      {"no room on the right, room on the left",
+       {700, 100, 484, 432},
+       {559, 432},
+       screen,
+       {133, 100, 559, 432}},
+      {"room on neither side: inside the screen at its right edge",
+       {398, 184, 484, 432},
+       {559, 432},
+       screen,
+       {721, 184, 559, 432}},
+      {"a bottom past the screen moves up",
+       {100, 500, 484, 432},
+       {559, 432},
+       screen,
+       {592, 368, 559, 432}},
+      {"taller than the screen: cut to it",
+       {100, 0, 484, 432},
+       {559, 900},
+       screen,
+       {592, 0, 559, 800}},
+      {"a screen that does not start at 0",
+       {1400, 100, 484, 432},
+       {559, 432},
+       {1280, 0, 1280, 800},
+       {1892, 100, 559, 432}},
+  };
+  for (const Row& row : rows) {
+    const QRect placed = BesidePlace(row.main, row.outer, row.screen, 8);
+    EXPECT_EQ(placed, row.expected) << row.what;
+    EXPECT_TRUE(row.screen.contains(placed)) << row.what << ": wholly on the screen";
+  }
+}
+
 TEST(CentredOnScreen, PlacesTheWindowAgainWhenItsFrameIsToldAfterItIsShown) {
   QWidget window;
   window.setWindowFlags(Qt::Window);
