@@ -344,6 +344,32 @@ class ChooserRun {
     if (save && !EndsWithInAnyCase(expected, m_request.default_extension)) {
       expected += m_request.default_extension;
     }
+    // Open mode looks for NAME plus the default extension when NAME has none and names nothing;
+    // when that names a file, it is the one opened. Both are tried.
+    std::string also_tried;
+    if (!save && !folder.empty() && !m_request.default_extension.empty()) {
+      // An extension is a dot after the first character of the name after the last separator,
+      // a backslash counted as one as on Windows.
+      const std::size_t separator = expected.find_last_of("/\\");
+      const std::size_t dot = expected.rfind('.');
+      const bool has_extension =
+          dot != std::string::npos && (separator == std::string::npos || dot > separator + 1);
+      // A name holding a NUL names no file: the system stops it there, the program refuses it.
+      const auto names_file = [](const std::string& path, bool* missing) {
+        struct stat named {};
+        const bool found = path.find('\0') == std::string::npos &&
+                           ::lstat(path.c_str(), &named) == 0;
+        *missing = !found && (path.find('\0') != std::string::npos || errno == ENOENT);
+        return found;
+      };
+      bool missing = false;
+      if (!has_extension && !names_file(expected, &missing) && missing) {
+        also_tried = expected + m_request.default_extension;
+        if (names_file(also_tried, &missing)) {
+          std::swap(expected, also_tried);
+        }
+      }
+    }
     const bool typed_path = name.find('/') != std::string::npos;
     const std::string expected_folder = fs::path(expected).parent_path().string();
     const std::string expected_leaf = fs::path(expected).filename().string();
@@ -373,7 +399,7 @@ class ChooserRun {
           save && (path == expected_folder + "/" ||
                    (fs::path(path).parent_path().string() == expected_folder &&
                     IsHiddenNameOf(fs::path(path).filename().string(), expected_leaf)));
-      Require(typed_path || path == expected || replacing_file,
+      Require(typed_path || path == expected || path == also_tried || replacing_file,
               "Open touches no file but the one named in the listed folder and the new file "
               "that is to replace it");
     }
