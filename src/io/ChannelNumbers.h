@@ -9,5 +9,6 @@ inline constexpr int kLoadChannel = 2;   // a pattern file being loaded
 inline constexpr int kSaveChannel = 3;   // a pattern file being saved
 inline constexpr int kGlyphChannel = 4;  // a glyph file being read by text composition
 inline constexpr int kCopyChannel = 5;   // the new movie while a conversion writes it
+inline constexpr int kRewriteChannel = 6;  // the open movie written anew, to take its name
 
 }  // namespace padloom::io

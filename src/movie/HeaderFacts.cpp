@@ -1,6 +1,7 @@
 #include "movie/HeaderFacts.h"
 
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "grid/PlayerSet.h"
@@ -10,10 +11,53 @@
 namespace padloom {
 namespace {
 
+// What each field says, keyed as the facts are.
+struct Meaning {
+  const char* key;
+  const char* text;
+};
+constexpr Meaning kMeanings[] = {
+    {"version", "the version of the movie file's format: 1, 4 or 5"},
+    {"frame_count", "the movie's last frame: it holds input for frames 0 to this one"},
+    {"controllers", "the controllers whose input the movie holds"},
+    {"allow_udlr",
+     "whether Left+Right and Up+Down may be pressed together (bit 2 of the sync flags)"},
+    {"controller_data_offset", "where the controller input begins: bytes from the file's start"},
+    {"ports", "the device plugged into each of the console's two ports"},
+    {"sample_count", "how many input samples the movie stores"},
+    {"author", "the author's line, stored after the header"},
+    {"author_space",
+     "the bytes the author's line can take where it is; a longer line makes Padloom write the "
+     "movie anew with room for it"},
+    {"recorded", "when the movie was started (its identifier)"},
+    {"rerecord_count", "how many times a savestate was loaded while the movie was recorded"},
+    {"start", "whether the movie starts from power-on or from its savestate"},
+    {"region", "the console it plays on: NTSC (60 frames a second) or PAL (50)"},
+    {"sync_flags",
+     "the emulator's settings that playing the movie needs; bit 2 allows Left+Right/Up+Down, bit "
+     "6 says the ROM's CRC32 and name are stored"},
+    {"savestate_offset", "where the savestate begins: bytes from the file's start"},
+    {"rom_crc32", "the CRC32 of the ROM the movie was recorded with"},
+    {"rom_name", "the name the ROM's header gives the game"},
+    {"signature", "the bytes that mark an SNES9x movie: \"SMV\" and 1A"},
+    {"reserved_flags", "the byte after the start flags; more of the emulator's settings"},
+    {"port_ids", "the controller numbers assigned to each port; \"none\" where no controller is"},
+};
+
+const char* MeaningOf(const char* key) {
+  for (const Meaning& meaning : kMeanings) {
+    if (std::string_view(meaning.key) == key) {
+      return meaning.text;
+    }
+  }
+  return "";
+}
+
 HeaderFact Fact(const char* label, const char* key, HeaderFact::Kind kind) {
   HeaderFact fact;
   fact.label = label;
   fact.key = key;
+  fact.meaning = MeaningOf(key);
   fact.kind = kind;
   return fact;
 }
@@ -28,6 +72,25 @@ HeaderFact Text(const char* label, const char* key, std::string value) {
   HeaderFact fact = Fact(label, key, HeaderFact::Kind::kText);
   fact.text = std::move(value);
   return fact;
+}
+
+// `text` with each C0 and C1 control character (U+0000 to U+001F, U+007F to U+009F) as U+FFFD.
+// `text` is UTF-8 as the header's facts give it.
+std::string LineSafe(const std::string& text) {
+  std::string safe;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const bool c1 = byte == 0xC2 && at + 1 < text.size() &&
+                    static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[at + 1]) <= 0x9F;
+    if (byte < 0x20 || byte == 0x7F || c1) {
+      AppendUtf8(safe, 0xFFFD);
+      at += c1 ? 1 : 0;
+    } else {
+      safe.push_back(text[at]);
+    }
+  }
+  return safe;
 }
 
 std::string HexDigits(std::uint32_t value) {
@@ -104,6 +167,71 @@ std::vector<HeaderFact> FactsOf(const MovieProperties& properties) {
     facts.push_back(Text("rom name", "rom_name", properties.rom->name));
   }
   return facts;
+}
+
+std::vector<HeaderFact> AllFactsOf(const MovieProperties& properties) {
+  std::vector<HeaderFact> facts = FactsOf(properties);
+  for (auto at = facts.begin(); at != facts.end(); ++at) {
+    if (at->key == "author") {
+      facts.insert(at + 1, Number("author room", "author_space", properties.author_space));
+      break;
+    }
+  }
+  char signature[16];
+  std::snprintf(signature, sizeof signature, "%02x %02x %02x %02x",
+                static_cast<unsigned>(properties.signature & 0xFF),
+                static_cast<unsigned>((properties.signature >> 8) & 0xFF),
+                static_cast<unsigned>((properties.signature >> 16) & 0xFF),
+                static_cast<unsigned>(properties.signature >> 24));
+  facts.push_back(Text("signature", "signature", signature));
+  HeaderFact reserved = Fact("reserved flags", "reserved_flags", HeaderFact::Kind::kFlags);
+  reserved.number = properties.extra_sync_flags;
+  facts.push_back(reserved);
+  if (smv::HasExtendedHeader(properties.header.version)) {
+    HeaderFact ids = Fact("port controller ids", "port_ids", HeaderFact::Kind::kNames);
+    for (std::size_t port = 0; port < properties.port_ids.size(); ++port) {
+      std::string list;
+      for (const std::uint8_t id : properties.port_ids[port]) {
+        list += (list.empty() ? "" : " ") + (id == 0xFF ? std::string("none") : std::to_string(id));
+      }
+      ids.names.push_back("port " + std::to_string(port + 1) + ": " + list);
+    }
+    facts.push_back(ids);
+  }
+  return facts;
+}
+
+std::string FactText(const HeaderFact& fact) {
+  std::string text;
+  switch (fact.kind) {
+    case HeaderFact::Kind::kNumber:
+      return std::to_string(fact.number);
+    case HeaderFact::Kind::kSwitch:
+      return fact.on ? "on" : "off";
+    case HeaderFact::Kind::kPlayers:
+      if (fact.players.empty()) {
+        return "none";
+      }
+      for (const int player : fact.players) {
+        text += (text.empty() ? "" : ", ") + std::to_string(player);
+      }
+      return text;
+    case HeaderFact::Kind::kNames:
+      for (const std::string& name : fact.names) {
+        text += (text.empty() ? "" : ", ") + name;
+      }
+      return text;
+    case HeaderFact::Kind::kText:
+      return LineSafe(fact.text);
+    case HeaderFact::Kind::kFlags: {
+      char flags[8];
+      std::snprintf(flags, sizeof flags, "0x%02x", static_cast<unsigned>(fact.number & 0xFF));
+      return flags;
+    }
+    case HeaderFact::Kind::kMissing:
+      return "(unreadable)";
+  }
+  return text;
 }
 
 }  // namespace padloom
