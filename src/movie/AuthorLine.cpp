@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "movie/HeaderEditTexts.h"
-#include "movie/MovieProperties.h"
 #include "movie/SmvFormat.h"
 
 namespace padloom {
@@ -96,11 +95,13 @@ AuthorLine ParseAuthorLine(std::string_view utf8) {
     const std::optional<char32_t> code_point = NextCodePoint(utf8, &at);
     if (!code_point) {
       line.problem = texts::kNotUtf8Text;
+      line.units.clear();
       return line;
     }
     ++characters;
     if (IsControl(*code_point)) {
       line.problem = texts::ControlCharacterText(*code_point, characters);
+      line.units.clear();
       return line;
     }
     AppendUtf16(line.units, *code_point);
@@ -128,26 +129,21 @@ std::vector<std::uint8_t> PaddedLine(const std::u16string& units, std::size_t pa
   return bytes;
 }
 
-AuthorBytes AuthorBytesFor(const std::u16string& units, std::span<const std::uint8_t> present,
-                           std::int64_t space) {
+AuthorBytes AuthorBytesFor(const std::u16string& units, std::span<const std::uint8_t> present) {
   AuthorBytes stored;
-  const auto room = static_cast<std::size_t>(std::max<std::int64_t>(space, 0)) / kUnit;
+  const std::size_t room = present.size() / kUnit;
   if (units.size() > room) {
     stored.in_place = false;
     stored.bytes = PaddedLine(units, kPadded);
     return stored;
   }
   const std::size_t padded = std::min(room, std::max(units.size(), kPadded));
-  stored.bytes = PaddedLine(units, padded);
-  if (padded == room) {
-    return stored;
-  }
-  if (EndsWithNul(present)) {
+  if (padded < room && EndsWithNul(present)) {
+    stored.bytes = PaddedLine(units, padded);
     PutUnit(stored.bytes, u'\0');
     return stored;
   }
-  const auto read = static_cast<std::size_t>(MovieProperties::kMetadataReadLimit) / kUnit;
-  stored.bytes = PaddedLine(units, std::min(room, std::max(padded, read)));
+  stored.bytes = PaddedLine(units, room);
   return stored;
 }
 

@@ -149,9 +149,8 @@ HeaderEditResult SetAuthor(Movie& movie, const std::u16string& units) {
   if (command.error() != 0) {
     return LockFailure(command);
   }
-  // The header and as much of the metadata as a reader reads, under the lock.
-  const std::int64_t shown = std::min(space, MovieProperties::kMetadataReadLimit);
-  std::vector<std::uint8_t> head(static_cast<std::size_t>(place.begin + shown));
+  // The header and the whole metadata, under the lock.
+  std::vector<std::uint8_t> head(static_cast<std::size_t>(place.end));
   std::size_t got = 0;
   if (const int error = movie.ReadSpan(smv::PositionOf(0), head, &got); error != 0) {
     return Result(Kind::kReadFailed, error);
@@ -161,7 +160,7 @@ HeaderEditResult SetAuthor(Movie& movie, const std::u16string& units) {
   }
   const std::span<const std::uint8_t> present =
       std::span<const std::uint8_t>(head).subspan(static_cast<std::size_t>(place.begin));
-  AuthorBytes stored = AuthorBytesFor(units, present, space);
+  AuthorBytes stored = AuthorBytesFor(units, present);
   if (stored.in_place) {
     const std::span<const std::uint8_t> old_bytes = present.first(stored.bytes.size());
     if (std::equal(old_bytes.begin(), old_bytes.end(), stored.bytes.begin())) {
@@ -169,8 +168,7 @@ HeaderEditResult SetAuthor(Movie& movie, const std::u16string& units) {
     }
     return WriteInPlace(movie, command, place.begin, old_bytes, stored.bytes);
   }
-  // Too long for the room it has: the movie is written anew with room for it. The line is always
-  // longer than the space, whose bytes were all read.
+  // Too long for the room it has: the movie is written anew with room for it.
   RewritePlan plan;
   plan.begin = place.begin;
   plan.old_size = space;
