@@ -591,7 +591,7 @@ void MovieHistory::ReplayRewrite(Step& step, Direction direction) {
       return;
     case RewriteResult::Kind::kReopenFailed:
       // The movie is closed, unheard while the replay ran: its history goes with it.
-      m_prompts.Tell(movie_texts::kChangedTitle,
+      m_prompts.Tell(movie_texts::kFileIoErrorTitle,
                      header_texts::ReopenFailedText(path, result.reopen));
       m_commands.Close();
       Forget();

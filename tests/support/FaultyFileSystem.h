@@ -228,7 +228,9 @@ class FaultyFileSystem final : public io::FileSystem {
     if (const int error = Check(FsOp::kLock); error != 0) {
       return error;
     }
-    return m_inner.Lock(handle);
+    const int error = m_inner.Lock(handle);
+    RunAfter(FsOp::kLock);
+    return error;
   }
   int Unlock(io::Handle handle) override { return m_inner.Unlock(handle); }
 
