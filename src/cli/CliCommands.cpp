@@ -24,6 +24,8 @@ int RunRequest(io::FileSystem& files, const Request& request, std::ostream& out,
       return RunOption(context, request);
     case Command::kConvert:
       return RunConvert(context, request);
+    case Command::kSet:
+      return RunSet(context, request);
   }
   return kExitFailed;
 }

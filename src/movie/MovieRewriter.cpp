@@ -123,10 +123,19 @@ RewriteResult MovieRewriter::Rewrite(const RewritePlan& plan) {
     return Failed(changed ? Kind::kChanged : Kind::kTooLarge);
   }
 
-  io::FileReplacement copy(channels, io::kRewriteChannel, m_movie.path());
+  // A movie named through a symbolic link is written anew where the link leads, so that the link
+  // stays and leads to the new file.
+  std::string target;
+  if (const int error = channels.LinkTarget(m_movie.path(), &target); error != 0) {
+    return Failed(Kind::kReadFailed, error);
+  }
+  io::FileReplacement copy(channels, io::kRewriteChannel, target);
   if (const int error = copy.Begin(); error != 0) {
     return Failed(Kind::kWriteFailed, error);
   }
+  // Whoever could read or write the movie can read or write the new file. A file system that
+  // keeps no permissions refuses to copy them, and the new file has its own.
+  static_cast<void>(channels.CopyMode(source, io::kRewriteChannel));
   ContentHash found;
   ContentHash left;
   found.Add(head);

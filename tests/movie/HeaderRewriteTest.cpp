@@ -3,10 +3,12 @@
 // every system call of the rewrite and of its Undo, and other programs acting meanwhile.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -492,6 +494,35 @@ TEST_F(HeaderRewriteTest, TypedValuesThatCannotBeWrittenReachNoFile) {
     EXPECT_FALSE(ReadHeaderEntries(prompts, row.author, row.rerecords, &entries));
     EXPECT_TRUE(FileAsExpected());
   }
+}
+
+TEST_F(HeaderRewriteTest, TheNewFileTakesTheOldOnesPlaceBehindALinkAndKeepsItsPermissions) {
+  built = Movie4();
+  expected = built.Build();
+  std::filesystem::create_directory(dir.path() / "runs");
+  const std::string target = dir.File("runs/level.smv");
+  WriteFileBytes(target, expected);
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  path = dir.File("movie.smv");
+  ASSERT_EQ(::symlink("runs/level.smv", path.c_str()), 0);
+  Open(path);
+  ASSERT_TRUE(movie.open());
+
+  ASSERT_TRUE(ApplyAuthor(kLine));
+  EXPECT_TRUE(std::filesystem::is_symlink(path)) << "the link stays a link";
+  EXPECT_EQ(std::filesystem::read_symlink(path), "runs/level.smv");
+  EXPECT_TRUE(SameImage(RewrittenImage(expected, kLine), ReadFileBytes(target)))
+      << "the file it leads to is the new one";
+  struct stat info {};
+  ASSERT_EQ(::stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u) << "as the movie was";
+  EXPECT_EQ(NamesIn(dir.path() / "runs"), std::set<std::string>{"level.smv"});
+
+  history->Undo();
+  EXPECT_TRUE(SameImage(expected, ReadFileBytes(target)));
+  EXPECT_TRUE(std::filesystem::is_symlink(path));
+  ASSERT_EQ(::stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
 }  // namespace
