@@ -18,6 +18,7 @@
 #include "app/QtControllersRunner.h"
 #include "app/QtFileChooser.h"
 #include "app/QtPrompts.h"
+#include "app/QtPropertiesRunner.h"
 #include "app/QtTextInput.h"
 #include "dialogs/AboutDialog.h"
 #include "grid/GridTexts.h"
@@ -102,7 +103,8 @@ MainWindow::MainWindow(ModalRunner& runner, Prompts& prompts, io::FileSystem& fi
       m_editor(files, m_prompts, EditorOptions{std::move(installed_glyphs)}),
       m_chooser(std::make_unique<QtFileChooser>(*this, m_runner, m_editor.channels, m_prompts)),
       m_text_input(std::make_unique<QtTextInput>(*this, m_runner)),
-      m_controllers_runner(std::make_unique<QtControllersRunner>(*this, m_runner)) {
+      m_controllers_runner(std::make_unique<QtControllersRunner>(*this, m_runner)),
+      m_properties_runner(std::make_unique<QtPropertiesRunner>(*this, m_runner)) {
   BuildControls();
 }
 
@@ -182,6 +184,8 @@ void MainWindow::BuildMenu() {
   m_mnu_udlr->setCheckable(true);
   m_mnu_controllers = movie->addAction(QStringLiteral("Controllers"));
   m_mnu_controllers->setObjectName(QStringLiteral("mnuControllers"));
+  m_mnu_properties = movie->addAction(QStringLiteral("&Properties..."));
+  m_mnu_properties->setObjectName(QStringLiteral("mnuProperties"));
   QMenu* view = menuBar()->addMenu(QStringLiteral("Vie&w"));
   view->setObjectName(QStringLiteral("mnuView"));
   m_mnu_movie_input = view->addAction(QStringLiteral("Movie &Input"));
@@ -266,6 +270,7 @@ void MainWindow::RenderMovieControls() {
   m_mnu_udlr->setEnabled(open);
   m_mnu_udlr->setChecked(m_editor.movie.header().AllowUDLR());
   m_mnu_controllers->setEnabled(open);
+  m_mnu_properties->setEnabled(open);
   m_mnu_movie_input->setEnabled(open);
   m_lbl_frame3->setText(QString::fromStdString(commands.LengthLabel()));
 }

@@ -24,6 +24,7 @@ namespace padloom {
 class CentredOnScreen;
 class QtControllersRunner;
 class QtFileChooser;
+class QtPropertiesRunner;
 class QtTextInput;
 class MovieInputWindow;
 
@@ -82,6 +83,7 @@ class MainWindow final : public QMainWindow {
   void ConnectPatterns();
   void ClickInsert();
   void ClickControllers();
+  void ClickProperties();
   void Render();
   void RenderGrid();
   // The movie's controls and the fields, with the input view following the fields.
@@ -98,6 +100,7 @@ class MainWindow final : public QMainWindow {
   std::unique_ptr<QtFileChooser> m_chooser;
   std::unique_ptr<QtTextInput> m_text_input;
   std::unique_ptr<QtControllersRunner> m_controllers_runner;
+  std::unique_ptr<QtPropertiesRunner> m_properties_runner;
 
   std::unique_ptr<CentredOnScreen> m_placement;
   std::unique_ptr<GridView> m_grid_view;
@@ -120,6 +123,7 @@ class MainWindow final : public QMainWindow {
   QPushButton* m_cmd_exit = nullptr;
   QAction* m_mnu_udlr = nullptr;
   QAction* m_mnu_controllers = nullptr;
+  QAction* m_mnu_properties = nullptr;
   QAction* m_mnu_movie_input = nullptr;
   MovieInputWindow* m_movie_input = nullptr;
   QAction* m_mnu_undo = nullptr;

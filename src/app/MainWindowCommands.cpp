@@ -10,8 +10,10 @@
 #include "app/MovieInputWindow.h"
 #include "app/QtControllersRunner.h"
 #include "app/QtFileChooser.h"
+#include "app/QtPropertiesRunner.h"
 #include "app/QtTextInput.h"
 #include "movie/ControllersCommand.h"
+#include "movie/PropertiesCommand.h"
 
 namespace padloom {
 
@@ -25,6 +27,7 @@ void MainWindow::ConnectMovie() {
     Render();
   });
   connect(m_mnu_controllers, &QAction::triggered, this, &MainWindow::ClickControllers);
+  connect(m_mnu_properties, &QAction::triggered, this, &MainWindow::ClickProperties);
   connect(m_txt_start, &QLineEdit::textEdited, this, [this](const QString& text) {
     m_editor.frames.SetStart(text.toStdString());
     RenderMovie();
@@ -57,6 +60,11 @@ void MainWindow::ClickInsert() {
 
 void MainWindow::ClickControllers() {
   padloom::ClickControllers(m_editor.commands, m_prompts, *m_controllers_runner);
+  Render();
+}
+
+void MainWindow::ClickProperties() {
+  padloom::ClickProperties(m_editor.commands, m_prompts, *m_properties_runner);
   Render();
 }
 

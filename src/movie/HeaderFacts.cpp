@@ -11,53 +11,63 @@
 namespace padloom {
 namespace {
 
-// What each field says, keyed as the facts are.
+// How a form names each field and what it says, keyed as the facts are.
 struct Meaning {
   const char* key;
+  const char* caption;
   const char* text;
 };
 constexpr Meaning kMeanings[] = {
-    {"version", "the version of the movie file's format: 1, 4 or 5"},
-    {"frame_count", "the movie's last frame: it holds input for frames 0 to this one"},
-    {"controllers", "the controllers whose input the movie holds"},
-    {"allow_udlr",
+    {"version", "Version", "the version of the movie file's format: 1, 4 or 5"},
+    {"frame_count", "Frame count",
+     "the movie's last frame: it holds input for frames 0 to this one"},
+    {"controllers", "Controllers", "the controllers whose input the movie holds"},
+    {"allow_udlr", "Allow Left+Right/Up+Down",
      "whether Left+Right and Up+Down may be pressed together (bit 2 of the sync flags)"},
-    {"controller_data_offset", "where the controller input begins: bytes from the file's start"},
-    {"ports", "the device plugged into each of the console's two ports"},
-    {"sample_count", "how many input samples the movie stores"},
-    {"author", "the author's line, stored after the header"},
-    {"author_space",
+    {"controller_data_offset", "Controller data offset",
+     "where the controller input begins: bytes from the file's start"},
+    {"ports", "Ports", "the device plugged into each of the console's two ports"},
+    {"sample_count", "Sample count", "how many input samples the movie stores"},
+    {"author", "Author", "the author's line, stored after the header"},
+    {"author_space", "Author room",
      "the bytes the author's line can take where it is; a longer line makes Padloom write the "
      "movie anew with room for it"},
-    {"recorded", "when the movie was started (its identifier)"},
-    {"rerecord_count", "how many times a savestate was loaded while the movie was recorded"},
-    {"start", "whether the movie starts from power-on or from its savestate"},
-    {"region", "the console it plays on: NTSC (60 frames a second) or PAL (50)"},
-    {"sync_flags",
+    {"recorded", "Recorded", "when the movie was started (its identifier)"},
+    {"rerecord_count", "Rerecord count",
+     "how many times a savestate was loaded while the movie was recorded"},
+    {"start", "Start", "whether the movie starts from power-on or from its savestate"},
+    {"region", "Region", "the console it plays on: NTSC (60 frames a second) or PAL (50)"},
+    {"sync_flags", "Sync flags",
      "the emulator's settings that playing the movie needs; bit 2 allows Left+Right/Up+Down, bit "
      "6 says the ROM's CRC32 and name are stored"},
-    {"savestate_offset", "where the savestate begins: bytes from the file's start"},
-    {"rom_crc32", "the CRC32 of the ROM the movie was recorded with"},
-    {"rom_name", "the name the ROM's header gives the game"},
-    {"signature", "the bytes that mark an SNES9x movie: \"SMV\" and 1A"},
-    {"reserved_flags", "the byte after the start flags; more of the emulator's settings"},
-    {"port_ids", "the controller numbers assigned to each port; \"none\" where no controller is"},
+    {"savestate_offset", "Savestate offset",
+     "where the savestate begins: bytes from the file's start"},
+    {"rom_crc32", "ROM CRC32", "the CRC32 of the ROM the movie was recorded with"},
+    {"rom_name", "ROM name", "the name the ROM's header gives the game"},
+    {"signature", "Signature", "the bytes that mark an SNES9x movie: \"SMV\" and 1A"},
+    {"reserved_flags", "Reserved flags",
+     "the byte after the start flags; more of the emulator's settings"},
+    {"port_ids", "Port controller IDs",
+     "the controller numbers assigned to each port; \"none\" where no controller is"},
 };
 
-const char* MeaningOf(const char* key) {
+const Meaning* MeaningOf(const char* key) {
   for (const Meaning& meaning : kMeanings) {
     if (std::string_view(meaning.key) == key) {
-      return meaning.text;
+      return &meaning;
     }
   }
-  return "";
+  return nullptr;
 }
 
 HeaderFact Fact(const char* label, const char* key, HeaderFact::Kind kind) {
   HeaderFact fact;
   fact.label = label;
   fact.key = key;
-  fact.meaning = MeaningOf(key);
+  if (const Meaning* meaning = MeaningOf(key); meaning != nullptr) {
+    fact.caption = meaning->caption;
+    fact.meaning = meaning->text;
+  }
   fact.kind = kind;
   return fact;
 }

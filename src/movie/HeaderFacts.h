@@ -23,6 +23,7 @@ struct HeaderFact {
   };
   std::string label;    // "frame count"
   std::string key;      // "frame_count"
+  std::string caption;  // "Frame count", as a form's label names it
   std::string meaning;  // what the field says, for a reader who does not know the format
   Kind kind = Kind::kNumber;
   std::int64_t number = 0;

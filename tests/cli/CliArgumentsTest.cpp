@@ -85,6 +85,17 @@ TEST(CliArguments, EachCommandFillsItsRequest) {
   EXPECT_EQ(convert.players, Players({2, 5}));
   EXPECT_EQ(convert.output, "o.smv");
   EXPECT_EQ(Parsed({"convert", "m.smv", "--players", "1"}).output, "") << "the name rule";
+
+  const Request both = Parsed({"set", "m.smv", "--author", "gocha  ", "--rerecords", "007"});
+  EXPECT_EQ(both.command, Command::kSet);
+  EXPECT_EQ(both.author, "gocha  ") << "as typed: the core's rules judge it";
+  EXPECT_EQ(both.rerecords, "007");
+  const Request author = Parsed({"set", "m.smv", "--author", ""});
+  EXPECT_EQ(author.author, "") << "an empty line is a line";
+  EXPECT_FALSE(author.rerecords.has_value());
+  const Request count = Parsed({"set", "m.smv", "--rerecords", "-1"});
+  EXPECT_FALSE(count.author.has_value());
+  EXPECT_EQ(count.rerecords, "-1") << "a count is judged by the window's rule, not here";
 }
 
 // Frame numbers are handed on as typed: the frame fields, not the command line, judge them.
@@ -148,6 +159,9 @@ TEST(CliArguments, UsageErrorsExitWithTwo) {
       {{"option", "m.smv"}, "no state"},
       {{"option", "m.smv", "yes"}, "a state that is neither on nor off"},
       {{"convert", "m.smv"}, "no players"},
+      {{"set", "m.smv"}, "set without a field"},
+      {{"set", "--author", "me"}, "set without a movie"},
+      {{"set", "m.smv", "--author"}, "an author without its text"},
       {{"convert", "m.smv", "--players", "1,x"}, "a player that is no number"},
   };
   for (const auto& row : rows) {
@@ -169,7 +183,7 @@ TEST(CliArguments, HelpAndVersionPrintAndExitWithZero) {
 
   const ParsedArguments help = ParseArguments({"--help"});
   EXPECT_EQ(help.exit_status, kExitOk);
-  for (const char* command : {"info", "dump", "insert", "option", "convert"}) {
+  for (const char* command : {"info", "dump", "insert", "option", "convert", "set"}) {
     EXPECT_NE(help.out.find(command), std::string::npos) << command << " is listed";
   }
   // Each command's help shows its own options, not the program's list.
@@ -180,7 +194,8 @@ TEST(CliArguments, HelpAndVersionPrintAndExitWithZero) {
               {"dump", "--from"},
               {"insert", "--overwrite-resets"},
               {"option", "STATE"},
-              {"convert", "--output"}};
+              {"convert", "--output"},
+              {"set", "--rerecords"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.command);
     const ParsedArguments command_help = ParseArguments({row.command, "--help"});
