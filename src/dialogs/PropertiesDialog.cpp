@@ -80,16 +80,17 @@ void PropertiesDialog::BuildRows() {
     field->setReadOnly(!editable);
     field->setToolTip(meaning);
     QString caption = QString::fromStdString(row.caption);
+    // Access keys: A&uthor and &Rerecord count, beside &Apply and &Close.
     if (row.edit == PropertiesTool::Edit::kAuthor) {
       m_author = field;
-      caption = QStringLiteral("&") + caption;
+      caption = QStringLiteral("A&") + caption.mid(1);
       connect(field, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_tool.SetAuthor(text.toStdString());
         Render();
       });
     } else if (row.edit == PropertiesTool::Edit::kRerecords) {
       m_rerecords = field;
-      caption = QStringLiteral("Re&") + caption.mid(2);
+      caption = QStringLiteral("&") + caption;
       connect(field, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_tool.SetRerecords(text.toStdString());
         Render();

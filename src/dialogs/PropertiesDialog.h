@@ -25,8 +25,8 @@ class PropertiesDialog final : public QDialog {
 
   QLineEdit& author() { return *m_author; }
   QLineEdit& rerecords() { return *m_rerecords; }
-  QPushButton& apply() { return *m_apply; }
-  QPushButton& close() { return *m_close; }
+  QPushButton& apply_button() { return *m_apply; }
+  QPushButton& close_button() { return *m_close; }
 
  private:
   // Makes a row of the form for every field of the tool.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "movie/HeaderEditTexts.h"
+#include "movie/MovieProperties.h"
 #include "movie/SmvFormat.h"
 
 namespace padloom {
@@ -129,16 +130,18 @@ std::vector<std::uint8_t> PaddedLine(const std::u16string& units, std::size_t pa
   return bytes;
 }
 
-AuthorBytes AuthorBytesFor(const std::u16string& units, std::span<const std::uint8_t> present) {
+AuthorBytes AuthorBytesFor(const std::u16string& units, std::span<const std::uint8_t> present,
+                           std::int64_t space) {
   AuthorBytes stored;
-  const std::size_t room = present.size() / kUnit;
+  const std::size_t room = static_cast<std::size_t>(std::max<std::int64_t>(space, 0)) / kUnit;
   if (units.size() > room) {
     stored.in_place = false;
     stored.bytes = PaddedLine(units, kPadded);
     return stored;
   }
   const std::size_t padded = std::min(room, std::max(units.size(), kPadded));
-  if (padded < room && EndsWithNul(present)) {
+  const bool beyond_read = space > MovieProperties::kMetadataReadLimit;
+  if (padded < room && (beyond_read || EndsWithNul(present))) {
     stored.bytes = PaddedLine(units, padded);
     PutUnit(stored.bytes, u'\0');
     return stored;

@@ -35,8 +35,9 @@ struct AuthorBytes {
   std::vector<std::uint8_t> bytes;
 };
 
-// How the line of UTF-16 `units` is stored in the metadata whose bytes are `present` (its whole
-// space), reproducing what recorders leave:
+// How the line of UTF-16 `units` is stored in metadata of `space` bytes whose first bytes are
+// `present` (the whole space, or its first kMetadataReadLimit bytes when it is longer),
+// reproducing what recorders leave:
 // - A recorder writes the line in UTF-16LE, padded with blanks to 32 units when shorter, and
 //   gives the metadata exactly the room that takes, with no NUL.
 // - The line goes in place when its units fit the space's whole units (an odd last byte is none).
@@ -44,10 +45,13 @@ struct AuthorBytes {
 //   after that is filled as the movie fills it now: when the space holds a NUL unit (the line ends
 //   there, as in a movie whose metadata outgrew its line, with older bytes after the NUL), the new
 //   line ends with a NUL too and every byte after it is left as it is; otherwise the line fills
-//   its space with blanks, and so does the new one, to the space's end.
+//   its space with blanks, and so does the new one, to the space's end. A space longer than a
+//   reader reads of it (kMetadataReadLimit) is always ended with a NUL after the padding, so that
+//   no more than that is ever read or written.
 // - A line that does not fit becomes new metadata as a recorder writes it: the line padded with
 //   blanks to 32 units, longer lines their own length.
-AuthorBytes AuthorBytesFor(const std::u16string& units, std::span<const std::uint8_t> present);
+AuthorBytes AuthorBytesFor(const std::u16string& units, std::span<const std::uint8_t> present,
+                           std::int64_t space);
 
 // The line of `units` as UTF-16LE bytes, padded with blanks to `padded` units when shorter.
 std::vector<std::uint8_t> PaddedLine(const std::u16string& units, std::size_t padded);

@@ -149,8 +149,10 @@ HeaderEditResult SetAuthor(Movie& movie, const std::u16string& units) {
   if (command.error() != 0) {
     return LockFailure(command);
   }
-  // The header and the whole metadata, under the lock.
-  std::vector<std::uint8_t> head(static_cast<std::size_t>(place.end));
+  // The header and the metadata as far as a reader reads it, under the lock: a line that does not
+  // fit is longer than the space, which is then read whole.
+  const std::int64_t shown = std::min(space, MovieProperties::kMetadataReadLimit);
+  std::vector<std::uint8_t> head(static_cast<std::size_t>(place.begin + shown));
   std::size_t got = 0;
   if (const int error = movie.ReadSpan(smv::PositionOf(0), head, &got); error != 0) {
     return Result(Kind::kReadFailed, error);
@@ -160,7 +162,7 @@ HeaderEditResult SetAuthor(Movie& movie, const std::u16string& units) {
   }
   const std::span<const std::uint8_t> present =
       std::span<const std::uint8_t>(head).subspan(static_cast<std::size_t>(place.begin));
-  AuthorBytes stored = AuthorBytesFor(units, present);
+  AuthorBytes stored = AuthorBytesFor(units, present, space);
   if (stored.in_place) {
     const std::span<const std::uint8_t> old_bytes = present.first(stored.bytes.size());
     if (std::equal(old_bytes.begin(), old_bytes.end(), stored.bytes.begin())) {

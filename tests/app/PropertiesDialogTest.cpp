@@ -104,14 +104,14 @@ TEST_F(PropertiesDialogTest, ShowsEveryFieldAndApplyWritesTheTwoThatCanBeEdited)
     EXPECT_FALSE(dialog.author().isReadOnly());
     EXPECT_EQ(dialog.author().text(), "bahamete");
     EXPECT_EQ(dialog.rerecords().text(), "99426");
-    EXPECT_FALSE(dialog.apply().isEnabled()) << "nothing to write yet";
+    EXPECT_FALSE(dialog.apply_button().isEnabled()) << "nothing to write yet";
 
     dialog.author().selectAll();
     QTest::keyClicks(&dialog.author(), QString::fromStdString(longer));
     dialog.rerecords().selectAll();
     QTest::keyClicks(&dialog.rerecords(), "100000");
-    ASSERT_TRUE(dialog.apply().isEnabled());
-    QTest::mouseClick(&dialog.apply(), Qt::LeftButton);
+    ASSERT_TRUE(dialog.apply_button().isEnabled());
+    QTest::mouseClick(&dialog.apply_button(), Qt::LeftButton);
     EXPECT_TRUE(dialog.isVisible()) << "Apply stays in the dialog";
     // The fields show the file again: the longer line moved the savestate and the input.
     EXPECT_EQ(dialog.author().text().toStdString(), longer);
@@ -119,7 +119,7 @@ TEST_F(PropertiesDialogTest, ShowsEveryFieldAndApplyWritesTheTwoThatCanBeEdited)
     EXPECT_EQ(Field(dialog, "txtAuthorSpace")->text(), "90");
     EXPECT_EQ(Field(dialog, "txtSavestateOffset")->text(), "152");
     EXPECT_EQ(Field(dialog, "txtControllerDataOffset")->text(), "762");
-    EXPECT_FALSE(dialog.apply().isEnabled()) << "everything typed is in the file";
+    EXPECT_FALSE(dialog.apply_button().isEnabled()) << "everything typed is in the file";
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible()) << "Esc closes";
   });
@@ -149,7 +149,7 @@ TEST_F(PropertiesDialogTest, ARefusedEntryIsToldAndKeptUntilClose) {
     QTest::keyClick(&dialog.rerecords(), Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible()) << "Enter applies, and the dialog stays";
     EXPECT_EQ(dialog.rerecords().text(), "4294967296") << "the text as typed, to be put right";
-    QTest::mouseClick(&dialog.close(), Qt::LeftButton);
+    QTest::mouseClick(&dialog.close_button(), Qt::LeftButton);
   });
   Properties()->trigger();
   EXPECT_EQ(File(), original) << "nothing was written";

@@ -88,9 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
 struct BytesCase {
   const char* name;
   std::u16string line;
-  Bytes present;  // the metadata's whole space as the movie holds it
+  Bytes present;  // the metadata's space as the movie holds it, or its first 4096 bytes
   bool in_place;
   Bytes stored;
+  std::int64_t space = 0;  // the space's bytes when more than `present`
 };
 
 void PrintTo(const BytesCase& row, std::ostream* out) {
@@ -100,7 +101,10 @@ void PrintTo(const BytesCase& row, std::ostream* out) {
 class AuthorBytesTest : public ::testing::TestWithParam<BytesCase> {};
 
 TEST_P(AuthorBytesTest, ReproduceWhatTheRecordedMoviesHold) {
-  const AuthorBytes stored = AuthorBytesFor(GetParam().line, GetParam().present);
+  const Bytes& present = GetParam().present;
+  const std::int64_t space =
+      GetParam().space != 0 ? GetParam().space : static_cast<std::int64_t>(present.size());
+  const AuthorBytes stored = AuthorBytesFor(GetParam().line, present, space);
   EXPECT_EQ(stored.in_place, GetParam().in_place);
   EXPECT_EQ(stored.bytes, GetParam().stored);
 }
@@ -153,6 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A surrogate pair takes two units of the room.
         BytesCase{"APairInTheLastTwoUnits", std::u16string(30, u'q') + u"\xD83D\xDE00",
                   Utf16(Blanks(32)), true, Utf16(std::u16string(30, u'q') + u"\xD83D\xDE00")},
+        // A space beyond what a reader reads: the line ends with a NUL, whatever fills the rest.
+        BytesCase{"ASpaceLongerThanAReaderReads", u"me", Utf16(std::u16string(2048, u' ')), true,
+                  Utf16(u"me" + Blanks(30) + u'\0'), 4'000'000'000},
         BytesCase{"APairOneUnitShort", std::u16string(31, u'q') + u"\xD83D\xDE00",
                   Utf16(Blanks(32)), false, Utf16(std::u16string(31, u'q') + u"\xD83D\xDE00")}),
     [](const ::testing::TestParamInfo<BytesCase>& info) { return std::string(info.param.name); });

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -523,6 +524,26 @@ TEST_F(HeaderRewriteTest, TheNewFileTakesTheOldOnesPlaceBehindALinkAndKeepsItsPe
   EXPECT_TRUE(std::filesystem::is_symlink(path));
   ASSERT_EQ(::stat(target.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(HeaderRewriteTest, OffsetsThatWouldPass32BitsRefuseALongerLine) {
+  // A sparse file of nearly 4 GiB whose one frame lies at its end, after 64 bytes of metadata.
+  constexpr std::uint32_t kFar = 0xFFFFFFF0;
+  Bytes head = SmvBuilder().FrameCount(0).SavestateOffset(96).DataOffset(kFar, false).Build();
+  const Bytes blanks = Utf16(std::u16string(32, u' '));
+  head.insert(head.end(), blanks.begin(), blanks.end());
+  path = Write(head);
+  ASSERT_EQ(::truncate(path.c_str(), off_t{kFar} + 2), 0);
+  Open(path);
+  ASSERT_TRUE(movie.open());
+  prompts.ExpectTell(texts::kInvalidFileTitle, header::kTooLargeText);
+  EXPECT_FALSE(ApplyAuthor(kLine));
+  EXPECT_EQ(std::filesystem::file_size(path), std::uintmax_t{kFar} + 2);
+  Bytes first(96);
+  std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(first.data()), 96);
+  EXPECT_EQ(first, head) << "nothing was written";
+  EXPECT_EQ(Folder(), kOnlyTheMovie);
+  EXPECT_TRUE(ApplyAuthor("me")) << "a line that fits goes in place";
 }
 
 }  // namespace
