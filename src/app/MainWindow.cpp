@@ -20,6 +20,7 @@
 #include "app/QtControllersRunner.h"
 #include "app/QtFileChooser.h"
 #include "app/QtPrompts.h"
+#include "app/QtPropertiesRunner.h"
 #include "app/QtTextInput.h"
 #include "dialogs/AboutDialog.h"
 #include "grid/GridTexts.h"
@@ -106,7 +107,8 @@ MainWindow::MainWindow(ModalRunner& runner, Prompts& prompts, io::FileSystem& fi
       m_text_input(std::make_unique<QtTextInput>(*this, m_runner)),
       m_controllers_runner(std::make_unique<QtControllersRunner>(*this, m_runner)),
       m_compare_runner(std::make_unique<QtCompareRunner>(
-          *this, m_runner, [this](const FrameRange& frames) { ShowComparedFrames(frames); })) {
+          *this, m_runner, [this](const FrameRange& frames) { ShowComparedFrames(frames); })),
+      m_properties_runner(std::make_unique<QtPropertiesRunner>(*this, m_runner)) {
   BuildControls();
 }
 
@@ -220,6 +222,8 @@ void MainWindow::BuildMenu() {
   m_mnu_controllers->setObjectName(QStringLiteral("mnuControllers"));
   m_mnu_compare = movie->addAction(QStringLiteral("Compare &With..."));
   m_mnu_compare->setObjectName(QStringLiteral("mnuCompare"));
+  m_mnu_properties = movie->addAction(QStringLiteral("&Properties..."));
+  m_mnu_properties->setObjectName(QStringLiteral("mnuProperties"));
   QMenu* view = menuBar()->addMenu(QStringLiteral("Vie&w"));
   view->setObjectName(QStringLiteral("mnuView"));
   m_mnu_movie_input = view->addAction(QStringLiteral("Movie &Input"));
@@ -306,6 +310,7 @@ void MainWindow::RenderMovieControls() {
   m_mnu_udlr->setChecked(m_editor.movie.header().AllowUDLR());
   m_mnu_controllers->setEnabled(open);
   m_mnu_compare->setEnabled(open);
+  m_mnu_properties->setEnabled(open);
   m_mnu_movie_input->setEnabled(open);
   m_lbl_frame3->setText(QString::fromStdString(commands.LengthLabel()));
 }

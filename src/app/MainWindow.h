@@ -27,6 +27,7 @@ class CentredOnScreen;
 class QtCompareRunner;
 class QtControllersRunner;
 class QtFileChooser;
+class QtPropertiesRunner;
 class QtTextInput;
 class MovieInputWindow;
 
@@ -92,6 +93,7 @@ class MainWindow final : public QMainWindow {
   void ClickCompare();
   // Shows `frames`, which a row of the Compare Movies dialog selected, in the input view.
   void ShowComparedFrames(const FrameRange& frames);
+  void ClickProperties();
   void Render();
   void RenderGrid();
   // The movie's controls and the fields, with the input view following the fields.
@@ -117,6 +119,7 @@ class MainWindow final : public QMainWindow {
   std::unique_ptr<QtTextInput> m_text_input;
   std::unique_ptr<QtControllersRunner> m_controllers_runner;
   std::unique_ptr<QtCompareRunner> m_compare_runner;
+  std::unique_ptr<QtPropertiesRunner> m_properties_runner;
 
   std::unique_ptr<CentredOnScreen> m_placement;
   std::unique_ptr<GridView> m_grid_view;
@@ -142,6 +145,7 @@ class MainWindow final : public QMainWindow {
   QAction* m_mnu_udlr = nullptr;
   QAction* m_mnu_controllers = nullptr;
   QAction* m_mnu_compare = nullptr;
+  QAction* m_mnu_properties = nullptr;
   QAction* m_mnu_movie_input = nullptr;
   MovieInputWindow* m_movie_input = nullptr;
   QAction* m_mnu_undo = nullptr;

@@ -11,8 +11,10 @@
 #include "app/QtCompareRunner.h"
 #include "app/QtControllersRunner.h"
 #include "app/QtFileChooser.h"
+#include "app/QtPropertiesRunner.h"
 #include "app/QtTextInput.h"
 #include "movie/ControllersCommand.h"
+#include "movie/PropertiesCommand.h"
 #include "view/CompareCommand.h"
 
 namespace padloom {
@@ -28,6 +30,7 @@ void MainWindow::ConnectMovie() {
   });
   connect(m_mnu_controllers, &QAction::triggered, this, &MainWindow::ClickControllers);
   connect(m_mnu_compare, &QAction::triggered, this, &MainWindow::ClickCompare);
+  connect(m_mnu_properties, &QAction::triggered, this, &MainWindow::ClickProperties);
   connect(m_txt_start, &QLineEdit::textEdited, this, [this](const QString& text) {
     m_editor.frames.SetStart(text.toStdString());
     RenderMovie();
@@ -74,6 +77,11 @@ void MainWindow::ShowComparedFrames(const FrameRange& frames) {
   // dialog.
   RenderMovieControls();
   m_movie_input->GoTo(frames);
+}
+
+void MainWindow::ClickProperties() {
+  padloom::ClickProperties(m_editor.commands, m_prompts, *m_properties_runner);
+  Render();
 }
 
 void MainWindow::ConnectPatterns() {

@@ -57,6 +57,8 @@ struct Values {
   bool overwrite_resets = false;
   std::string state;
   std::string output;
+  std::string author;
+  std::string rerecords;
 };
 
 CLI::Option* AddMovie(CLI::App& command, Values& values) {
@@ -332,6 +334,24 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
       "Exit status, as cmp: 0 the input is the same (header fields that differ are still "
       "printed), 1 the input differs, 2 a movie that cannot be opened or read, or a wrong "
       "command line. Opening writes nothing.");
+  CLI::App* set = app.add_subcommand(
+      "set",
+      "Writes the movie's author line or rerecord count, or both, as Movie > Properties does: "
+      "the line in place when it fits the room the movie has for it, else the movie is written "
+      "anew with room for it");
+  AddMovie(*set, values);
+  CLI::App* fields = set->add_option_group("fields", "What to write");
+  CLI::Option* author =
+      fields
+          ->add_option("--author", values.author,
+                       "The author's line: up to 1000 characters on one line (trailing blanks "
+                       "are padding)")
+          ->type_name("TEXT");
+  CLI::Option* rerecords =
+      fields->add_option("--rerecords", values.rerecords, "The rerecord count, 0 to 4294967295")
+          ->type_name("N");
+  fields->require_option();
+  add_json(*set);
 
   ParsedArguments parsed;
   const bool json = std::find(args.begin(), args.end(), "--json") != args.end();
@@ -414,6 +434,15 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
   } else if (option->parsed()) {
     request.command = Command::kOption;
     request.option_on = values.state == "on";
+  } else if (set->parsed()) {
+    request.command = Command::kSet;
+    request.json = values.json;
+    if (author->count() > 0) {
+      request.author = values.author;
+    }
+    if (rerecords->count() > 0) {
+      request.rerecords = values.rerecords;
+    }
   } else {
     request.command = Command::kConvert;
     request.players = PlayersOf(values.players);

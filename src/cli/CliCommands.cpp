@@ -37,6 +37,9 @@ int RunRequest(io::FileSystem& files, const Request& request, std::ostream& out,
     case Command::kDiff:
       status = RunDiff(context, request);
       break;
+    case Command::kSet:
+      status = RunSet(context, request);
+      break;
   }
   // diff answers 1 for movies that differ, with its own answer printed: only trouble is a failure.
   const bool failed = request.command == Command::kDiff ? status == kExitTrouble : status != kExitOk;

@@ -10,7 +10,7 @@
 namespace padloom::cli {
 
 // The commands of padloom-cli.
-enum class Command { kInfo, kDump, kInsert, kOption, kConvert, kDiff };
+enum class Command { kInfo, kDump, kInsert, kOption, kConvert, kDiff, kSet };
 
 // One command line, as the argument model understood it. Frame numbers of insert stay texts: they
 // go into the frame fields as a user types them, so the window's rules judge them.
@@ -40,6 +40,9 @@ struct Request {
   bool option_on = false;  // option: on or off
 
   std::string output;  // convert: the path of the copy; empty for the window's name rule
+
+  std::optional<std::string> author;     // set: the author's line, UTF-8, when given
+  std::optional<std::string> rerecords;  // set: the rerecord count as typed, when given
 };
 
 }  // namespace padloom::cli

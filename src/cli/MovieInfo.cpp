@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "movie/HeaderFacts.h"
-#include "movie/HeaderText.h"
 
 namespace padloom::cli {
 

@@ -11,5 +11,6 @@ inline constexpr int kGlyphChannel = 4;  // a glyph file being read by text comp
 inline constexpr int kCopyChannel = 5;   // the new movie while a conversion writes it
 // The other movie while a comparison reads it, for reading only.
 inline constexpr int kCompareChannel = 6;
+inline constexpr int kRewriteChannel = 7;  // the open movie written anew, to take its name
 
 }  // namespace padloom::io

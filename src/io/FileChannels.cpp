@@ -673,4 +673,19 @@ int FileChannels::LinkUnnamed(int channel, const std::string& path) {
   return error == 0 ? kNoError : MapError(error, path);
 }
 
+int FileChannels::LinkTarget(const std::string& path, std::string* target) {
+  const int error = m_files.LinkTarget(path, target);
+  return error == 0 ? kNoError : MapError(error, path);
+}
+
+int FileChannels::CopyMode(int from, int to) {
+  const Channel* source = Find(from);
+  const Channel* target = Find(to);
+  if (source == nullptr || target == nullptr) {
+    return kBadFileNumber;
+  }
+  const int error = m_files.CopyMode(source->handle, target->handle);
+  return error == 0 ? kNoError : MapError(error, target->path);
+}
+
 }  // namespace padloom::io

@@ -148,6 +148,12 @@ class FileChannels {
   // kFileAlreadyExists when the name is taken.
   [[nodiscard]] int LinkUnnamed(int channel, const std::string& path);
 
+  // For writing an existing file anew under its own name.
+  // The path of the file that `path` leads to through symbolic links.
+  [[nodiscard]] int LinkTarget(const std::string& path, std::string* target);
+  // Gives the file on channel `to` the permissions of the file on channel `from`.
+  [[nodiscard]] int CopyMode(int from, int to);
+
  private:
   struct Channel;
 

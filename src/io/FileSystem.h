@@ -99,6 +99,21 @@ class FileSystem {
   // Gives the unnamed file open on `handle` the name `path`; EEXIST when the name is taken, which
   // is never replaced.
   virtual int LinkUnnamed(Handle handle, const std::string& path) = 0;
+
+  // For writing an existing file anew under its own name.
+  // The path of the file that `path` leads to through symbolic links, in `*target`; as given where
+  // the system has no links.
+  virtual int LinkTarget(const std::string& path, std::string* target) {
+    *target = path;
+    return 0;
+  }
+  // Gives the open file `to` the permissions of the open file `from` (reading, writing and running
+  // for its owner, its group and others); 0 where the system keeps none.
+  virtual int CopyMode(Handle from, Handle to) {
+    static_cast<void>(from);
+    static_cast<void>(to);
+    return 0;
+  }
 };
 
 }  // namespace padloom::io

@@ -492,4 +492,31 @@ int OsFileSystem::LinkUnnamed(Handle handle, const std::string& path) {
 #endif
 }
 
+int OsFileSystem::LinkTarget(const std::string& path, std::string* target) {
+  if (NamesNoFile(path)) {
+    return ENOENT;
+  }
+  std::error_code error;
+  const std::filesystem::path resolved = std::filesystem::canonical(path, error);
+  if (error) {
+    return error.value();
+  }
+  *target = resolved.string();
+  return 0;
+}
+
+int OsFileSystem::CopyMode(Handle from, Handle to) {
+#ifdef _WIN32
+  static_cast<void>(from);
+  static_cast<void>(to);
+  return 0;
+#else
+  struct stat info {};
+  if (::fstat(from, &info) != 0) {
+    return errno;
+  }
+  return Retried([&] { return ::fchmod(to, info.st_mode & 07777); }) == 0 ? 0 : errno;
+#endif
+}
+
 }  // namespace padloom::io

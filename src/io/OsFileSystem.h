@@ -35,6 +35,8 @@ class OsFileSystem final : public FileSystem {
   int ListFolder(const std::string& path, std::vector<std::string>* names) override;
   int OpenUnnamed(const std::string& path, Handle* handle) override;
   int LinkUnnamed(Handle handle, const std::string& path) override;
+  int LinkTarget(const std::string& path, std::string* target) override;
+  int CopyMode(Handle from, Handle to) override;
 };
 
 }  // namespace padloom::io

@@ -1,6 +1,7 @@
 #include "movie/HeaderFacts.h"
 
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "grid/PlayerSet.h"
@@ -10,10 +11,63 @@
 namespace padloom {
 namespace {
 
+// How a form names each field and what it says, keyed as the facts are.
+struct Meaning {
+  const char* key;
+  const char* caption;
+  const char* text;
+};
+constexpr Meaning kMeanings[] = {
+    {"version", "Version", "the version of the movie file's format: 1, 4 or 5"},
+    {"frame_count", "Frame count",
+     "the movie's last frame: it holds input for frames 0 to this one"},
+    {"controllers", "Controllers", "the controllers whose input the movie holds"},
+    {"allow_udlr", "Allow Left+Right/Up+Down",
+     "whether Left+Right and Up+Down may be pressed together (bit 2 of the sync flags)"},
+    {"controller_data_offset", "Controller data offset",
+     "where the controller input begins: bytes from the file's start"},
+    {"ports", "Ports", "the device plugged into each of the console's two ports"},
+    {"sample_count", "Sample count", "how many input samples the movie stores"},
+    {"author", "Author", "the author's line, stored after the header"},
+    {"author_space", "Author room",
+     "the bytes the author's line can take where it is; a longer line makes Padloom write the "
+     "movie anew with room for it"},
+    {"recorded", "Recorded", "when the movie was started (its identifier)"},
+    {"rerecord_count", "Rerecord count",
+     "how many times a savestate was loaded while the movie was recorded"},
+    {"start", "Start", "whether the movie starts from power-on or from its savestate"},
+    {"region", "Region", "the console it plays on: NTSC (60 frames a second) or PAL (50)"},
+    {"sync_flags", "Sync flags",
+     "the emulator's settings that playing the movie needs; bit 2 allows Left+Right/Up+Down, bit "
+     "6 says the ROM's CRC32 and name are stored"},
+    {"savestate_offset", "Savestate offset",
+     "where the savestate begins: bytes from the file's start"},
+    {"rom_crc32", "ROM CRC32", "the CRC32 of the ROM the movie was recorded with"},
+    {"rom_name", "ROM name", "the name the ROM's header gives the game"},
+    {"signature", "Signature", "the bytes that mark an SNES9x movie: \"SMV\" and 1A"},
+    {"reserved_flags", "Reserved flags",
+     "the byte after the start flags; more of the emulator's settings"},
+    {"port_ids", "Port controller IDs",
+     "the controller numbers assigned to each port; \"none\" where no controller is"},
+};
+
+const Meaning* MeaningOf(const char* key) {
+  for (const Meaning& meaning : kMeanings) {
+    if (std::string_view(meaning.key) == key) {
+      return &meaning;
+    }
+  }
+  return nullptr;
+}
+
 HeaderFact Fact(const char* label, const char* key, HeaderFact::Kind kind) {
   HeaderFact fact;
   fact.label = label;
   fact.key = key;
+  if (const Meaning* meaning = MeaningOf(key); meaning != nullptr) {
+    fact.caption = meaning->caption;
+    fact.meaning = meaning->text;
+  }
   fact.kind = kind;
   return fact;
 }
@@ -28,6 +82,25 @@ HeaderFact Text(const char* label, const char* key, std::string value) {
   HeaderFact fact = Fact(label, key, HeaderFact::Kind::kText);
   fact.text = std::move(value);
   return fact;
+}
+
+// `text` with each C0 and C1 control character (U+0000 to U+001F, U+007F to U+009F) as U+FFFD.
+// `text` is UTF-8 as the header's facts give it.
+std::string LineSafe(const std::string& text) {
+  std::string safe;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const bool c1 = byte == 0xC2 && at + 1 < text.size() &&
+                    static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[at + 1]) <= 0x9F;
+    if (byte < 0x20 || byte == 0x7F || c1) {
+      AppendUtf8(safe, 0xFFFD);
+      at += c1 ? 1 : 0;
+    } else {
+      safe.push_back(text[at]);
+    }
+  }
+  return safe;
 }
 
 std::string HexDigits(std::uint32_t value) {
@@ -106,28 +179,37 @@ std::vector<HeaderFact> FactsOf(const MovieProperties& properties) {
   return facts;
 }
 
-namespace {
-
-// `text` with each C0 and C1 control character (U+0000 to U+001F, U+007F to U+009F) as U+FFFD.
-// `text` is UTF-8 as the header's facts give it.
-std::string LineSafe(const std::string& text) {
-  std::string safe;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    const bool c1 = byte == 0xC2 && at + 1 < text.size() &&
-                    static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
-                    static_cast<unsigned char>(text[at + 1]) <= 0x9F;
-    if (byte < 0x20 || byte == 0x7F || c1) {
-      AppendUtf8(safe, 0xFFFD);
-      at += c1 ? 1 : 0;
-    } else {
-      safe.push_back(text[at]);
+std::vector<HeaderFact> AllFactsOf(const MovieProperties& properties) {
+  std::vector<HeaderFact> facts = FactsOf(properties);
+  for (auto at = facts.begin(); at != facts.end(); ++at) {
+    if (at->key == "author") {
+      facts.insert(at + 1, Number("author room", "author_space", properties.author_space));
+      break;
     }
   }
-  return safe;
+  char signature[16];
+  std::snprintf(signature, sizeof signature, "%02x %02x %02x %02x",
+                static_cast<unsigned>(properties.signature & 0xFF),
+                static_cast<unsigned>((properties.signature >> 8) & 0xFF),
+                static_cast<unsigned>((properties.signature >> 16) & 0xFF),
+                static_cast<unsigned>(properties.signature >> 24));
+  facts.push_back(Text("signature", "signature", signature));
+  HeaderFact reserved = Fact("reserved flags", "reserved_flags", HeaderFact::Kind::kFlags);
+  reserved.number = properties.extra_sync_flags;
+  facts.push_back(reserved);
+  if (smv::HasExtendedHeader(properties.header.version)) {
+    HeaderFact ids = Fact("port controller ids", "port_ids", HeaderFact::Kind::kNames);
+    for (std::size_t port = 0; port < properties.port_ids.size(); ++port) {
+      std::string list;
+      for (const std::uint8_t id : properties.port_ids[port]) {
+        list += (list.empty() ? "" : " ") + (id == 0xFF ? std::string("none") : std::to_string(id));
+      }
+      ids.names.push_back("port " + std::to_string(port + 1) + ": " + list);
+    }
+    facts.push_back(ids);
+  }
+  return facts;
 }
-
-}  // namespace
 
 std::string FactText(const HeaderFact& fact) {
   std::string text;

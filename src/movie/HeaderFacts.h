@@ -21,8 +21,10 @@ struct HeaderFact {
     kFlags,    // `number`, a byte of flags
     kMissing,  // no value: the header's offsets leave the field no place in the file
   };
-  std::string label;  // "frame count"
-  std::string key;    // "frame_count"
+  std::string label;    // "frame count"
+  std::string key;      // "frame_count"
+  std::string caption;  // "Frame count", as a form's label names it
+  std::string meaning;  // what the field says, for a reader who does not know the format
   Kind kind = Kind::kNumber;
   std::int64_t number = 0;
   bool on = false;
@@ -46,8 +48,15 @@ std::vector<HeaderFact> FactsOf(const MovieHeader& header);
 // name.
 std::vector<HeaderFact> FactsOf(const MovieProperties& properties);
 
-// The value of `fact` as a line of text shows it: a control character of a text (the author's
-// line may hold any) as U+FFFD, so that the value keeps to its line.
+// Every field of `properties`: the facts above with, after the author's line, the room it has in
+// place, and at the end the signature, the byte after the start flags and, for versions 4 and 5,
+// the controller IDs of each port.
+std::vector<HeaderFact> AllFactsOf(const MovieProperties& properties);
+
+// The value of `fact` as one line of text: numbers in decimal, a switch "on" or "off", players
+// and names joined by ", " (no players: "none"), flags as "0x" and two hex digits, a missing value
+// "(unreadable)". A control character of a text (the author's line may hold any) is shown as
+// U+FFFD, so that the value keeps to its line.
 std::string FactText(const HeaderFact& fact);
 
 }  // namespace padloom

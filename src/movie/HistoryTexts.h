@@ -22,6 +22,10 @@ inline std::string FrameWhere(std::int64_t frame) {
   return "frame " + std::to_string(frame);
 }
 inline constexpr const char* kOptionWhere = "the option byte";
+inline constexpr const char* kRerecordWhere = "the rerecord count";
+inline constexpr const char* kAuthorWhere = "the author's line";
+// A step that wrote the movie anew checks the whole file, and names no place in it.
+inline constexpr const char* kMovieWhere = "the movie";
 inline std::string ByteWhere(std::int64_t position) {
   return "the byte at offset " + std::to_string(position - 1);
 }

@@ -68,13 +68,63 @@ int Movie::Close() {
     return 0;
   }
   const int error = m_channels.Close(m_channel);
+  Abandon();
+  return error;
+}
+
+void Movie::Abandon() {
   m_writer.Forget();
   m_open = false;
   m_path.clear();
   m_identity = {};
   Take(MovieHeader{});
   m_layout = MovieLayout{};
-  return error;
+}
+
+MovieCheck Movie::Renew(const io::FileIdentity& identity) {
+  namespace texts = movie_texts;
+  MovieCheck check;
+  if (!m_open) {
+    check.kind = MovieCheck::Kind::kNotOpen;
+    return check;
+  }
+  // The old file has no name any more; what it holds was made durable before it lost it.
+  static_cast<void>(m_channels.Close(m_channel));
+  int error = 0;
+  io::FileLease lease = OpenFile(m_path, Access::kReadWrite, &error);
+  io::FileIdentity now;
+  if (error == 0) {
+    error = m_channels.IdentityOf(m_channel, &now);
+  }
+  if (error != 0) {
+    check.kind =
+        error == io::kFileNotFound ? MovieCheck::Kind::kReplaced : MovieCheck::Kind::kReadError;
+    check.error = error;
+    Abandon();
+    return check;
+  }
+  if (!(now == identity)) {
+    check.kind = MovieCheck::Kind::kReplaced;
+    Abandon();
+    return check;
+  }
+  const HeaderReading reading = ReadMovieHeader(m_channels, m_channel);
+  if (!reading.ok()) {
+    check.kind = reading.verdict == HeaderReading::Verdict::kReadError
+                     ? MovieCheck::Kind::kReadError
+                     : MovieCheck::Kind::kUnusable;
+    check.error = reading.error;
+    check.why = reading.verdict == HeaderReading::Verdict::kNotMovie
+                    ? std::string(texts::kNotSmvText)
+                    : reading.text;
+    Abandon();
+    return check;
+  }
+  lease.Keep();
+  m_identity = now;
+  check.header_changed = !(reading.header == m_header);
+  Take(reading.header);
+  return check;
 }
 
 void Movie::Take(const MovieHeader& header) {

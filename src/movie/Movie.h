@@ -72,6 +72,13 @@ class Movie {
   // same. Tells the writer's recorder that the movie is gone. Closing no movie does nothing.
   int Close();
 
+  // Takes over the file that now has the movie's name in place of the one open, after a command
+  // wrote the movie anew beside it and renamed it there: closes the old file, opens the path again
+  // for reading and writing and reads its header, keeping what the writer's recorder heard. The
+  // file must be the one of `identity` (a replacement meanwhile counts as kReplaced) and its header
+  // usable. On any other verdict than kUsable the movie is closed, as Close closes it.
+  MovieCheck Renew(const io::FileIdentity& identity);
+
   // The check every command makes before it reads or writes: forgets every byte read before, and
   // makes sure the path still names the file that was opened and that its header is still
   // usable. A changed but usable header is taken (header_changed). Closes nothing: the caller
@@ -106,6 +113,8 @@ class Movie {
 
  private:
   void Take(const MovieHeader& header);
+  // Leaves the movie closed, its file already closed or not: nothing is open any more.
+  void Abandon();
 
   io::FileChannels& m_channels;
   int m_channel;

@@ -6,7 +6,9 @@
 
 #include "io/ChannelNumbers.h"
 #include "io/FileError.h"
+#include "movie/HeaderEditTexts.h"
 #include "movie/Insert.h"
+#include "movie/MovieRewriter.h"
 #include "movie/MovieTexts.h"
 #include "movie/SmvFormat.h"
 
@@ -428,6 +430,17 @@ void MovieHistory::RecordedWords(const WordWrite& write, std::span<const std::ui
   KeepWords(std::move(record), cost);
 }
 
+void MovieHistory::Rewrote(const MovieRewrite& rewrite) {
+  if (!m_open) {
+    return;
+  }
+  const bool first = m_open->empty();
+  m_open->rewrite = std::make_unique<MovieRewrite>(rewrite);
+  Count(sizeof(MovieRewrite) + m_open->rewrite->old_bytes.capacity() +
+            m_open->rewrite->new_bytes.capacity(),
+        first);
+}
+
 void MovieHistory::Undo() {
   Replay(Direction::kUndo);
 }
@@ -447,6 +460,10 @@ void MovieHistory::Replay(Direction direction) {
     if (read_error != 0) {
       m_prompts.Tell(movie_texts::kFileIoErrorTitle, texts::FailureText(kind, true, read_error));
     }
+    return;
+  }
+  if (Step& last = undo ? m_undo.back() : m_redo.back(); last.rewrite) {
+    ReplayRewrite(last, direction);
     return;
   }
   const Step& step = undo ? m_undo.back() : m_redo.back();
@@ -477,15 +494,7 @@ void MovieHistory::Replay(Direction direction) {
             ? texts::ChangedByDroppedText(Where(*check.differs), step.name, m_last_dropped)
             : texts::ChangedText(Where(*check.differs), step.name, undo);
     m_prompts.Tell(movie_texts::kChangedTitle, text);
-    if (undo) {
-      for (Step& dropped : m_undo) {
-        m_kept -= dropped.bytes;
-        Release(dropped);
-      }
-      m_undo.clear();
-    } else {
-      DropRedo();
-    }
+    DropAfterChange(direction);
     return;
   }
   bool reading = false;
@@ -508,6 +517,87 @@ void MovieHistory::Replay(Direction direction) {
   }
   Follow(step, direction);
   // The Undo item names the next step again, not one too big to keep.
+  m_too_big.clear();
+  if (undo) {
+    m_redo.push_back(std::move(m_undo.back()));
+    m_undo.pop_back();
+  } else {
+    m_undo.push_back(std::move(m_redo.back()));
+    m_redo.pop_back();
+  }
+}
+
+void MovieHistory::DropAfterChange(Direction direction) {
+  if (direction == Direction::kUndo) {
+    for (Step& dropped : m_undo) {
+      m_kept -= dropped.bytes;
+      Release(dropped);
+    }
+    m_undo.clear();
+  } else {
+    DropRedo();
+  }
+}
+
+void MovieHistory::ReplayRewrite(Step& step, Direction direction) {
+  const bool undo = direction == Direction::kUndo;
+  const texts::StepKind kind = texts::StepKind::kFrames;
+  const std::string path = m_movie.path();
+  RewriteResult result;
+  {
+    // As every replay: under the lock, and heard by nobody.
+    const Unrecorded quiet(m_movie.writer());
+    MovieWriter::Command command(m_movie.writer(), step.name);
+    if (command.error() == io::kPermissionDenied) {
+      m_prompts.Tell(movie_texts::kInUseTitle, movie_texts::InUseText(path));
+      return;
+    }
+    if (command.error() != 0) {
+      m_prompts.Tell(movie_texts::kFileIoErrorTitle,
+                     texts::FailureText(kind, false, command.error()));
+      return;
+    }
+    const MovieRewrite& done = *step.rewrite;
+    RewritePlan plan;
+    plan.begin = done.position - 1;
+    plan.old_size = static_cast<std::int64_t>((undo ? done.new_bytes : done.old_bytes).size());
+    plan.bytes = undo ? done.old_bytes : done.new_bytes;
+    // The file must be the one the step's last write left, byte for byte.
+    plan.expected = done.left;
+    MovieRewriter rewriter(m_movie);
+    result = rewriter.Rewrite(plan);
+  }
+  switch (result.kind) {
+    case RewriteResult::Kind::kWritten:
+      break;
+    case RewriteResult::Kind::kReadFailed:
+    case RewriteResult::Kind::kWriteFailed:
+      m_prompts.Tell(
+          movie_texts::kFileIoErrorTitle,
+          texts::FailureText(kind, result.kind == RewriteResult::Kind::kReadFailed, result.error));
+      return;
+    case RewriteResult::Kind::kTooLarge:
+      m_prompts.Tell(movie_texts::kFileIoErrorTitle, header_texts::kTooLargeText);
+      return;
+    case RewriteResult::Kind::kChanged:
+      m_prompts.Tell(movie_texts::kChangedTitle,
+                     texts::ChangedText(texts::kMovieWhere, step.name, undo));
+      DropAfterChange(direction);
+      return;
+    case RewriteResult::Kind::kReplaced:
+      // Nothing was written; the movie is gone from its name, as the next check would find.
+      m_prompts.Tell(movie_texts::kChangedTitle, movie_texts::ReplacedText(path));
+      m_commands.Close();
+      return;
+    case RewriteResult::Kind::kReopenFailed:
+      // The movie is closed, unheard while the replay ran: its history goes with it.
+      m_prompts.Tell(movie_texts::kFileIoErrorTitle,
+                     header_texts::ReopenFailedText(path, result.reopen));
+      m_commands.Close();
+      Forget();
+      return;
+  }
+  step.rewrite->left = result.heard.left;
   m_too_big.clear();
   if (undo) {
     m_redo.push_back(std::move(m_undo.back()));
@@ -846,6 +936,12 @@ std::string MovieHistory::Where(std::int64_t position) const {
   const MovieLayout& layout = m_movie.layout();
   if (position == kOptionPosition) {
     return texts::kOptionWhere;
+  }
+  if (const std::int64_t at = position - smv::PositionOf(smv::kRerecordOffset); at >= 0 && at < 4) {
+    return texts::kRerecordWhere;
+  }
+  if (position > m_movie.header().HeaderEnd() && position < layout.ControllerOffset) {
+    return texts::kAuthorWhere;
   }
   if (layout.ControllerCount > 0 && position >= layout.ControllerOffset) {
     return texts::FrameWhere((position - layout.ControllerOffset) / layout.SampleSize());

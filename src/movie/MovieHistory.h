@@ -28,6 +28,13 @@ namespace padloom {
 // what the step left (Undo) or found (Redo), or already the value the replay writes; when another
 // program changed any of them nothing is written. A replay writes the changed bytes only, and the
 // unchanged bytes among them just when the file still holds them as they were.
+//
+// A step that wrote the movie anew with more or fewer bytes (a longer author's line) keeps the
+// bytes it replaced and the ones it wrote, and the stamp (size and hash) of the whole file as its
+// last write left it; its replay writes the movie anew again (MovieRewriter) when the file still
+// matches that stamp. Every step is replayed on the file as it left it: Undo and Redo go through
+// the steps in order, so the steps before a rewrite are replayed only after the rewrite's Undo
+// has put back the layout they were written on, and they are kept as they are.
 class MovieHistory final : public WriteRecorder {
  public:
   // The bytes the history keeps in all before it lets the oldest steps go. A step bigger than that
@@ -71,6 +78,7 @@ class MovieHistory final : public WriteRecorder {
   bool Listening() const override { return m_open.has_value(); }
   std::uint16_t* WordRoom(std::size_t count) override;
   void RecordedWords(const WordWrite& write, std::span<const std::uint32_t> resets) override;
+  void Rewrote(const MovieRewrite& rewrite) override;
 
  private:
   // Words in memory of their own, as many as `capacity`; reused once their step goes.
@@ -124,8 +132,12 @@ class MovieHistory final : public WriteRecorder {
     bool fits = false;
     // A step written after this one was too big to keep: its bytes may be where this one's were.
     bool behind_dropped = false;
+    // The step wrote the movie anew: what it replaced and wrote (its `found` and `left` are of
+    // the file before the step and after its last write, Undo's or Redo's included). Such a step
+    // holds nothing else. Apart, so that every other step stays as small as it was.
+    std::unique_ptr<MovieRewrite> rewrite;
     std::size_t bytes = 0;
-    bool empty() const { return records.empty() && words.empty(); }
+    bool empty() const { return records.empty() && words.empty() && !rewrite; }
   };
   enum class Direction { kUndo, kRedo };
   // What the file holds where a step is to be replayed.
@@ -137,6 +149,11 @@ class MovieHistory final : public WriteRecorder {
   };
 
   void Replay(Direction direction);
+  // The replay of a step that wrote the movie anew; `step` is the last of its list.
+  void ReplayRewrite(Step& step, Direction direction);
+  // Lets every step of the list a replay took its step from go, after another program changed
+  // the movie: with Undo every older step, with Redo every later one.
+  void DropAfterChange(Direction direction);
   // Reads what the file holds where `step` changed bytes.
   Check CheckStep(const Step& step);
   // Checks the `size` bytes of `record` from `from` on against `found`, what the file holds there

@@ -10,6 +10,7 @@
 
 #include "grid/PlayerSet.h"
 #include "io/FileChannels.h"
+#include "movie/ContentHash.h"
 #include "movie/InsertMode.h"
 
 namespace padloom {
@@ -39,6 +40,22 @@ struct WordWrite {
 
   std::size_t Words() const { return frames * static_cast<std::size_t>(count); }
   bool plain() const { return mode == InsertMode::kReplace && !autofire; }
+};
+
+// The movie written anew into a file that took its name, with some of its bytes replaced by more
+// or fewer: every byte after them moved by the difference, and the header's offsets that point
+// past them moved with them (smv::kPointerOffsets).
+struct MovieRewrite {
+  std::int64_t position = 0;            // 1-based position of the replaced bytes
+  std::vector<std::uint8_t> old_bytes;  // what the old file held there
+  std::vector<std::uint8_t> new_bytes;  // what the new file holds there
+  FileStamp found;                      // the old file, whole, as the rewrite read it
+  FileStamp left;                       // the new file, whole, as the rewrite wrote it
+  // The bytes after them moved by this many.
+  std::int64_t Delta() const {
+    return static_cast<std::int64_t>(new_bytes.size()) -
+           static_cast<std::int64_t>(old_bytes.size());
+  }
 };
 
 // Hears every write into the open movie, grouped into the steps of the commands that made them.
@@ -76,6 +93,10 @@ class WriteRecorder {
     static_cast<void>(write);
     static_cast<void>(resets);
   }
+  // The movie was written anew as `rewrite` says and is open again under its name; what was heard
+  // before still applies to the file as it was before the rewrite. A recorder that keeps no such
+  // step hears nothing more of it.
+  virtual void Rewrote(const MovieRewrite& rewrite) { static_cast<void>(rewrite); }
   // The movie was closed or replaced: nothing heard so far applies any more.
   virtual void Forget() = 0;
 };
@@ -179,6 +200,13 @@ class MovieWriter {
    private:
     WriteRecorder* m_recorder;
   };
+
+  // Tells the recorder that the movie was written anew (see MovieRewrite) and is open again.
+  void TellRewrite(const MovieRewrite& rewrite) {
+    if (m_recorder != nullptr && m_recorder->Listening()) {
+      m_recorder->Rewrote(rewrite);
+    }
+  }
 
   // Tells the recorder that the movie is gone.
   void Forget() {

@@ -46,13 +46,23 @@ inline constexpr std::uint8_t kHasRomInfoBit = 0x40;  // in the option byte
 
 // After the header comes the metadata, the author's line in UTF-16LE, then the ROM information
 // when the option byte says so, then the savestate. The recorder pads the author's line with
-// blanks; a player of the movie may leave stale bytes after a NUL in the metadata.
+// blanks to kAuthorPaddedUnits units and gives a longer line exactly its own length, with no NUL;
+// a player of the movie may leave stale bytes after a NUL in the metadata.
+inline constexpr std::int64_t kAuthorPaddedUnits = 32;
+inline constexpr std::int64_t kAuthorUnitSize = 2;
+inline constexpr char16_t kAuthorPadding = u' ';
 inline constexpr std::int64_t kRomInfoSize = 30;  // ends at the savestate offset
 inline constexpr std::int64_t kRomCrcOffset = 3;  // in it, after 3 bytes of zeros: 32-bit CRC32
 inline constexpr std::int64_t kRomNameOffset = kRomCrcOffset + 4;  // in it: the ROM's name
 // The name's bytes, in JIS X 0201 (ASCII and half-width katakana), padded with NULs.
 inline constexpr std::int64_t kRomNameSize = kRomInfoSize - kRomNameOffset;
 static_assert(kRomNameSize == 23);
+
+// The header's fields that hold an offset into the file: the savestate's and the controller
+// data's. Every other field of every version is a count, a time, flags or a device number (the
+// sample count, the ports and their controller IDs, and the reserved bytes of versions 4 and 5),
+// so a file whose bytes move keeps them as they are.
+inline constexpr std::int64_t kPointerOffsets[] = {kSavestateOffsetOffset, kDataOffsetOffset};
 
 inline constexpr int kControllerWordSize = 2;
 // A sample whose every word is this is a console reset, not input.

@@ -92,6 +92,16 @@ TEST(CliArguments, EachCommandFillsItsRequest) {
   EXPECT_EQ(diff.other, "b.smv");
   EXPECT_TRUE(diff.json);
   EXPECT_FALSE(Parsed({"diff", "a.smv", "b.smv"}).json);
+  const Request both = Parsed({"set", "m.smv", "--author", "gocha  ", "--rerecords", "007"});
+  EXPECT_EQ(both.command, Command::kSet);
+  EXPECT_EQ(both.author, "gocha  ") << "as typed: the core's rules judge it";
+  EXPECT_EQ(both.rerecords, "007");
+  const Request author = Parsed({"set", "m.smv", "--author", ""});
+  EXPECT_EQ(author.author, "") << "an empty line is a line";
+  EXPECT_FALSE(author.rerecords.has_value());
+  const Request count = Parsed({"set", "m.smv", "--rerecords", "-1"});
+  EXPECT_FALSE(count.author.has_value());
+  EXPECT_EQ(count.rerecords, "-1") << "a count is judged by the window's rule, not here";
 }
 
 // Frame numbers are handed on as typed: the frame fields, not the command line, judge them.
@@ -155,6 +165,9 @@ TEST(CliArguments, UsageErrorsExitWithTwo) {
       {{"option", "m.smv"}, "no state"},
       {{"option", "m.smv", "yes"}, "a state that is neither on nor off"},
       {{"convert", "m.smv"}, "no players"},
+      {{"set", "m.smv"}, "set without a field"},
+      {{"set", "--author", "me"}, "set without a movie"},
+      {{"set", "m.smv", "--author"}, "an author without its text"},
       {{"convert", "m.smv", "--players", "1,x"}, "a player that is no number"},
       {{"diff", "a.smv"}, "diff with one movie"},
       {{"diff", "a.smv", "b.smv", "c.smv"}, "diff with three movies"},
@@ -179,7 +192,7 @@ TEST(CliArguments, HelpAndVersionPrintAndExitWithZero) {
 
   const ParsedArguments help = ParseArguments({"--help"});
   EXPECT_EQ(help.exit_status, kExitOk);
-  for (const char* command : {"info", "dump", "insert", "option", "convert", "diff"}) {
+  for (const char* command : {"info", "dump", "insert", "option", "convert", "diff", "set"}) {
     EXPECT_NE(help.out.find(command), std::string::npos) << command << " is listed";
   }
   // Each command's help shows its own options, not the program's list.
@@ -191,7 +204,8 @@ TEST(CliArguments, HelpAndVersionPrintAndExitWithZero) {
               {"insert", "--overwrite-resets"},
               {"option", "STATE"},
               {"convert", "--output"},
-              {"diff", "2 a movie that cannot be opened or read"}};
+              {"diff", "2 a movie that cannot be opened or read"},
+              {"set", "--rerecords"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.command);
     const ParsedArguments command_help = ParseArguments({row.command, "--help"});

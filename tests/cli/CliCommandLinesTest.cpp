@@ -20,9 +20,11 @@
 #include "movie/ConversionTexts.h"
 #include "movie/FrameFields.h"
 #include "movie/FrameInsertion.h"
+#include "movie/HeaderEditTexts.h"
 #include "movie/MovieCommands.h"
 #include "movie/MovieFixture.h"
 #include "movie/MovieTexts.h"
+#include "movie/PropertiesTool.h"
 #include "pattern/PatFormat.h"
 #include "pattern/PatternCommands.h"
 #include "pattern/PatternTexts.h"
@@ -194,6 +196,19 @@ struct Window : RealFiles, WindowCore<ScriptedPrompts> {
     chooser.Then(other);
     ClickCompare(commands, prompts, chooser, runner, frames);
   }
+  // Movie > Properties: types the fields given and presses Apply.
+  void Properties(const std::optional<std::string>& author,
+                  const std::optional<std::string>& rerecords) {
+    PropertiesTool tool(commands, prompts);
+    ASSERT_TRUE(tool.Load());
+    if (author) {
+      tool.SetAuthor(*author);
+    }
+    if (rerecords) {
+      tool.SetRerecords(*rerecords);
+    }
+    tool.ClickApply();
+  }
   void Convert(PlayerSet players, const std::string& new_name) {
     BoxesRunner runner(players);
     prompts.ExpectAsk(conversion_texts::kOpenNewFileTitle,
@@ -243,6 +258,8 @@ PlayerSet Set(std::initializer_list<int> players) {
   }
   return set;
 }
+
+constexpr const char* kFiftyCharacters = "Marvelous Tool-Assisted Walkthrough by gocha, v2.0";
 
 const SmvBuilder kResetMovie =
     SmvBuilder().FrameCount(30).Mask(0x03).Option(0x04).Reset(4).Reset(7);
@@ -618,6 +635,96 @@ std::vector<Row> Rows() {
        2,
        "",
        Error("{pattern}", texts::kNotSmvText),
+       true},
+      {"set an author's line that fits in place",
+       Real(kTwoPadsOptionOn),
+       {"set", "{movie}", "--author", "gocha"},
+       [](Window& w) {
+         w.Open();
+         w.Properties("gocha", std::nullopt);
+       },
+       0,
+       "author: gocha (was gocha / special thanks: zggzdydp & LuckyStar)\n",
+       ""},
+      {"set a longer line: the movie is written anew",
+       Real(kVersion5OnePad),
+       {"set", "{movie}", "--author", kFiftyCharacters},
+       [](Window& w) {
+         w.Open(true);
+         w.Properties(kFiftyCharacters, std::nullopt);
+       },
+       0,
+       std::string("author: ") + kFiftyCharacters +
+           " (was Marvelous Tool-Assisted Walkthrough by gocha)\n"
+           "the movie was written anew with 12 more bytes of room for the author's line\n",
+       ""},
+      {"set the rerecord count of a version 4 movie",
+       Real(kVersion4TwoPads),
+       {"set", "{movie}", "--rerecords", "1000"},
+       [](Window& w) {
+         w.Open(true);
+         w.Properties(std::nullopt, "1000");
+       },
+       0,
+       "rerecord count: 1000 (was 754)\n",
+       ""},
+      {"set both, a non-ASCII line",
+       Built(SmvBuilder().Version(4).SampleCount(20).Ports(1, 1)),
+       {"set", "{movie}", "--rerecords", "0", "--author", "M\xC3\xBCller \xF0\x9F\x98\x80"},
+       [](Window& w) {
+         w.Open();
+         w.Properties("M\xC3\xBCller \xF0\x9F\x98\x80", "0");
+       },
+       0,
+       "author: M\xC3\xBCller \xF0\x9F\x98\x80 (was xxxxxxxx)\n"
+       "the movie was written anew with 48 more bytes of room for the author's line\n"
+       "rerecord count: 0 (was 4321)\n",
+       ""},
+      {"set what the movie holds already",
+       Real(kTwoPadsOptionOn),
+       {"set", "{movie}", "--author", "gocha / special thanks: zggzdydp & LuckyStar   ",
+        "--rerecords", "18624"},
+       [](Window& w) { w.Open(); },
+       0,
+       "author: gocha / special thanks: zggzdydp & LuckyStar (unchanged)\n"
+       "rerecord count: 18624 (unchanged)\n",
+       "",
+       true},
+      {"a rerecord count past 32 bits",
+       Real(kTwoPadsOptionOn),
+       {"set", "{movie}", "--author", "me", "--rerecords", "4294967296"},
+       [](Window& w) {
+         w.Open();
+         w.prompts.ExpectTell(texts::kInvalidEntryTitle, header_texts::kRerecordText);
+         w.Properties("me", "4294967296");
+       },
+       1,
+       "",
+       Error("{movie}", header_texts::kRerecordText),
+       true},
+      {"an author's line with a tab",
+       Real(kTwoPadsOptionOn),
+       {"set", "{movie}", "--author", "a\tb"},
+       [](Window& w) {
+         w.Open();
+         w.prompts.ExpectTell(texts::kInvalidEntryTitle,
+                              header_texts::ControlCharacterText(0x09, 2));
+         w.Properties("a\tb", std::nullopt);
+       },
+       1,
+       "",
+       Error("{movie}", header_texts::ControlCharacterText(0x09, 2)),
+       true},
+      {"an author's line the offsets give no place",
+       Built(SmvBuilder().Fill(SmvFill::kNoise).SavestateOffset(20).DataOffset(64)),
+       {"set", "{movie}", "--author", "me"},
+       [](Window& w) {
+         w.Open();
+         w.Properties("me", std::nullopt);  // the window's field cannot be edited
+       },
+       1,
+       "",
+       Error("{movie}", header_texts::kAuthorUnreadableText),
        true},
       {"a movie that is missing",
        Real(kTwoPadsOptionOn),

@@ -34,6 +34,10 @@ enum class FsOp {
   kKind,
   kList,
   kLink,
+
+  // For writing an existing file anew under its own name.
+  kLinkTarget,
+  kMode,
 };
 
 // Wraps the real file system at its system calls, below every cache, and makes chosen calls fail
@@ -228,7 +232,9 @@ class FaultyFileSystem final : public io::FileSystem {
     if (const int error = Check(FsOp::kLock); error != 0) {
       return error;
     }
-    return m_inner.Lock(handle);
+    const int error = m_inner.Lock(handle);
+    RunAfter(FsOp::kLock);
+    return error;
   }
   int Unlock(io::Handle handle) override { return m_inner.Unlock(handle); }
 
@@ -280,6 +286,18 @@ class FaultyFileSystem final : public io::FileSystem {
       return error;
     }
     return m_inner.LinkUnnamed(handle, path);
+  }
+  int LinkTarget(const std::string& path, std::string* target) override {
+    if (const int error = Check(FsOp::kLinkTarget); error != 0) {
+      return error;
+    }
+    return m_inner.LinkTarget(path, target);
+  }
+  int CopyMode(io::Handle from, io::Handle to) override {
+    if (const int error = Check(FsOp::kMode); error != 0) {
+      return error;
+    }
+    return m_inner.CopyMode(from, to);
   }
 
  private:

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "movie/ContentHash.h"
+#include "movie/Movie.h"
+#include "movie/MovieWriter.h"
+
+namespace padloom {
+
+// What writing a movie anew asks for: the `old_size` bytes at 0-based `begin` become `bytes`.
+struct RewritePlan {
+  std::int64_t begin = 0;
+  std::int64_t old_size = 0;
+  std::vector<std::uint8_t> bytes;
+  // The movie's first begin + old_size bytes as the caller read them: the rewrite refuses when the
+  // file holds others there by the time it reads them.
+  std::optional<std::vector<std::uint8_t>> prefix;
+  // The whole file as the caller expects it: the rewrite refuses a file that differs.
+  std::optional<FileStamp> expected;
+};
+
+// How writing a movie anew ended.
+struct RewriteResult {
+  enum class Kind {
+    kWritten,       // the new file has the movie's name and is open as the movie
+    kReadFailed,    // reading the movie failed with `error`; nothing changed
+    kWriteFailed,   // writing the new file, or giving it the name, failed with `error`; nothing
+                    // changed
+    kChanged,       // the movie is not what the plan expects, or another program changed it while
+                    // it was read; nothing changed
+    kTooLarge,      // an offset of the header would no longer fit its 32 bits; nothing changed
+    kReplaced,      // the path names another file than the open movie; nothing changed
+    kReopenFailed,  // the new file has the name, but `reopen` says why it could not be opened as
+                    // the movie, which is closed
+  };
+  Kind kind = Kind::kWritten;
+  int error = 0;
+  MovieCheck reopen;
+  MovieRewrite heard;  // when written: what the rewrite did, as the recorder heard it
+  bool ok() const { return kind == Kind::kWritten; }
+};
+
+// Writes the open movie anew with some of its bytes replaced by more or fewer, as Convert writes
+// its copy: into a new file beside it (io::FileReplacement, on io::kRewriteChannel) that takes the
+// movie's name only once it is whole and durable, so that the name holds the old file or the new
+// one, never a part. The header's offsets that point past the replaced bytes move with the bytes
+// (smv::kPointerOffsets); every other byte is copied as it is. Before the rename the movie is read
+// again whole: a change by another program meanwhile refuses the rewrite. Then the movie is the new
+// file (Movie::Renew) and the writer's recorder hears the rewrite. The caller holds the writer's
+// lock (MovieWriter::Command) of the movie.
+class MovieRewriter {
+ public:
+  // The bytes that one read or write of the rewrite moves at most.
+  static constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+
+  // `movie` must outlive the rewriter.
+  explicit MovieRewriter(Movie& movie) : m_movie(movie) {}
+
+  RewriteResult Rewrite(const RewritePlan& plan);
+
+ private:
+  // The new file's first bytes: the movie's `head` up to the plan's bytes with its offsets moved by
+  // `delta`, then the plan's bytes; false when an offset would not fit or points into the bytes
+  // replaced (the header is not the one the plan was made for: `*changed`).
+  bool NewHead(const RewritePlan& plan, const std::vector<std::uint8_t>& head, std::int64_t delta,
+               std::vector<std::uint8_t>* out, bool* changed) const;
+  // Reads the movie whole again: 0 and its stamp in `*stamp`, or the file error.
+  int StampNow(FileStamp* stamp);
+
+  Movie& m_movie;
+  std::vector<std::uint8_t> m_chunk;
+};
+
+}  // namespace padloom
