@@ -85,10 +85,9 @@ void RunRewrite(benchmark::State& state, std::int32_t frame_count) {
 
 int RegisterRewrites() {
   for (const std::int32_t frame_count : kCaseFrameCounts) {
-    benchmark::RegisterBenchmark(NameOf(frame_count).c_str(),
-                                 [frame_count](benchmark::State& state) {
-                                   RunRewrite(state, frame_count);
-                                 })
+    benchmark::RegisterBenchmark(
+        NameOf(frame_count).c_str(),
+        [frame_count](benchmark::State& state) { RunRewrite(state, frame_count); })
         ->UseManualTime()
         ->Iterations(IterationsFor(frame_count))
         ->Unit(benchmark::kMillisecond);

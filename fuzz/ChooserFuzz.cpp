@@ -1,8 +1,9 @@
 // Runs the file chooser's model over a real folder whose names the script makes (bytes that are
 // not UTF-8, names of 255 bytes, any byte but '/' and NUL), with the script's actions: the
 // caller's request (channel, mode, default extension, access, pattern), change folder or drive,
-// click a file, type a name, delete the listed folder, and Open. Every file operation goes through a guard that refuses any path outside the
-// fuzzer's folder, and Open must touch no file but the one the user named in the listed folder.
+// click a file, type a name, delete the listed folder, and Open. Every file operation goes through
+// a guard that refuses any path outside the fuzzer's folder, and Open must touch no file but the
+// one the user named in the listed folder.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -357,8 +358,8 @@ class ChooserRun {
       // A name holding a NUL names no file: the system stops it there, the program refuses it.
       const auto names_file = [](const std::string& path, bool* missing) {
         struct stat named {};
-        const bool found = path.find('\0') == std::string::npos &&
-                           ::lstat(path.c_str(), &named) == 0;
+        const bool found =
+            path.find('\0') == std::string::npos && ::lstat(path.c_str(), &named) == 0;
         *missing = !found && (path.find('\0') != std::string::npos || errno == ENOENT);
         return found;
       };

@@ -438,9 +438,9 @@ class MovieRun {
       // The option byte written on Yes may be in the file when what refused the movie was the
       // sync that was to make it durable: that is told as a failed write, not undone.
       for (std::size_t i = 0; i < after.size() && i < disk.size(); ++i) {
-        Require(after[i] == disk[i] || (i == kOptionAt && m_fault &&
-                                        m_prompts.Asked(movie_texts::kAllowTitle) &&
-                                        after[i] == (disk[i] | 4)),
+        Require(after[i] == disk[i] ||
+                    (i == kOptionAt && m_fault && m_prompts.Asked(movie_texts::kAllowTitle) &&
+                     after[i] == (disk[i] | 4)),
                 "a refused movie is not written, but for an option byte whose sync failed");
       }
       Require(after.size() == disk.size(), "a refused movie keeps its length");

@@ -42,7 +42,8 @@ int RunRequest(io::FileSystem& files, const Request& request, std::ostream& out,
       break;
   }
   // diff answers 1 for movies that differ, with its own answer printed: only trouble is a failure.
-  const bool failed = request.command == Command::kDiff ? status == kExitTrouble : status != kExitOk;
+  const bool failed =
+      request.command == Command::kDiff ? status == kExitTrouble : status != kExitOk;
   if (request.json && failed) {
     context.PrintJsonFailure();
   }

@@ -24,16 +24,16 @@ struct Request {
   std::optional<std::int64_t> from;  // dump: the first frame, 0 when not given
   std::optional<std::int64_t> to;    // dump: the last frame, the movie's FrameCount when not given
 
-  std::string pattern;   // insert: the pattern file, or empty when `text` draws the picture
-  std::string text;      // insert: the text to compose, one byte per character (as TextInput gives)
+  std::string pattern;  // insert: the pattern file, or empty when `text` draws the picture
+  std::string text;     // insert: the text to compose, one byte per character (as TextInput gives)
   std::string scroll_text;  // insert: the message that scrolls, likewise; empty when none does
   std::int64_t step = 1;    // insert: the frames each step of the scrolling message lasts
-  std::string glyphs;    // insert: the folder of the glyph files; empty for the current directory
+  std::string glyphs;  // insert: the folder of the glyph files; empty for the current directory
   InsertMode mode = InsertMode::kReplace;  // insert: how each word is written
   std::optional<Autofire> autofire;        // insert: pressed and released frames, when given
-  std::string start;     // insert: the Starting Frame text
-  std::string duration;  // insert: the Duration text, when `end` is not given
-  std::optional<std::string> end;    // insert: the ending frame that stands for the duration
+  std::string start;                       // insert: the Starting Frame text
+  std::string duration;                    // insert: the Duration text, when `end` is not given
+  std::optional<std::string> end;          // insert: the ending frame that stands for the duration
   std::optional<PlayerSet> players;  // insert: the player boxes to check; convert: the kept ones
   bool overwrite_resets = false;     // insert: answer Yes to the reset question
 

@@ -30,7 +30,6 @@ class OsFileSystem final : public FileSystem {
   int Lock(Handle handle) override;
   int Unlock(Handle handle) override;
 
-
   int KindAt(const std::string& path, FileKind* kind) override;
   int ListFolder(const std::string& path, std::vector<std::string>* names) override;
   int OpenUnnamed(const std::string& path, Handle* handle) override;

@@ -302,10 +302,10 @@ void MovieHistory::ExpectWords(std::int64_t words, bool constant, std::int64_t r
   // kInsertChunkBytes / 10 frames), and the list of records grown by doubling.
   const auto all = static_cast<std::uint64_t>(std::max<std::int64_t>(0, words));
   const std::uint64_t records = all / (kInsertChunkBytes / (2 * kPlayers)) + 1;
-  const std::uint64_t most = all * kWordBytes * (constant ? 1 : 2) +
-                             static_cast<std::uint64_t>(std::max<std::int64_t>(0, resets)) *
-                                 sizeof(std::uint32_t) +
-                             2 * records * sizeof(WordRecord) + sizeof(Step) + m_open->name.size();
+  const std::uint64_t most =
+      all * kWordBytes * (constant ? 1 : 2) +
+      static_cast<std::uint64_t>(std::max<std::int64_t>(0, resets)) * sizeof(std::uint32_t) +
+      2 * records * sizeof(WordRecord) + sizeof(Step) + m_open->name.size();
   if (most > m_bound) {
     // It may not fit: it is let go before it writes, and the older steps stay. What was undone
     // can no longer be written again once it writes.
@@ -378,9 +378,9 @@ void MovieHistory::RecordedWords(const WordWrite& write, std::span<const std::ui
     return write.constant ? write.words[k] : write.words[k * frames + frame];
   };
   // All frames are kept unless few changed: then only those, listed.
-  bool dense = write.constant && DifferingPieces(old, frames * count, count, record.constant) *
-                                         kSparseShare >
-                                     frames * count * kWordBytes / sizeof(std::uint64_t);
+  bool dense = write.constant &&
+               DifferingPieces(old, frames * count, count, record.constant) * kSparseShare >
+                   frames * count * kWordBytes / sizeof(std::uint64_t);
   std::vector<std::uint32_t> changed;
   if (!dense) {
     for (std::size_t frame = 0; frame < frames; ++frame) {
@@ -425,8 +425,8 @@ void MovieHistory::RecordedWords(const WordWrite& write, std::span<const std::ui
   }
   record.frame_list.insert(record.frame_list.end(), resets.begin(), resets.end());
   record.resets = static_cast<std::uint32_t>(resets.size());
-  const std::size_t cost = record.words.capacity * kWordBytes +
-                           record.frame_list.capacity() * sizeof(std::uint32_t);
+  const std::size_t cost =
+      record.words.capacity * kWordBytes + record.frame_list.capacity() * sizeof(std::uint32_t);
   KeepWords(std::move(record), cost);
 }
 
@@ -627,8 +627,7 @@ MovieHistory::Check MovieHistory::CheckStep(const Step& step) {
       m_piece.resize(size);
     }
     std::size_t got = 0;
-    if (const int error =
-            m_movie.ReadSpan(record.position, std::span(m_piece).first(size), &got);
+    if (const int error = m_movie.ReadSpan(record.position, std::span(m_piece).first(size), &got);
         error != 0) {
       check.read_error = error;
       return check;
@@ -652,8 +651,7 @@ MovieHistory::Check MovieHistory::CheckStep(const Step& step) {
         check.read_error = error;
         return check;
       }
-      if (CheckPiece(record, from, std::span<const std::uint8_t>(piece).first(got), size,
-                     &check)) {
+      if (CheckPiece(record, from, std::span<const std::uint8_t>(piece).first(got), size, &check)) {
         break;
       }
     }
@@ -677,8 +675,8 @@ bool VisitChanged(std::size_t base, const std::uint8_t* written, std::size_t cou
       continue;
     }
     const std::size_t at = base + 2 * std::size_t{written[k]};
-    if ((diff & 0xFF) != 0 && visit(at, static_cast<std::uint8_t>(from & 0xFF),
-                                    static_cast<std::uint8_t>(to & 0xFF))) {
+    if ((diff & 0xFF) != 0 &&
+        visit(at, static_cast<std::uint8_t>(from & 0xFF), static_cast<std::uint8_t>(to & 0xFF))) {
       return true;
     }
     if ((diff >> 8) != 0 &&
@@ -689,8 +687,8 @@ bool VisitChanged(std::size_t base, const std::uint8_t* written, std::size_t cou
   return false;
 }
 
-// The slots of a sample of `sample` bytes that a words record with the slots `written` did not write: the
-// ones a reset that went whole changed from 0xFFFF to 0; `*others` of them.
+// The slots of a sample of `sample` bytes that a words record with the slots `written` did not
+// write: the ones a reset that went whole changed from 0xFFFF to 0; `*others` of them.
 std::array<std::uint8_t, kPlayers> OtherSlots(const std::array<std::uint8_t, kPlayers>& written,
                                               std::size_t count, std::size_t sample,
                                               std::size_t* others) {
@@ -707,8 +705,8 @@ std::array<std::uint8_t, kPlayers> OtherSlots(const std::array<std::uint8_t, kPl
 
 // The words a kept frame of a words record holds after the write: the constant ones, or its own.
 const std::uint16_t* NewWords(const std::uint16_t* words, std::size_t kept_words, bool varying,
-                              const std::array<std::uint16_t, kPlayers>& constant,
-                              std::size_t at, std::size_t count) {
+                              const std::array<std::uint16_t, kPlayers>& constant, std::size_t at,
+                              std::size_t count) {
   return varying ? words + kept_words + at * count : constant.data();
 }
 

@@ -97,13 +97,13 @@ class MovieHistory final : public WriteRecorder {
   // changed are the bytes in which a word replaced and its new word differ, and every byte of a
   // reset sample that went whole.
   struct WordRecord {
-    std::int64_t position = 0;   // 1-based position of the first sample of the write
-    std::uint32_t frames = 0;    // the samples it covered
-    std::uint32_t kept = 0;      // the frames whose words are kept
-    std::uint8_t sample = 0;     // the bytes of one sample
-    std::uint8_t count = 0;      // the written slots
-    bool varying = false;        // the new words are kept after the old ones, else `constant`
-    bool listed = false;         // the kept frames are listed, else they are all the frames
+    std::int64_t position = 0;  // 1-based position of the first sample of the write
+    std::uint32_t frames = 0;   // the samples it covered
+    std::uint32_t kept = 0;     // the frames whose words are kept
+    std::uint8_t sample = 0;    // the bytes of one sample
+    std::uint8_t count = 0;     // the written slots
+    bool varying = false;       // the new words are kept after the old ones, else `constant`
+    bool listed = false;        // the kept frames are listed, else they are all the frames
     std::array<std::uint8_t, kPlayers> written{};  // the written slots, ascending
     std::array<std::uint16_t, kPlayers> constant{};
     // The words replaced in the kept frames, frame after frame (kept * count), then for a varying
@@ -198,8 +198,9 @@ class MovieHistory final : public WriteRecorder {
   std::size_t m_kept = 0;
   bool m_dropped = false;  // steps were let go to stay within the bound
   std::string m_too_big;
-  std::string m_last_dropped;  // the last step that was too big to keep   // the last step, when it was too big to keep
-  Block m_room;            // where the next words write puts the words it replaces
+  std::string m_last_dropped;  // the last step that was too big to keep   // the last step, when it
+                               // was too big to keep
+  Block m_room;                // where the next words write puts the words it replaces
   std::vector<Block> m_spare;  // blocks of steps let go, for new records
   std::size_t m_spare_bytes = 0;
   std::vector<std::uint8_t> m_piece;  // what a replay reads to check

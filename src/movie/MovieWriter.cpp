@@ -36,13 +36,13 @@ void RunCopy(void* context) {
 struct WordRun {
   const WordWrite* write;
   std::span<std::uint8_t> bytes;
-  std::uint8_t* found;     // each sample before it changes, for a recorder of bytes
-  std::uint16_t* room;     // the words replaced, for a recorder of words
-  std::uint32_t* resets;   // the frames whose reset went whole, when resets go whole
+  std::uint8_t* found;    // each sample before it changes, for a recorder of bytes
+  std::uint16_t* room;    // the words replaced, for a recorder of words
+  std::uint32_t* resets;  // the frames whose reset went whole, when resets go whole
   std::size_t reset_count;
   // The samples of one block of a constant write that sets every word, or null.
   const std::uint8_t* pattern;
-  std::size_t done;  // the frames whose stores are all done
+  std::size_t done;               // the frames whose stores are all done
   std::uint16_t* left = nullptr;  // unless plain: the words as left, laid out as varying words
 };
 
@@ -298,11 +298,11 @@ int MovieWriter::WriteWords(const WordWrite& write) {
       error != 0) {
     return unmappable ? WriteWordsByCopy(write) : error;
   }
-  WriteRecorder* recorder =
-      m_recorder != nullptr && m_recorder->Listening() ? m_recorder : nullptr;
+  WriteRecorder* recorder = m_recorder != nullptr && m_recorder->Listening() ? m_recorder : nullptr;
   WordRun run{&write, mapping.bytes(), nullptr, nullptr, nullptr, 0, nullptr, 0};
   std::array<std::uint8_t, kPatternBytes> pattern;
-  if (write.plain() && write.constant && static_cast<std::size_t>(write.count) * 2 == write.sample &&
+  if (write.plain() && write.constant &&
+      static_cast<std::size_t>(write.count) * 2 == write.sample &&
       write.sample * kBlockFrames <= pattern.size()) {
     for (std::size_t k = 0; k < static_cast<std::size_t>(write.count); ++k) {
       StoreWord(pattern.data() + 2 * static_cast<std::size_t>(write.written[k]), write.words[k]);
@@ -351,7 +351,8 @@ int MovieWriter::WriteWords(const WordWrite& write) {
       heard.words = m_left_words.data();
       heard.constant = false;
     }
-    recorder->RecordedWords(heard, std::span<const std::uint32_t>(m_resets.data(), run.reset_count));
+    recorder->RecordedWords(heard,
+                            std::span<const std::uint32_t>(m_resets.data(), run.reset_count));
   }
   return mapping.Release();
 }
@@ -359,8 +360,7 @@ int MovieWriter::WriteWords(const WordWrite& write) {
 int MovieWriter::ReplaceWords(const WordWrite& write, std::span<const std::uint8_t> samples,
                               bool* reading) {
   const std::size_t size = write.frames * write.sample;
-  WriteRecorder* recorder =
-      m_recorder != nullptr && m_recorder->Listening() ? m_recorder : nullptr;
+  WriteRecorder* recorder = m_recorder != nullptr && m_recorder->Listening() ? m_recorder : nullptr;
   // The room holds words in the machine's order: the file's bytes as they are only where that is
   // little-endian.
   std::uint16_t* room = recorder != nullptr && std::endian::native == std::endian::little
@@ -372,8 +372,7 @@ int MovieWriter::ReplaceWords(const WordWrite& write, std::span<const std::uint8
   if (room != nullptr) {
     const std::span<std::uint8_t> found(reinterpret_cast<std::uint8_t*>(room), size);
     std::size_t got = 0;
-    if (const int error = m_channels.ReadSpan(m_channel, write.position, found, &got);
-        error != 0) {
+    if (const int error = m_channels.ReadSpan(m_channel, write.position, found, &got); error != 0) {
       *reading = true;
       return error;
     }
@@ -405,8 +404,7 @@ int MovieWriter::WriteWordsByCopy(const WordWrite& write) {
   const std::size_t size = write.frames * write.sample;
   m_found.resize(size);
   std::size_t got = 0;
-  if (const int error = m_channels.ReadSpan(m_channel, write.position, m_found, &got);
-      error != 0) {
+  if (const int error = m_channels.ReadSpan(m_channel, write.position, m_found, &got); error != 0) {
     return error;
   }
   if (got < size) {
@@ -416,7 +414,7 @@ int MovieWriter::WriteWordsByCopy(const WordWrite& write) {
   if (write.whole_resets && m_resets.size() < write.frames) {
     m_resets.resize(write.frames);
   }
-  WordRun run{&write, m_left, nullptr, nullptr, write.whole_resets ? m_resets.data() : nullptr,
+  WordRun run{&write, m_left,  nullptr, nullptr, write.whole_resets ? m_resets.data() : nullptr,
               0,      nullptr, 0};
   if (write.plain()) {
     StoreFrameByFrame(run);

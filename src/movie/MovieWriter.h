@@ -18,9 +18,9 @@ namespace padloom {
 // A write of the words of some slots into a run of whole samples, every other byte left as the
 // file holds it: what Insert writes.
 struct WordWrite {
-  std::int64_t position = 0;  // 1-based position of the first sample
-  std::size_t sample = 0;     // the bytes of one sample, two per slot
-  std::size_t frames = 0;     // how many samples, one per frame
+  std::int64_t position = 0;            // 1-based position of the first sample
+  std::size_t sample = 0;               // the bytes of one sample, two per slot
+  std::size_t frames = 0;               // how many samples, one per frame
   std::array<int, kPlayers> written{};  // the written slots (0-based), ascending; `count` of them
   int count = 0;
   // The new words: with `constant`, words[k] for the k-th written slot in every frame; else

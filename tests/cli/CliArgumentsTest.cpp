@@ -61,9 +61,9 @@ TEST(CliArguments, EachCommandFillsItsRequest) {
   EXPECT_FALSE(text.autofire.has_value());
   EXPECT_EQ(text.scroll_text, "");
 
-  const Request scroll = Parsed({"insert", "m.smv", "--scroll-text", "Hello, world!", "--step",
-                                 "3", "--mode", "add", "--autofire", "2:5", "--start", "0",
-                                 "--duration", "9"});
+  const Request scroll =
+      Parsed({"insert", "m.smv", "--scroll-text", "Hello, world!", "--step", "3", "--mode", "add",
+              "--autofire", "2:5", "--start", "0", "--duration", "9"});
   EXPECT_EQ(scroll.scroll_text, "Hello, world!");
   EXPECT_EQ(scroll.step, 3);
   EXPECT_EQ(scroll.mode, InsertMode::kAdd);
@@ -71,7 +71,8 @@ TEST(CliArguments, EachCommandFillsItsRequest) {
   EXPECT_EQ(scroll.autofire->press, 2);
   EXPECT_EQ(scroll.autofire->release, 5);
   EXPECT_EQ(Parsed({"insert", "m", "--scroll-text", "A", "--start", "0", "--duration", "1"}).step,
-            1) << "no --step: a column every frame";
+            1)
+      << "no --step: a column every frame";
   EXPECT_EQ(Parsed({"insert", "m", "--pattern", "p", "--mode", "remove", "--start", "0",
                     "--duration", "1"})
                 .mode,
@@ -159,8 +160,8 @@ TEST(CliArguments, UsageErrorsExitWithTwo) {
        "autofire without its released frames"},
       {{"insert", "m", "--pattern", "p", "--autofire", "2:x", "--start", "0", "--duration", "1"},
        "released frames that are no number"},
-      {{"insert", "m", "--pattern", "p", "--autofire", "1:1000000000", "--start", "0",
-        "--duration", "1"},
+      {{"insert", "m", "--pattern", "p", "--autofire", "1:1000000000", "--start", "0", "--duration",
+        "1"},
        "more released frames than the bound"},
       {{"option", "m.smv"}, "no state"},
       {{"option", "m.smv", "yes"}, "a state that is neither on nor off"},

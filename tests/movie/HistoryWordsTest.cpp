@@ -66,10 +66,12 @@ TEST_F(HistoryWordsTest, UndoAndRedoChangeOnlyTheWrittenWordsForAnyPlayers) {
     SCOPED_TRACE(row.name);
     // Words with a high byte of 1: Button A changes only their high byte, but in every third
     // frame, where it changes both.
-    OpenBuilt(SmvBuilder().Mask(row.mask).FrameCount(row.frame_count).PlayerWords(
-        [](std::int64_t frame, int) {
-          return static_cast<std::uint16_t>(frame % 3 == 0 ? 0x01A0 : 0x0180);
-        }));
+    OpenBuilt(SmvBuilder()
+                  .Mask(row.mask)
+                  .FrameCount(row.frame_count)
+                  .PlayerWords([](std::int64_t frame, int) {
+                    return static_cast<std::uint16_t>(frame % 3 == 0 ? 0x01A0 : 0x0180);
+                  }));
     const Bytes before = File();
     PlayerSet players{};
     for (const int player : row.written) {
@@ -77,7 +79,8 @@ TEST_F(HistoryWordsTest, UndoAndRedoChangeOnlyTheWrittenWordsForAnyPlayers) {
     }
     const FrameRange range{5, row.frame_count - 3};
     if (row.changing) {
-      ASSERT_EQ(padloom::Insert(movie, range, ChangingWords(players)).kind, InsertResult::Kind::kWritten);
+      ASSERT_EQ(padloom::Insert(movie, range, ChangingWords(players)).kind,
+                InsertResult::Kind::kWritten);
     } else {
       for (int player = 1; player <= kPlayers; ++player) {
         grid.SetChecked(player, players[static_cast<std::size_t>(player - 1)]);
@@ -140,7 +143,8 @@ TEST_F(HistoryWordsTest, AChangingSourceIsUndoneAndGuarded) {
   OpenBuilt(SmvBuilder().Mask(0x07).FrameCount(1000));
   const Bytes before = File();
   ChangingWords source(PlayerSet{true, false, true, false, false});
-  ASSERT_EQ(padloom::Insert(movie, FrameRange{100, 899}, source).kind, InsertResult::Kind::kWritten);
+  ASSERT_EQ(padloom::Insert(movie, FrameRange{100, 899}, source).kind,
+            InsertResult::Kind::kWritten);
   const Bytes inserted = File();
   history->Undo();
   EXPECT_TRUE(SameImage(before, File()));
@@ -193,9 +197,9 @@ TEST_F(HistoryWordsTest, ResetsMadeWholeAreGivenBack) {
   Bytes changed = inserted;
   SmvBuilder::PutWord(changed, kEdge, 3, kTheirs);
   WriteFileBytes(path, changed);
-  prompts.ExpectTell(texts::kChangedTitle,
-                     history_texts::ChangedText("frame " + std::to_string(kEdge),
-                                                "Insert frames 5-150000", true));
+  prompts.ExpectTell(
+      texts::kChangedTitle,
+      history_texts::ChangedText("frame " + std::to_string(kEdge), "Insert frames 5-150000", true));
   history->Undo();
   EXPECT_TRUE(SameImage(changed, File())) << "nothing is written";
 }

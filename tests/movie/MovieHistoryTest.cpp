@@ -369,8 +369,8 @@ TEST_F(MovieHistoryTest, AFailedUndoKeepsItsStep) {
       {"the words written back cannot be made durable", TwoPlayers(), false,
        [&] { files.FailNth(FsOp::kSync, 1, EIO); }, "Error 57 when writing to the file",
        // The words are back in the file, but the disk may not hold them: the step stays.
-       restored({100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115,
-                 116, 117, 118, 119})},
+       restored({100, 101, 102, 103, 104, 105, 106, 107, 108, 109,
+                 110, 111, 112, 113, 114, 115, 116, 117, 118, 119})},
       {"scattered words not made durable", sparse, false,
        [&] { files.FailNth(FsOp::kSync, 1, EIO); }, "Error 57 when writing to the file",
        // Only the words the Insert changed go back; the others were never written.
