@@ -89,11 +89,9 @@ void MainWindow::ChooseScrollText() {
   CentreOver(dialog, *this);
   m_runner.Run(dialog);
   if (dialog.answer() == ChoiceAnswer::kOk &&
-      choices.SetScroll(CharacterCodes(dialog.text().text()), dialog.step().value(),
-                        m_editor.composer)) {
+      m_editor.insertion.ChooseScroll(CharacterCodes(dialog.text().text()), dialog.step().value(),
+                                      m_editor.composer)) {
     m_scroll_shown = dialog.text().text();
-    // The next Insert writes one whole pass from the starting frame on.
-    m_editor.frames.SetDuration(std::to_string(choices.PassFrames()));
   } else if (dialog.answer() == ChoiceAnswer::kTurnOff) {
     choices.ClearScroll();
     m_scroll_shown.clear();

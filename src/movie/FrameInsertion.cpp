@@ -62,6 +62,15 @@ FocusTarget FrameInsertion::ClickInsert() {
   }
 }
 
+bool FrameInsertion::ChooseScroll(const std::string& text, std::int64_t frames_per_step,
+                                  TextComposer& composer) {
+  if (!m_choices.SetScroll(text, frames_per_step, composer)) {
+    return false;
+  }
+  m_frames.SetDuration(std::to_string(m_choices.PassFrames()));
+  return true;
+}
+
 bool TellInsertResult(const InsertResult& result, const std::string& path, Prompts& prompts) {
   constexpr const char* kCommand = "Insert";
   switch (result.kind) {

@@ -27,6 +27,12 @@ class FrameInsertion {
   // the start moves on to the frame after the range.
   FocusTarget ClickInsert();
 
+  // Insert > Scrolling Text...'s OK: the message `text` moving a column every `frames_per_step`
+  // frames, its glyphs read through `composer`, and Duration set to one whole pass, so that the
+  // next Insert writes it once from the starting frame. False, and nothing changes, when either
+  // is out of bounds (see InsertChoices::SetScroll).
+  bool ChooseScroll(const std::string& text, std::int64_t frames_per_step, TextComposer& composer);
+
   // The Insert menu's choices, which every Insert from then on follows.
   InsertChoices& choices() { return m_choices; }
   const InsertChoices& choices() const { return m_choices; }

@@ -518,7 +518,11 @@ void MovieHistory::Replay(Direction direction) {
   Follow(step, direction);
   // The Undo item names the next step again, not one too big to keep.
   m_too_big.clear();
-  if (undo) {
+  MoveReplayed(direction);
+}
+
+void MovieHistory::MoveReplayed(Direction direction) {
+  if (direction == Direction::kUndo) {
     m_redo.push_back(std::move(m_undo.back()));
     m_undo.pop_back();
   } else {
@@ -599,13 +603,7 @@ void MovieHistory::ReplayRewrite(Step& step, Direction direction) {
   }
   step.rewrite->left = result.heard.left;
   m_too_big.clear();
-  if (undo) {
-    m_redo.push_back(std::move(m_undo.back()));
-    m_undo.pop_back();
-  } else {
-    m_undo.push_back(std::move(m_redo.back()));
-    m_redo.pop_back();
-  }
+  MoveReplayed(direction);
 }
 
 MovieHistory::Check MovieHistory::CheckStep(const Step& step) {

@@ -149,6 +149,8 @@ class MovieHistory final : public WriteRecorder {
   };
 
   void Replay(Direction direction);
+  // After a replay: the step undone waits to be redone, the step redone to be undone.
+  void MoveReplayed(Direction direction);
   // The replay of a step that wrote the movie anew; `step` is the last of its list.
   void ReplayRewrite(Step& step, Direction direction);
   // Lets every step of the list a replay took its step from go, after another program changed

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QDir>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 #include "support/ui/MainWindowFixture.h"
+#include "support/ui/SideBySide.h"
 
 namespace padloom {
 namespace {
@@ -55,15 +55,7 @@ TEST(MovieInputShot, RecordedMovieBesideTheMainWindow) {
 
   // The two windows side by side, as they stand on a screen with room for both (the test's screen
   // has none, so there the view sits inside it), their frames left out.
-  const QPixmap main = window.grab();
-  const QPixmap input = view.grab();
-  const int gap = 8;
-  QPixmap both(main.width() + gap + input.width(), std::max(main.height(), input.height()));
-  both.fill(QColor(96, 104, 112));
-  QPainter painter(&both);
-  painter.drawPixmap(0, 0, main);
-  painter.drawPixmap(main.width() + gap, 0, input);
-  painter.end();
+  const QPixmap both = testing::SideBySide(window, view);
   QDir().mkpath(PADLOOM_SHOTS_DIR);
   EXPECT_TRUE(both.save(PADLOOM_SHOTS_DIR "/movie-input.png"));
 }

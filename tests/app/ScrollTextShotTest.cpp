@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QDir>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -20,6 +19,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TempDir.h"
 #include "support/ui/MainWindowFixture.h"
+#include "support/ui/SideBySide.h"
 
 namespace padloom {
 namespace {
@@ -64,15 +64,7 @@ TEST(ScrollTextShot, AMessageScrollsThroughTheInputView) {
   ASSERT_TRUE(view.isVisible());
   EXPECT_TRUE(view.model().IsHighlighted(621));
 
-  const QPixmap main = window.grab();
-  const QPixmap input = view.grab();
-  const int gap = std::max(view.frameGeometry().left() - window.frameGeometry().right() - 1, 8);
-  QPixmap both(main.width() + gap + input.width(), std::max(main.height(), input.height()));
-  both.fill(QColor(96, 104, 112));
-  QPainter painter(&both);
-  painter.drawPixmap(0, 0, main);
-  painter.drawPixmap(main.width() + gap, 0, input);
-  painter.end();
+  const QPixmap both = testing::SideBySide(window, view);
   QDir().mkpath(PADLOOM_SHOTS_DIR);
   EXPECT_TRUE(both.save(PADLOOM_SHOTS_DIR "/scrolling-text.png"));
 }

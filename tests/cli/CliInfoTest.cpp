@@ -17,6 +17,7 @@
 #include "support/RealMovies.h"
 #include "support/SmvBuilder.h"
 #include "support/TempDir.h"
+#include "support/Utf16Bytes.h"
 
 namespace padloom::testing {
 namespace {
@@ -183,16 +184,6 @@ json InfoOf(const Bytes& movie) {
     ADD_FAILURE() << "no JSON: " << error.what() << "\n" << out.str();
     return json();
   }
-}
-
-// The UTF-16LE bytes of `text`.
-Bytes Utf16(const std::u16string& text) {
-  Bytes bytes;
-  for (const char16_t unit : text) {
-    bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-  }
-  return bytes;
 }
 
 TEST(CliInfo, OddAndDamagedMetadataGivesValidJson) {

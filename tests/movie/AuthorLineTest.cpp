@@ -8,21 +8,12 @@
 #include "movie/AuthorLine.h"
 #include "movie/HeaderEditTexts.h"
 #include "support/TempDir.h"
+#include "support/Utf16Bytes.h"
 
 namespace padloom::testing {
 namespace {
 
 namespace texts = header_texts;
-
-// The UTF-16LE bytes of `text`.
-Bytes Utf16(const std::u16string& text) {
-  Bytes bytes;
-  for (const char16_t unit : text) {
-    bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-  }
-  return bytes;
-}
 
 std::u16string Blanks(std::size_t count) {
   return std::u16string(count, u' ');

@@ -16,6 +16,7 @@
 #include "movie/HeaderEdit.h"
 #include "movie/MovieProperties.h"
 #include "support/RealMovies.h"
+#include "support/Utf16Bytes.h"
 
 namespace padloom::testing {
 namespace {
@@ -43,15 +44,6 @@ Parts PartsOf(const Bytes& file) {
 Bytes Span(const Bytes& file, std::size_t from, std::size_t to) {
   return Bytes(file.begin() + static_cast<std::ptrdiff_t>(from),
                file.begin() + static_cast<std::ptrdiff_t>(to));
-}
-
-Bytes Utf16(const std::u16string& text) {
-  Bytes bytes;
-  for (const char16_t unit : text) {
-    bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-  }
-  return bytes;
 }
 
 Bytes Join(Bytes first, const Bytes& second) {

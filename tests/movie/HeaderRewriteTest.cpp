@@ -23,6 +23,7 @@
 #include "movie/HistoryTexts.h"
 #include "movie/MovieConversion.h"
 #include "movie/MovieTexts.h"
+#include "support/Utf16Bytes.h"
 #include "view/InputReader.h"
 #include "view/MovieSpanRead.h"
 
@@ -35,15 +36,6 @@ namespace header = header_texts;
 constexpr std::uint16_t kButtonA = 0x0080;  // the grid's column 6
 constexpr std::size_t kHeader = smv_at::kExtendedHeaderSize;
 constexpr std::size_t kSpace = 64;  // "ab" and 30 blanks
-
-Bytes Utf16(const std::u16string& text) {
-  Bytes bytes;
-  for (const char16_t unit : text) {
-    bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-  }
-  return bytes;
-}
 
 // A version 4 movie of players 1 and 2, frames 0 to 40: the line "ab" padded to 32 units, the ROM
 // information, 24 bytes of savestate, then the words; every other byte a pattern.

@@ -10,6 +10,7 @@
 #include "HistoryFixture.h"
 #include "grid/WordSource.h"
 #include "movie/Insert.h"
+#include "support/ChangingWords.h"
 
 namespace padloom::testing {
 namespace {
@@ -20,23 +21,6 @@ namespace texts = movie_texts;
 constexpr std::uint16_t kButtonA = 0x0080;
 // What another program writes.
 constexpr std::uint16_t kTheirs = 0x0A0A;
-
-// A word that changes from frame to frame and from player to player, never 0xFFFF.
-std::uint16_t Changing(int player, std::int64_t frame) {
-  return static_cast<std::uint16_t>((player << 12) | ((frame * 6) & 0x0FFE));
-}
-
-class ChangingWords final : public WordSource {
- public:
-  explicit ChangingWords(PlayerSet players) : m_players(players) {}
-  PlayerSet players() const override { return m_players; }
-  std::uint16_t WordAt(int player, std::int64_t frame) const override {
-    return Changing(player, frame);
-  }
-
- private:
-  PlayerSet m_players;
-};
 
 using HistoryWordsTest = HistoryFixture;
 

@@ -14,6 +14,7 @@
 #include "support/FaultyFileSystem.h"
 #include "support/SmvBuilder.h"
 #include "support/TempDir.h"
+#include "support/Utf16Bytes.h"
 
 namespace padloom {
 
@@ -26,16 +27,6 @@ namespace testing {
 namespace {
 
 constexpr int kChannel = 1;
-
-// The UTF-16LE bytes of `text`.
-Bytes Utf16(const std::u16string& text) {
-  Bytes bytes;
-  for (const char16_t unit : text) {
-    bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-  }
-  return bytes;
-}
 
 // The 30 bytes of ROM information: three zeros, the CRC32, the name padded with NULs to 23.
 Bytes RomBytes(std::uint32_t crc, const std::string& name) {
