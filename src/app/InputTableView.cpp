@@ -4,8 +4,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
+
+#include "app/MarkedBitsDelegate.h"
+#include "app/MovieInputModel.h"
+#include "view/RowText.h"
+#include "view/ViewTexts.h"
 
 namespace padloom {
 namespace {
@@ -61,11 +67,35 @@ void InputTableView::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
+int InputTableView::ButtonUnder(QPoint at, int* slot) {
+  const QModelIndex index = indexAt(at);
+  const auto* delegate = dynamic_cast<const MarkedBitsDelegate*>(itemDelegate());
+  if (!index.isValid() || index.column() < 1 || delegate == nullptr) {
+    return -1;
+  }
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.rect = visualRect(index);
+  const int button = delegate->ButtonAt(option, index, at.x());
+  if (button < 0 || button >= kButtonCount) {
+    return -1;
+  }
+  *slot = index.column() - 1;
+  return button;
+}
+
 void InputTableView::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
   if (event->button() == Qt::LeftButton) {
-    emit Pressed(RowAtY(event->position().toPoint().y()),
-                 (event->modifiers() & Qt::ShiftModifier) != 0);
+    const QPoint at = event->position().toPoint();
+    const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
+    int slot = 0;
+    const int button = extend ? -1 : ButtonUnder(at, &slot);
+    if (button >= 0) {
+      emit ButtonPressed(RowAtY(at.y()), slot, button);
+    } else {
+      emit Pressed(RowAtY(at.y()), extend);
+    }
   }
   event->accept();
 }
@@ -78,6 +108,9 @@ void InputTableView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void InputTableView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    emit Released();
+  }
   event->accept();
 }
 
@@ -107,8 +140,17 @@ void InputTableView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_End:
       emit ScrolledToEnd(true);
       break;
+    case Qt::Key_Left:
+      emit ButtonStepped(-1);
+      break;
+    case Qt::Key_Right:
+      emit ButtonStepped(1);
+      break;
+    case Qt::Key_Space:
+      emit ButtonToggled();
+      break;
     default:
-      // Other keys would move a current cell, which the table does not have.
+      // Other keys would move the item view's current cell: the window keeps its own.
       event->ignore();
       return;
   }
@@ -125,6 +167,28 @@ void InputTableView::focusInEvent(QFocusEvent* event) {
 void InputTableView::contextMenuEvent(QContextMenuEvent* event) {
   emit MenuAsked(RowAtY(event->pos().y()), event->globalPos());
   event->accept();
+}
+
+bool InputTableView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const auto* shown = qobject_cast<const MovieInputModel*>(model());
+    int slot = 0;
+    const int button = ButtonUnder(help->pos(), &slot);
+    const std::int64_t frame = shown != nullptr ? shown->FrameAt(RowAtY(help->pos().y())) : -1;
+    if (button < 0 || frame < 0 || slot >= shown->layout().ControllerCount) {
+      QToolTip::hideText();
+      event->ignore();
+      return true;
+    }
+    const int player = shown->layout().slot_players[static_cast<std::size_t>(slot)];
+    QToolTip::showText(
+        help->globalPos(),
+        QString::fromStdString(view_texts::ButtonCellTip(frame, player, ButtonLetter(button))),
+        viewport());
+    return true;
+  }
+  return QTableView::viewportEvent(event);
 }
 
 void InputTableView::resizeEvent(QResizeEvent* event) {

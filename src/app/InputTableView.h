@@ -29,6 +29,15 @@ class InputTableView final : public QTableView {
   void ScrolledToEnd(bool last);
   // The mouse went down on table row `row`; `extend` with Shift held.
   void Pressed(int row, bool extend);
+  // The mouse went down, without Shift, on the `button`-th button of the word in column `slot`
+  // (0-based among the players) of table row `row`.
+  void ButtonPressed(int row, int slot, int button);
+  // The mouse button was let go.
+  void Released();
+  // Left or Right moved the keyboard's button by `by` (negative: left).
+  void ButtonStepped(int by);
+  // Space asks to toggle the button the keyboard stands on.
+  void ButtonToggled();
   // The mouse moved, its button held, over table row `row` (perhaps outside the rows).
   void Dragged(int row);
   // A key moved the picked frame by `rows`; `extend` with Shift held.
@@ -48,8 +57,13 @@ class InputTableView final : public QTableView {
   void focusInEvent(QFocusEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
+  // The button (0-based in its word's text) under the viewport's `at` in a player's column, with
+  // that column's slot in `*slot`; -1 where no button is.
+  int ButtonUnder(QPoint at, int* slot);
+
   int m_wheel_rest = 0;  // eighths of a degree not yet turned into rows
 };
 

@@ -61,6 +61,18 @@ void MovieInputModel::SetHighlight(std::optional<FrameRange> range) {
   }
 }
 
+void MovieInputModel::SetCursor(std::optional<ButtonCell> cell) {
+  if (cell != m_cursor) {
+    m_cursor = cell;
+    ChangedAll();
+  }
+}
+
+void MovieInputModel::SetGesture(const ButtonGesture* gesture) {
+  m_gesture = gesture;
+  ChangedAll();
+}
+
 void MovieInputModel::ChangedAll() {
   if (m_table_rows > 0) {
     emit dataChanged(index(0, 0), index(m_table_rows - 1, columnCount() - 1));
@@ -93,19 +105,30 @@ QVariant MovieInputModel::data(const QModelIndex& index, int role) const {
     return {};
   }
   const int slot = index.column() - 1;
-  const bool marked = slot >= 0 && row->kind == RowKind::kInput && slot < row->count &&
-                      HasNoButtonBits(row->words[static_cast<std::size_t>(slot)]);
+  const bool input = slot >= 0 && row->kind == RowKind::kInput && slot < row->count;
+  std::uint16_t word = input ? row->words[static_cast<std::size_t>(slot)] : 0;
+  if (input && m_gesture != nullptr) {
+    word = m_gesture->Shown(row->frame, slot, word);
+  }
+  const bool marked = input && HasNoButtonBits(word);
   const bool highlighted = IsHighlighted(row->frame);
   switch (role) {
     case Qt::DisplayRole:
-      return QString::fromStdString(slot < 0 ? FrameText(row->frame) : CellText(*row, slot));
+      if (slot < 0) {
+        return QString::fromStdString(FrameText(row->frame));
+      }
+      return QString::fromStdString(input ? WordText(word) : CellText(*row, slot));
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Qt::AlignVCenter | (slot < 0 ? Qt::AlignRight : Qt::AlignLeft));
     case Qt::FontRole:
       return m_font;
     case MarkedBitsDelegate::kMarksStartRole:
       // Only the marks stand out, not the buttons beside them.
-      return marked ? static_cast<int>(CellText(*row, slot).find('[')) : -1;
+      return marked ? static_cast<int>(WordText(word).find('[')) : -1;
+    case MarkedBitsDelegate::kCursorButtonRole:
+      return m_cursor && m_cursor->frame == row->frame && m_cursor->slot == slot
+                 ? m_cursor->button
+                 : -1;
     case MarkedBitsDelegate::kMarksColourRole:
       return highlighted ? m_colours.highlight_text : m_colours.marked_text;
     case Qt::BackgroundRole:

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "view/ButtonGesture.h"
 #include "view/FrameSelection.h"
 #include "view/InputLayout.h"
 #include "view/VisibleRows.h"
@@ -41,6 +42,14 @@ class MovieInputModel final : public QAbstractTableModel {
   int Reload();
   // The frames to highlight, or none.
   void SetHighlight(std::optional<FrameRange> range);
+  // The button the keyboard stands on, or none; it is framed while the table has the focus.
+  void SetCursor(std::optional<ButtonCell> cell);
+  // The gesture on the buttons whose cells are shown as they will be while it runs, or none; it
+  // must outlive its use. The caller tells the model when it changes (Changed).
+  void SetGesture(const ButtonGesture* gesture);
+  // The rows' texts changed without a read, as when a gesture moved.
+  void Changed() { ChangedAll(); }
+  const std::optional<ButtonCell>& cursor() const { return m_cursor; }
 
   const InputLayout& layout() const { return m_rows.reader().layout(); }
   const VisibleRows& rows() const { return m_rows; }
@@ -64,6 +73,8 @@ class MovieInputModel final : public QAbstractTableModel {
   VisibleRows m_rows;
   int m_table_rows = 0;
   std::optional<FrameRange> m_highlight;
+  std::optional<ButtonCell> m_cursor;
+  const ButtonGesture* m_gesture = nullptr;
 };
 
 }  // namespace padloom

@@ -118,6 +118,10 @@ void MovieInputWindow::ConnectTable() {
   connect(m_tbl_input, &InputTableView::Dragged, this, &MovieInputWindow::DragTo);
   connect(m_tbl_input, &InputTableView::Stepped, this, &MovieInputWindow::Step);
   connect(m_tbl_input, &InputTableView::MenuAsked, this, &MovieInputWindow::ShowMenu);
+  connect(m_tbl_input, &InputTableView::ButtonPressed, this, &MovieInputWindow::PressButton);
+  connect(m_tbl_input, &InputTableView::Released, this, &MovieInputWindow::Release);
+  connect(m_tbl_input, &InputTableView::ButtonStepped, this, &MovieInputWindow::StepButtonBy);
+  connect(m_tbl_input, &InputTableView::ButtonToggled, this, &MovieInputWindow::ToggleAtCursor);
   connect(m_tbl_input, &InputTableView::Resized, this, [this] { ShowFrom(m_model->top()); });
   connect(m_cmd_grid_from_frame, &QPushButton::clicked, this, [this] {
     if (const std::optional<FrameRange> range = FieldsRange(m_frames)) {
@@ -234,12 +238,16 @@ bool MovieInputWindow::TakeLayout() {
     m_tbl_input->setColumnWidth(slot + 1, word + kGeometry.cell_padding);
   }
   m_picker.Forget();
+  m_gesture.Cancel();
+  m_model->SetGesture(nullptr);
+  m_button = {};
   return true;
 }
 
 void MovieInputWindow::FollowFields() {
   const std::optional<FrameRange> range = FieldsRange(m_frames);
   m_model->SetHighlight(range);
+  ShowCursor();
   if (isVisible()) {
     if (const std::optional<std::int64_t> top = m_picker.Follow(range, Position())) {
       ShowFrom(*top);
@@ -294,6 +302,79 @@ void MovieInputWindow::DragTo(int row) {
     ShowFrom(*pick.top);
   }
   Select(pick.range);
+  if (m_gesture.active()) {
+    // The picked range follows the drag, and the button's cells with it.
+    m_gesture.DragTo(m_picker.cursor());
+    m_model->Changed();
+  }
+}
+
+void MovieInputWindow::PressButton(int row, int slot, int button) {
+  const std::int64_t frame = m_model->FrameAt(row);
+  if (frame < 0) {
+    return;
+  }
+  PickRow(row, false);
+  m_button = {frame, slot, button};
+  const std::optional<InputRow> shown = RowOf(frame);
+  std::string why;
+  if (!shown || !m_gesture.Begin(m_button, *shown, m_model->layout(), &why)) {
+    m_lbl_status->setText(QString::fromStdString(why));
+    ShowCursor();
+    return;
+  }
+  m_lbl_status->clear();
+  m_model->SetGesture(&m_gesture);
+  ShowCursor();
+}
+
+void MovieInputWindow::Release() {
+  const std::optional<ButtonEdit> edit = m_gesture.End();
+  if (!edit) {
+    return;
+  }
+  // The cells show the file again once the edit has gone through, or failed.
+  m_model->SetGesture(nullptr);
+  emit ButtonsAsked(*edit);
+}
+
+void MovieInputWindow::StepButtonBy(int by) {
+  m_button = StepButton(m_button, by, m_model->layout().ControllerCount);
+  ShowCursor();
+}
+
+void MovieInputWindow::ToggleAtCursor() {
+  const std::int64_t frame = CursorFrame();
+  if (frame < 0 || m_model->layout().ControllerCount == 0) {
+    return;
+  }
+  m_button.frame = frame;
+  const std::optional<InputRow> shown = RowOf(frame);
+  std::string why;
+  if (!shown || !m_gesture.Begin(m_button, *shown, m_model->layout(), &why)) {
+    m_lbl_status->setText(QString::fromStdString(why));
+    return;
+  }
+  m_lbl_status->clear();
+  emit ButtonsAsked(*m_gesture.End());
+}
+
+std::int64_t MovieInputWindow::CursorFrame() const {
+  const std::optional<FrameRange> range = FieldsRange(m_frames);
+  if (!range || range->first >= m_model->layout().Frames()) {
+    return -1;
+  }
+  const std::int64_t picked = m_picker.cursor();
+  return picked >= range->first && picked <= range->last ? picked : range->first;
+}
+
+void MovieInputWindow::ShowCursor() {
+  const std::int64_t frame = CursorFrame();
+  if (frame < 0 || m_model->layout().ControllerCount == 0) {
+    m_model->SetCursor(std::nullopt);
+    return;
+  }
+  m_model->SetCursor(ButtonCell{frame, m_button.slot, m_button.button});
 }
 
 void MovieInputWindow::Step(int rows, bool extend) {

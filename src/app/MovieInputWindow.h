@@ -7,6 +7,7 @@
 #include "grid/PatternGrid.h"
 #include "movie/FrameFields.h"
 #include "movie/Movie.h"
+#include "view/ButtonGesture.h"
 #include "view/FramePicker.h"
 #include "view/FrameSelection.h"
 #include "view/InputRow.h"
@@ -62,6 +63,9 @@ class MovieInputWindow final : public QWidget {
   void FieldsChanged();
   // The window changed the grid.
   void GridChanged();
+  // A click, a drag or Space on the buttons asks the movie for `edit`; the main window writes it
+  // and refreshes the window.
+  void ButtonsAsked(const padloom::ButtonEdit& edit);
 
  private:
   void BuildControls();
@@ -77,6 +81,14 @@ class MovieInputWindow final : public QWidget {
   void DragTo(int row);
   void Step(int rows, bool extend);
   void ShowMenu(int row, QPoint at);
+  void PressButton(int row, int slot, int button);
+  void Release();
+  void StepButtonBy(int by);
+  void ToggleAtCursor();
+  // The frame the keyboard's button stands in: the picked frame inside the fields' range, else
+  // the range's first; -1 when the fields hold none.
+  std::int64_t CursorFrame() const;
+  void ShowCursor();
   void ReportRead(int error);
   void UpdateTakeButton();
   std::optional<InputRow> RowOf(std::int64_t frame);
@@ -94,6 +106,8 @@ class MovieInputWindow final : public QWidget {
   QLabel* m_lbl_status = nullptr;
 
   FramePicker m_picker;  // the picked range's anchor and cursor, and the range shown
+  ButtonGesture m_gesture;
+  ButtonCell m_button;  // the keyboard's button: its slot and button; its frame is CursorFrame
   bool m_placed = false;
 };
 

@@ -21,4 +21,18 @@ inline std::string GridFromFrameItem(std::int64_t frame) {
   return "Grid from frame " + std::to_string(frame);
 }
 
+// Why a click on a button's cell changed nothing: the frame holds no input.
+inline std::string ResetNotEditable(std::int64_t frame) {
+  return "Frame " + std::to_string(frame) +
+         " is a console reset: its buttons cannot be set or cleared";
+}
+inline std::string MissingNotEditable(std::int64_t frame) {
+  return "Frame " + std::to_string(frame) + " is not in the file: its buttons cannot be set";
+}
+// The tooltip of a button's cell.
+inline std::string ButtonCellTip(std::int64_t frame, int player, char letter) {
+  return "Frame " + std::to_string(frame) + ", player " + std::to_string(player) + ", button " +
+         letter + ": click or press Space to toggle it, drag down to set the frames below";
+}
+
 }  // namespace padloom::view_texts
