@@ -37,6 +37,11 @@ struct WordWrite {
   InsertMode mode = InsertMode::kReplace;
   std::optional<Autofire> autofire;
   std::int64_t autofire_from = 0;
+  // Frames of the write (ascending, counted from its first) whose samples become console resets
+  // once their words are in: every byte 0xFF, the slots not written too. Plain writes only; the
+  // stores then go frame by frame, and a recorder hears the samples as bytes, since bytes of the
+  // slots not written change.
+  std::span<const std::uint32_t> reset_frames;
 
   std::size_t Words() const { return frames * static_cast<std::size_t>(count); }
   bool plain() const { return mode == InsertMode::kReplace && !autofire; }
