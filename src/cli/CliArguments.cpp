@@ -61,6 +61,7 @@ struct Values {
   std::string rerecords;
   std::string frames;
   std::string at;
+  bool insert = false;
 };
 
 CLI::Option* AddMovie(CLI::App& command, Values& values) {
@@ -378,9 +379,10 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
 
   CLI::App* splice = app.add_subcommand(
       "splice",
-      "Writes frames A to B of another movie over the movie's frames from F on, for the players "
-      "both movies hold: the other players keep their words, the other movie's console resets go "
-      "in whole, and a reset written over goes whole");
+      "Writes frames A to B of another movie over the movie's frames from F on (or, with "
+      "--insert, inserts them before F), for the players both movies hold: the other players "
+      "keep their words, the other movie's console resets go in whole, and a reset written over "
+      "goes whole");
   AddMovie(*splice, values);
   splice->add_option("--from", values.other, "The other movie, read only (.smv)")
       ->required()
@@ -391,6 +393,10 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
   splice->add_option("--at", values.at, "The first frame of the movie they are written to")
       ->required()
       ->type_name("F");
+  splice->add_flag("--insert", values.insert,
+                   "Inserts the frames before frame F instead (F one past the last frame "
+                   "appends): the movie is written anew, longer, and its players the other "
+                   "movie lacks get no buttons in them");
   add_json(*splice);
   splice->footer(
       "Frames past the end of either movie are refused, with the message naming its last frame; "
@@ -503,6 +509,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
     request.other = values.other;
     request.frames = *FramesOf(values.frames);
     request.at = *WholeNumber(values.at);
+    request.insert = values.insert;
   } else {
     request.command = Command::kConvert;
     request.players = PlayersOf(values.players);

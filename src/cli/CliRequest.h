@@ -47,6 +47,7 @@ struct Request {
 
   FrameRange frames;       // splice: the frames of the other movie
   std::int64_t at = 0;     // splice: the first frame of the movie they go to
+  bool insert = false;     // splice: inserted before `at` instead of written over
 };
 
 }  // namespace padloom::cli

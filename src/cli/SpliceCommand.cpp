@@ -40,8 +40,13 @@ void TellSpliceResult(CliContext& context, const Request& request, const SpliceR
       context.prompts.Tell(texts::kNoPlayerTitle, texts::kNoPlayerText);
       return;
     case SpliceResult::Kind::kTargetRefused:
-      TellFrameEditResult(result.write, FrameEditKind::kFrames, target_path, kCommandName,
-                          context.prompts);
+      if (result.insert) {
+        TellFrameLengthResult(result.inserted, LengthEdit::kInsert, target_path,
+                              context.editor.commands, context.prompts);
+      } else {
+        TellFrameEditResult(result.write, FrameEditKind::kFrames, target_path, kCommandName,
+                            context.prompts);
+      }
       return;
   }
 }
@@ -73,8 +78,11 @@ int RunSplice(CliContext& context, const Request& request) {
   if (!context.Recheck(movie_texts::ReadErrorText)) {
     return kExitFailed;
   }
-  const SpliceResult result = Splice(editor.movie, other, request.frames, request.at);
-  TellSpliceResult(context, request, result, editor.movie.path());
+  const SpliceResult result =
+      Splice(editor.movie, other, request.frames, request.at, request.insert);
+  // The path as named before the edit: an insert writes the movie anew.
+  const std::string target_path = editor.movie.path();
+  TellSpliceResult(context, request, result, target_path);
   if (const int error = other.Close(); error != 0 && result.ok()) {
     context.prompts.SetFile(request.other);
     context.prompts.Tell(movie_texts::kFileIoErrorTitle, movie_texts::ReadErrorText(error));
@@ -91,7 +99,7 @@ int RunSplice(CliContext& context, const Request& request) {
   if (context.prompts.told()) {
     return kExitFailed;
   }
-  const FrameRange written = result.write.range;
+  const FrameRange written = request.insert ? result.inserted.frames : result.write.range;
   if (request.json) {
     const nlohmann::ordered_json answer{{"movie", request.movie},
                                         {"from", request.other},
@@ -99,9 +107,17 @@ int RunSplice(CliContext& context, const Request& request) {
                                         {"frames_last", request.frames.last},
                                         {"first", written.first},
                                         {"last", written.last},
-                                        {"players", PlayersJson(result.players)}};
+                                        {"players", PlayersJson(result.players)},
+                                        {"inserted", request.insert}};
     context.out << answer.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
                 << "\n";
+    return kExitOk;
+  }
+  if (request.insert) {
+    context.out << "inserted frames " << request.frames.first << "-" << request.frames.last
+                << " of " << request.other << " before frame " << request.at << ", now frames "
+                << written.first << "-" << written.last << ", for players "
+                << PlayerList(result.players) << "\n";
     return kExitOk;
   }
   context.out << "spliced frames " << request.frames.first << "-" << request.frames.last << " of "

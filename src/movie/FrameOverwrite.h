@@ -15,7 +15,8 @@ namespace padloom {
 // reset frame of the run becomes a whole reset sample (every byte 0xFF); a reset sample of the
 // movie that gets words goes whole (the words of the players not written become 0). A run that
 // reaches past the movie's last frame is refused (kBeyondMovie, `frame_count` its last frame)
-// before anything is read or written, an empty run or a negative `at` is kInvalidRange, and a run
+// before anything is read or written, an empty run (or one whose words or resets do not fit its
+// frames) or a negative `at` is kInvalidRange, and a run
 // of no player the movie holds kNothingToWrite.
 InsertResult OverwriteFrames(Movie& movie, std::int64_t at, const FrameWords& words,
                              const std::string& step_name);

@@ -9,8 +9,10 @@
 
 namespace padloom {
 
-SpliceResult Splice(Movie& target, const Movie& other, const FrameRange& from, std::int64_t at) {
+SpliceResult Splice(Movie& target, const Movie& other, const FrameRange& from, std::int64_t at,
+                    bool insert) {
   SpliceResult result;
+  result.insert = insert;
   result.source_frame_count = other.header().FrameCount;
   result.write.frame_count = target.header().FrameCount;
   if (from.first < 0 || from.last < from.first || at < 0) {
@@ -30,7 +32,15 @@ SpliceResult Splice(Movie& target, const Movie& other, const FrameRange& from, s
   }
   // Refused before the other movie is read, which may be long.
   const std::int64_t frame_count = target.header().FrameCount;
-  if (at > frame_count || from.Count() - 1 > frame_count - at) {
+  // Inserted frames go before `at`, which may be one past the last frame, appending.
+  if (insert && at > frame_count + 1) {
+    result.kind = SpliceResult::Kind::kTargetRefused;
+    result.inserted.kind = FrameLengthResult::Kind::kBeyondMovie;
+    result.inserted.frame_count = frame_count;
+    result.inserted.frames = {at, at};
+    return result;
+  }
+  if (!insert && (at > frame_count || from.Count() - 1 > frame_count - at)) {
     const std::int64_t room = std::numeric_limits<std::int64_t>::max() - at;
     result.kind = SpliceResult::Kind::kTargetRefused;
     result.write.kind = InsertResult::Kind::kBeyondMovie;
@@ -44,7 +54,15 @@ SpliceResult Splice(Movie& target, const Movie& other, const FrameRange& from, s
     return result;
   }
   const std::int64_t last = at + words.frames - 1;
-  result.write = OverwriteFrames(target, at, words, frame_edit_texts::SpliceStep(at, last));
+  const std::string step = frame_edit_texts::SpliceStep(at, last);
+  if (insert) {
+    result.inserted = InsertFrameWords(target, at, words, step);
+    if (!result.inserted.ok()) {
+      result.kind = SpliceResult::Kind::kTargetRefused;
+    }
+    return result;
+  }
+  result.write = OverwriteFrames(target, at, words, step);
   if (!result.write.ok()) {
     result.kind = SpliceResult::Kind::kTargetRefused;
   }

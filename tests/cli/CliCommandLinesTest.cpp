@@ -231,10 +231,10 @@ struct Window : RealFiles, WindowCore<ScriptedPrompts> {
     tool.ClickApply();
   }
   // Movie > Splice... from the side's other movie, by the core's rules the dialog calls.
-  void Splice(const FrameRange& from, std::int64_t at) {
+  void Splice(const FrameRange& from, std::int64_t at, bool insert = false) {
     Movie other_movie(channels, io::kSpliceChannel);
     ASSERT_FALSE(OpenToCompare(other_movie, side.other).has_value());
-    const SpliceResult result = padloom::Splice(movie, other_movie, from, at);
+    const SpliceResult result = padloom::Splice(movie, other_movie, from, at, insert);
     if (result.kind == SpliceResult::Kind::kSourceBeyondMovie) {
       prompts.Tell(frame_edit_texts::kPastEndTitle,
                    frame_edit_texts::SourcePastEndText(side.other, from.first, from.last,
@@ -771,6 +771,16 @@ std::vector<Row> Rows() {
        0,
        "spliced frames 2-9 of {other} into frames 3-10 for players 1, 2\n",
        ""},
+      {"splice --insert: the frames go in before frame 5, the movie written anew",
+       Built(kResetMovie),
+       {"splice", "{movie}", "--from", "{other}", "--frames", "2-9", "--at", "5", "--insert"},
+       [](Window& w) {
+         w.Open();
+         w.Splice({2, 9}, 5, true);
+       },
+       0,
+       "inserted frames 2-9 of {other} before frame 5, now frames 5-12, for players 1, 2\n",
+       ""},
       {"splice with --json, into a version 4 movie",
        Real(kVersion4TwoPads),
        {"splice", "{movie}", "--from", "{other}", "--frames", "0-60", "--at", "9000", "--json"},
@@ -781,7 +791,7 @@ std::vector<Row> Rows() {
        0,
        "{\n  \"movie\": \"{movie}\",\n  \"from\": \"{other}\",\n  \"frames_first\": 0,\n"
        "  \"frames_last\": 60,\n  \"first\": 9000,\n  \"last\": 9060,\n"
-       "  \"players\": [\n    1,\n    2\n  ]\n}\n",
+       "  \"players\": [\n    1,\n    2\n  ],\n  \"inserted\": false\n}\n",
        ""},
       {"splice frames past the other movie's end",
        Built(kResetMovie),

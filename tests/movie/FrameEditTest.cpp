@@ -17,6 +17,7 @@
 #include "io/FileError.h"
 #include "movie/ButtonEdit.h"
 #include "movie/FrameEditTexts.h"
+#include "movie/FrameLengthEdit.h"
 #include "movie/FrameOverwrite.h"
 #include "movie/FrameWordsRead.h"
 #include "movie/Splice.h"
@@ -105,6 +106,39 @@ Bytes Overwritten(Bytes file, const Input& input, std::int64_t at, const FrameRu
     }
   }
   return file;
+}
+
+// The image of `file` once `run` is inserted before frame `at`: the new samples hold the run's
+// words for the players both hold and 0 for the others, a reset of the run whole; the frame count
+// (and for versions 4 and 5 the sample count) grow by the run's frames.
+Bytes Inserted(const Bytes& file, const Input& input, std::int64_t at, const FrameRun& run) {
+  Bytes samples(static_cast<std::size_t>(run.frames) * input.Sample(), 0);
+  for (std::int64_t frame = 0; frame < run.frames; ++frame) {
+    const std::size_t sample = static_cast<std::size_t>(frame) * input.Sample();
+    if (run.resets.count(frame) != 0) {
+      std::fill_n(samples.begin() + static_cast<std::ptrdiff_t>(sample), input.Sample(), 0xFF);
+      continue;
+    }
+    for (int player : run.players) {
+      if (input.Holds(player)) {
+        PutLe(samples,
+              sample + 2 * static_cast<std::size_t>(SmvBuilder::SlotOf(input.mask, player)),
+              run.word(player, frame), 2);
+      }
+    }
+  }
+  Bytes image(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(input.At(at)));
+  image.insert(image.end(), samples.begin(), samples.end());
+  image.insert(image.end(), file.begin() + static_cast<std::ptrdiff_t>(input.At(at)), file.end());
+  const auto grown = [&](std::size_t field) {
+    PutLe(image, field, static_cast<std::uint32_t>(GetLe(file, field, 4) + run.frames), 4);
+  };
+  grown(smv_at::kFrameCount);
+  const std::uint32_t version = GetLe(file, smv_at::kVersion, 4);
+  if (version == 4 || version == 5) {
+    grown(smv_at::kSampleCount);
+  }
+  return image;
 }
 
 struct Source {
@@ -277,6 +311,57 @@ TEST_F(FrameEditTest, EveryEditWritesWhatItMustAndUndoAndRedoGiveTheFilesBack) {
       }
       EXPECT_EQ(other.Close(), 0);
       EXPECT_TRUE(SameImage(other_bytes, ReadFileBytes(other_path))) << "the other stays";
+      commands.Close();
+    }
+    {
+      SCOPED_TRACE(source.name + ": copied frames pasted in before a frame (Paste Insert)");
+      OpenCopy(source.bytes);
+      FrameWords read;
+      ASSERT_EQ(ReadFrameWords(movie, {copied_from, copied_from + length - 1}, &read), 0);
+      const FramesTextReading pasted =
+          ParseFramesText(FramesText(read, copied_from), movie.layout().players);
+      ASSERT_TRUE(pasted.ok());
+      const std::string step = frame_edit_texts::PasteStep(at, at + length - 1);
+      ASSERT_TRUE(InsertFrameWords(movie, at, pasted.words, step).ok());
+      FrameRun run;
+      run.players = players;
+      run.frames = length;
+      run.word = [&](int player, std::int64_t frame) {
+        return input.Word(source.bytes, copied_from + frame, player);
+      };
+      for (std::int64_t frame = 0; frame < length; ++frame) {
+        if (input.IsReset(source.bytes, copied_from + frame)) {
+          run.resets.insert(frame);
+        }
+      }
+      ExpectUndoRedo(source.bytes, Inserted(source.bytes, input, at, run), step);
+      commands.Close();
+    }
+    {
+      SCOPED_TRACE(source.name + ": a splice inserted before a frame");
+      OpenCopy(source.bytes);
+      Movie other(channels, io::kSpliceChannel);
+      ASSERT_FALSE(OpenToCompare(other, other_path).has_value());
+      const FrameRange from{2, 2 + length - 1};
+      const SpliceResult result = Splice(movie, other, from, at, true);
+      if (result.kind != SpliceResult::Kind::kNoCommonPlayer) {
+        ASSERT_TRUE(result.ok()) << static_cast<int>(result.inserted.kind);
+        const Input other_input(other_bytes);
+        FrameRun run;
+        run.players = {1, 2, 4, 5};
+        run.frames = length;
+        run.word = [&](int player, std::int64_t frame) {
+          return other_input.Word(other_bytes, from.first + frame, player);
+        };
+        for (std::int64_t frame = 0; frame < length; ++frame) {
+          if (other_input.IsReset(other_bytes, from.first + frame)) {
+            run.resets.insert(frame);
+          }
+        }
+        ExpectUndoRedo(source.bytes, Inserted(source.bytes, input, at, run),
+                       frame_edit_texts::SpliceStep(at, at + length - 1));
+      }
+      EXPECT_EQ(other.Close(), 0);
       commands.Close();
     }
     {
