@@ -45,9 +45,9 @@ struct Request {
   std::optional<std::string> author;     // set: the author's line, UTF-8, when given
   std::optional<std::string> rerecords;  // set: the rerecord count as typed, when given
 
-  FrameRange frames;       // splice: the frames of the other movie
-  std::int64_t at = 0;     // splice: the first frame of the movie they go to
-  bool insert = false;     // splice: inserted before `at` instead of written over
+  FrameRange frames;    // splice: the frames of the other movie
+  std::int64_t at = 0;  // splice: the first frame of the movie they go to
+  bool insert = false;  // splice: inserted before `at` instead of written over
 };
 
 }  // namespace padloom::cli

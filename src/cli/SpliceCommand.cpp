@@ -28,13 +28,14 @@ void TellSpliceResult(CliContext& context, const Request& request, const SpliceR
       return;
     case SpliceResult::Kind::kSourceBeyondMovie:
       context.prompts.SetFile(request.other);
-      context.prompts.Tell(texts::kPastEndTitle,
-                           texts::PastEndText(request.frames.first, request.frames.last,
-                                              result.source_frame_count));
+      context.prompts.Tell(
+          texts::kPastEndTitle,
+          texts::PastEndText(request.frames.first, request.frames.last, result.source_frame_count));
       return;
     case SpliceResult::Kind::kSourceReadFailed:
       context.prompts.SetFile(request.other);
-      context.prompts.Tell(movie_texts::kFileIoErrorTitle, movie_texts::ReadErrorText(result.error));
+      context.prompts.Tell(movie_texts::kFileIoErrorTitle,
+                           movie_texts::ReadErrorText(result.error));
       return;
     case SpliceResult::Kind::kNoCommonPlayer:
       context.prompts.Tell(texts::kNoPlayerTitle, texts::kNoPlayerText);

@@ -23,7 +23,6 @@ InsertResult ToggleButton(Movie& movie, std::int64_t frame, int player, int butt
 // Presses (`pressed`) or releases `button` of `player` in every frame of `range`, as a drag sets
 // every cell passed to the state the first took: "Set button A of player 1 to pressed at frames
 // 5-9".
-InsertResult SetButton(Movie& movie, const FrameRange& range, int player, int button,
-                       bool pressed);
+InsertResult SetButton(Movie& movie, const FrameRange& range, int player, int button, bool pressed);
 
 }  // namespace padloom

@@ -13,9 +13,9 @@ bool TellFrameEditResult(const InsertResult& result, FrameEditKind kind, const s
     case InsertResult::Kind::kWritten:
       return false;
     case InsertResult::Kind::kBeyondMovie:
-      prompts.Tell(edit_texts::kPastEndTitle,
-                   edit_texts::PastEndText(result.range.first, result.range.last,
-                                           result.frame_count));
+      prompts.Tell(
+          edit_texts::kPastEndTitle,
+          edit_texts::PastEndText(result.range.first, result.range.last, result.frame_count));
       return true;
     case InsertResult::Kind::kResetsKept:
       prompts.Tell(edit_texts::kResetTitle, edit_texts::ResetButtonText(result.first_reset));

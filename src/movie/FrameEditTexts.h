@@ -41,8 +41,8 @@ inline std::string PastEndText(std::int64_t first, std::int64_t last, std::int64
          ". Nothing was written.";
 }
 // The same of the other movie of a splice, at `path`.
-inline std::string SourcePastEndText(const std::string& path, std::int64_t first,
-                                     std::int64_t last, std::int64_t frame_count) {
+inline std::string SourcePastEndText(const std::string& path, std::int64_t first, std::int64_t last,
+                                     std::int64_t frame_count) {
   return "Frames " + std::to_string(first) + " to " + std::to_string(last) +
          " reach past the end of the movie " + path + ": its last frame is " +
          std::to_string(frame_count) + ". Nothing was written.";

@@ -11,11 +11,10 @@ InsertResult OverwriteFrames(Movie& movie, std::int64_t at, const FrameWords& wo
                              const std::string& step_name) {
   const std::int64_t frame_count = movie.header().FrameCount;
   const auto given = static_cast<std::size_t>(CountOf(words.players));
-  const bool whole = words.frames > 0 &&
-                     words.words.size() == static_cast<std::size_t>(words.frames) * given &&
-                     std::all_of(words.resets.begin(), words.resets.end(), [&](std::int64_t frame) {
-                       return frame >= 0 && frame < words.frames;
-                     });
+  const bool whole =
+      words.frames > 0 && words.words.size() == static_cast<std::size_t>(words.frames) * given &&
+      std::all_of(words.resets.begin(), words.resets.end(),
+                  [&](std::int64_t frame) { return frame >= 0 && frame < words.frames; });
   if (!whole || at < 0) {
     InsertResult result;
     result.kind = InsertResult::Kind::kInvalidRange;

@@ -29,9 +29,8 @@ int ReadFrameWords(const Movie& movie, const FrameRange& range, FrameWords* word
   // file's.
   for (std::int64_t first = range.first; first <= range.last;
        first += static_cast<std::int64_t>(chunk_frames)) {
-    const auto frames =
-        static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(chunk_frames),
-                                                        range.last - first + 1));
+    const auto frames = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(chunk_frames), range.last - first + 1));
     const std::size_t offset = static_cast<std::size_t>(first - range.first) * count;
     const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(all.data() + offset),
                                         frames * sample);

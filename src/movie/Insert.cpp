@@ -351,7 +351,7 @@ InsertResult Insert(Movie& movie, const FrameRange& range, const WordSource& sou
   }
   // The lock is taken once the question is answered, so that no other Padloom waits on a box.
   MovieWriter::Command command(movie.writer(),
-                              policy.step_name.empty() ? StepName(range) : policy.step_name);
+                               policy.step_name.empty() ? StepName(range) : policy.step_name);
   if (command.error() != 0) {
     result.kind = command.error() == io::kPermissionDenied ? InsertResult::Kind::kLocked
                                                            : InsertResult::Kind::kReadFailed;

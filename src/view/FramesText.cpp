@@ -61,10 +61,9 @@ std::optional<std::uint16_t> WordOf(std::string_view cell, int column, std::stri
       return std::nullopt;
     }
   }
-  const std::string_view marks =
-      TrimEnd(cell.size() > static_cast<std::size_t>(kButtons)
-                  ? cell.substr(static_cast<std::size_t>(kButtons))
-                  : std::string_view());
+  const std::string_view marks = TrimEnd(cell.size() > static_cast<std::size_t>(kButtons)
+                                             ? cell.substr(static_cast<std::size_t>(kButtons))
+                                             : std::string_view());
   if (marks.empty()) {
     return word;
   }

@@ -24,11 +24,11 @@ std::string FramesText(const FrameWords& words, std::int64_t first);
 
 // What ParseFramesText read.
 struct FramesTextReading {
-  FrameWords words;        // the frames, when every line is one
-  std::int64_t line = 0;   // the first line (1-based) that is not a frame; 0 when there is none
-  std::string why;         // what is wrong with that line
-  int columns = 0;         // the most player columns a line holds (those past the players too)
-  bool empty = false;      // the text holds no line of a frame
+  FrameWords words;       // the frames, when every line is one
+  std::int64_t line = 0;  // the first line (1-based) that is not a frame; 0 when there is none
+  std::string why;        // what is wrong with that line
+  int columns = 0;        // the most player columns a line holds (those past the players too)
+  bool empty = false;     // the text holds no line of a frame
   bool ok() const { return line == 0 && !empty; }
 };
 

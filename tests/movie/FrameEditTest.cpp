@@ -232,8 +232,7 @@ TEST_F(FrameEditTest, EveryEditWritesWhatItMustAndUndoAndRedoGiveTheFilesBack) {
     std::int64_t copied_from = 0;
     const auto span = [&](std::int64_t frame) {
       return Bytes(source.bytes.begin() + static_cast<std::ptrdiff_t>(input.At(frame)),
-                   source.bytes.begin() +
-                       static_cast<std::ptrdiff_t>(input.At(frame + length)));
+                   source.bytes.begin() + static_cast<std::ptrdiff_t>(input.At(frame + length)));
     };
     while (copied_from + length < frames && span(copied_from) == span(at)) {
       ++copied_from;
@@ -375,8 +374,7 @@ TEST_F(FrameEditTest, EveryEditWritesWhatItMustAndUndoAndRedoGiveTheFilesBack) {
       ASSERT_TRUE(ToggleButton(movie, 0, player, button).ok());
       Bytes edited = source.bytes;
       input.Put(edited, 0, player, static_cast<std::uint16_t>(input.Word(edited, 0, player) ^ bit));
-      ExpectUndoRedo(source.bytes, edited,
-                     frame_edit_texts::ToggleStep("B", player, 0));
+      ExpectUndoRedo(source.bytes, edited, frame_edit_texts::ToggleStep("B", player, 0));
       commands.Close();
 
       for (const bool pressed : {true, false}) {
