@@ -59,6 +59,9 @@ struct Values {
   std::string output;
   std::string author;
   std::string rerecords;
+  std::string frames;
+  std::string at;
+  bool insert = false;
 };
 
 CLI::Option* AddMovie(CLI::App& command, Values& values) {
@@ -145,6 +148,27 @@ std::string RangeError(const char* option, const std::string& text, std::int64_t
   }
   return std::string(kProgram) + ": " + option + " " + text + ": must be " + std::to_string(least) +
          " or more\n";
+}
+
+// "A-B", two frame numbers with A at most B, of up to 18 digits each.
+std::optional<FrameRange> FramesOf(const std::string& text) {
+  const std::size_t dash = text.find('-');
+  if (dash == std::string::npos) {
+    return std::nullopt;
+  }
+  const auto number = [](const std::string& digits) -> std::optional<std::int64_t> {
+    if (digits.empty() || digits.size() > 18 ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
+      return std::nullopt;
+    }
+    return std::stoll(digits);
+  };
+  const auto first = number(text.substr(0, dash));
+  const auto last = number(text.substr(dash + 1));
+  if (!first || !last || *last < *first) {
+    return std::nullopt;
+  }
+  return FrameRange{*first, *last};
 }
 
 // A usage error as --json answers it: one JSON object on standard output.
@@ -353,6 +377,31 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
   fields->require_option();
   add_json(*set);
 
+  CLI::App* splice = app.add_subcommand(
+      "splice",
+      "Writes frames A to B of another movie over the movie's frames from F on (or, with "
+      "--insert, inserts them before F), for the players both movies hold: the other players "
+      "keep their words, the other movie's console resets go in whole, and a reset written over "
+      "goes whole");
+  AddMovie(*splice, values);
+  splice->add_option("--from", values.other, "The other movie, read only (.smv)")
+      ->required()
+      ->type_name("OTHER");
+  splice->add_option("--frames", values.frames, "The frames of the other movie, first to last")
+      ->required()
+      ->type_name("A-B");
+  splice->add_option("--at", values.at, "The first frame of the movie they are written to")
+      ->required()
+      ->type_name("F");
+  splice->add_flag("--insert", values.insert,
+                   "Inserts the frames before frame F instead (F one past the last frame "
+                   "appends): the movie is written anew, longer, and its players the other "
+                   "movie lacks get no buttons in them");
+  add_json(*splice);
+  splice->footer(
+      "Frames past the end of either movie are refused, with the message naming its last frame; "
+      "nothing is written then. One step, as the window's Movie > Splice... writes it.");
+
   ParsedArguments parsed;
   const bool json = std::find(args.begin(), args.end(), "--json") != args.end();
   const auto usage = [&parsed, json](const std::string& message) {
@@ -380,6 +429,18 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
     return parsed;
   } catch (const std::exception& error) {
     return usage(std::string(kProgram) + ": " + error.what() + "\n");
+  }
+  if (splice->parsed()) {
+    if (!FramesOf(values.frames)) {
+      return usage(std::string(kProgram) + ": --frames " + values.frames +
+                   ": must be A-B, the first frame and the last, A at most B\n");
+    }
+    if (const std::string message = RangeError("--at", values.at, 0); !message.empty()) {
+      return usage(message);
+    }
+    if (!WholeNumber(values.at)) {
+      return usage(std::string(kProgram) + ": --at " + values.at + ": must be a frame number\n");
+    }
   }
   if (insert->parsed()) {
     // A frame number outside its range is a wrong command line, named by its option.
@@ -443,6 +504,12 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
     if (rerecords->count() > 0) {
       request.rerecords = values.rerecords;
     }
+  } else if (splice->parsed()) {
+    request.command = Command::kSplice;
+    request.other = values.other;
+    request.frames = *FramesOf(values.frames);
+    request.at = *WholeNumber(values.at);
+    request.insert = values.insert;
   } else {
     request.command = Command::kConvert;
     request.players = PlayersOf(values.players);

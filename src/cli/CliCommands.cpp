@@ -40,6 +40,9 @@ int RunRequest(io::FileSystem& files, const Request& request, std::ostream& out,
     case Command::kSet:
       status = RunSet(context, request);
       break;
+    case Command::kSplice:
+      status = RunSplice(context, request);
+      break;
   }
   // diff answers 1 for movies that differ, with its own answer printed: only trouble is a failure.
   const bool failed =

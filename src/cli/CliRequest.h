@@ -5,19 +5,20 @@
 #include <string>
 
 #include "grid/PlayerSet.h"
+#include "movie/FrameRange.h"
 #include "movie/Insert.h"
 
 namespace padloom::cli {
 
 // The commands of padloom-cli.
-enum class Command { kInfo, kDump, kInsert, kOption, kConvert, kDiff, kSet };
+enum class Command { kInfo, kDump, kInsert, kOption, kConvert, kDiff, kSet, kSplice };
 
 // One command line, as the argument model understood it. Frame numbers of insert stay texts: they
 // go into the frame fields as a user types them, so the window's rules judge them.
 struct Request {
   Command command = Command::kInfo;
   std::string movie;  // the path of the movie, as given
-  std::string other;  // diff: the path of the movie compared with it, as given
+  std::string other;  // diff: the path of the movie compared with it; splice: of the other movie
 
   bool json = false;  // the JSON form of the answer instead of the text form, errors included
 
@@ -43,6 +44,10 @@ struct Request {
 
   std::optional<std::string> author;     // set: the author's line, UTF-8, when given
   std::optional<std::string> rerecords;  // set: the rerecord count as typed, when given
+
+  FrameRange frames;    // splice: the frames of the other movie
+  std::int64_t at = 0;  // splice: the first frame of the movie they go to
+  bool insert = false;  // splice: inserted before `at` instead of written over
 };
 
 }  // namespace padloom::cli

@@ -12,6 +12,16 @@ std::uint16_t ColumnBit(int column) {
   return kBits[column - 1];
 }
 
+int ButtonColumn(int button) {
+  // Left, Up, Right, Down, A, B, Y, X, L, R, Start, Select: the columns but 5, 10 and 13.
+  static constexpr int kColumns[kButtons] = {1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 14, 15};
+  return kColumns[button];
+}
+
+std::uint16_t ButtonBit(int button) {
+  return ColumnBit(ButtonColumn(button));
+}
+
 std::uint16_t ControllerWordOf(const PatternGrid& grid, int player) {
   std::uint16_t word = 0;
   for (int column = 1; column <= PatternGrid::kColumns; ++column) {

@@ -22,6 +22,10 @@ class WordSource {
   virtual void Fill(int player, std::int64_t first, std::span<std::uint16_t> words) const;
   // True when no word depends on the frame, so that every chunk of a range holds the same words.
   virtual bool constant() const { return false; }
+  // The frames, ascending, that the source makes console resets: each goes into the movie as a
+  // whole reset sample (every byte 0xFF, the words of players the source lacks too), and its
+  // words from WordAt are 0xFFFF. None unless a source says so; a constant source has none.
+  virtual std::span<const std::int64_t> ResetFrames() const { return {}; }
 };
 
 // The same word for a player in every frame: the picture of the grid, one row per player.

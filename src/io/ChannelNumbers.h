@@ -12,5 +12,7 @@ inline constexpr int kCopyChannel = 5;   // the new movie while a conversion wri
 // The other movie while a comparison reads it, for reading only.
 inline constexpr int kCompareChannel = 6;
 inline constexpr int kRewriteChannel = 7;  // the open movie written anew, to take its name
+// The other movie whose frames a splice reads, for reading only.
+inline constexpr int kSpliceChannel = 8;
 
 }  // namespace padloom::io

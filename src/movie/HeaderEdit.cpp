@@ -65,7 +65,7 @@ HeaderEditResult FromRewrite(const RewriteResult& rewrite) {
     case RewriteResult::Kind::kWritten:
       result.kind = Kind::kWritten;
       result.rewritten = true;
-      result.grown = rewrite.heard.Delta();
+      result.grown = rewrite.delta;
       break;
     case RewriteResult::Kind::kReadFailed:
       result.kind = Kind::kReadFailed;

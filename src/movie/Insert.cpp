@@ -93,8 +93,9 @@ class Inserter {
   // recorder that keeps what they replace; 0 or the file error of the read (`*reading`) or the
   // write, or kInputPastEnd when the file no longer holds them (nothing of them written).
   int ReplaceFrames(std::int64_t first, std::size_t frames, bool* reading);
-  // The words write of `frames` frames from `first`, with the words of m_words.
-  WordWrite WordsOf(std::int64_t first, std::size_t frames) const;
+  // The words write of `frames` frames from `first`, with the words of m_words and the source's
+  // resets among those frames.
+  WordWrite WordsOf(std::int64_t first, std::size_t frames);
   // The whole samples from frame `first` on that a file of `size` bytes holds, and that the file
   // holds now (0 when its size cannot be had).
   std::int64_t FramesIn(std::uint64_t size, std::int64_t first) const {
@@ -123,6 +124,8 @@ class Inserter {
   std::vector<std::uint16_t>& m_words;
   std::size_t m_chunk = 0;
   bool m_found_resets = false;
+  // The source's reset frames inside the chunk being written, counted from its first.
+  std::vector<std::uint32_t> m_reset_frames;
 };
 
 int Inserter::ReadFrames(std::int64_t first, std::int64_t count, std::int64_t* frames_read) {
@@ -278,7 +281,7 @@ int Inserter::PatchFrames(std::int64_t first, std::size_t frames) {
   return m_movie.writer().WriteWords(WordsOf(first, frames));
 }
 
-WordWrite Inserter::WordsOf(std::int64_t first, std::size_t frames) const {
+WordWrite Inserter::WordsOf(std::int64_t first, std::size_t frames) {
   WordWrite write;
   write.position = m_layout.SamplePosition(first);
   write.sample = static_cast<std::size_t>(Sample());
@@ -293,6 +296,18 @@ WordWrite Inserter::WordsOf(std::int64_t first, std::size_t frames) const {
   write.mode = m_mode;
   write.autofire = m_autofire;
   write.autofire_from = first - m_first;
+  // A source's reset gives 0xFFFF for every slot it writes; when it writes them all, that is the
+  // whole reset sample already.
+  m_reset_frames.clear();
+  if (!m_every_slot) {
+    const std::span<const std::int64_t> resets = m_source.ResetFrames();
+    const auto end = static_cast<std::int64_t>(first + static_cast<std::int64_t>(frames));
+    for (auto it = std::lower_bound(resets.begin(), resets.end(), first);
+         it != resets.end() && *it < end; ++it) {
+      m_reset_frames.push_back(static_cast<std::uint32_t>(*it - first));
+    }
+  }
+  write.reset_frames = m_reset_frames;
   return write;
 }
 
@@ -335,7 +350,8 @@ InsertResult Insert(Movie& movie, const FrameRange& range, const WordSource& sou
     return result;
   }
   // The lock is taken once the question is answered, so that no other Padloom waits on a box.
-  MovieWriter::Command command(movie.writer(), StepName(range));
+  MovieWriter::Command command(movie.writer(),
+                               policy.step_name.empty() ? StepName(range) : policy.step_name);
   if (command.error() != 0) {
     result.kind = command.error() == io::kPermissionDenied ? InsertResult::Kind::kLocked
                                                            : InsertResult::Kind::kReadFailed;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "grid/PlayerSet.h"
 #include "grid/WordSource.h"
@@ -22,6 +23,8 @@ struct InsertPolicy {
   InsertMode mode = InsertMode::kReplace;
   // On released frames Replace writes the word 0, and Add and Remove leave the word as it is.
   std::optional<Autofire> autofire;
+  // The name of the step the history keeps; "Insert frames A-B" when empty.
+  std::string step_name;
 };
 
 // What an Insert did.
@@ -57,7 +60,8 @@ struct InsertResult {
 inline constexpr std::size_t kInsertChunkBytes = 1 << 20;
 
 // Writes `source`'s words into every frame of `range` of `movie`, for the players of the source
-// that the movie holds, as one command of the movie's writer named "Insert frames A-B": it holds
+// that the movie holds, and makes the source's reset frames whole resets, as one command of the
+// movie's writer named by the policy (or "Insert frames A-B"): it holds
 // the writer's lock, changes no byte but those words (and the other words of a reset it
 // overwrites), and ends with its writes durable. Works on the movie as its last check read it,
 // and notices a file cut or replaced meanwhile. Frames are written in ascending order, so after

@@ -432,13 +432,35 @@ void MovieHistory::RecordedWords(const WordWrite& write, std::span<const std::ui
 
 void MovieHistory::Rewrote(const MovieRewrite& rewrite) {
   if (!m_open) {
+    // The step was too big to keep, yet it moved every byte from its position on: an older step
+    // that wrote there would write its bytes back into other frames.
+    for (Step& older : m_undo) {
+      older.moved_from = std::min(older.moved_from, rewrite.position);
+    }
     return;
   }
   const bool first = m_open->empty();
   m_open->rewrite = std::make_unique<MovieRewrite>(rewrite);
-  Count(sizeof(MovieRewrite) + m_open->rewrite->old_bytes.capacity() +
-            m_open->rewrite->new_bytes.capacity(),
-        first);
+  std::size_t cost = sizeof(MovieRewrite) + m_open->rewrite->old_bytes.capacity() +
+                     m_open->rewrite->new_bytes.capacity();
+  for (const HeaderPatch& patch : m_open->rewrite->patches) {
+    cost += sizeof(HeaderPatch) + patch.old_bytes.capacity() + patch.new_bytes.capacity();
+  }
+  Count(cost, first);
+}
+
+void MovieHistory::ExpectRewrite(std::int64_t /*position*/, std::int64_t bytes) {
+  if (!m_open) {
+    return;
+  }
+  const auto most = static_cast<std::uint64_t>(std::max<std::int64_t>(0, bytes)) +
+                    sizeof(MovieRewrite) + sizeof(Step) + m_open->name.size();
+  if (most > m_bound) {
+    // As a words write announced too big: the step goes before it writes and the older steps
+    // stay. What was undone can no longer be written again once it writes.
+    DropRedo();
+    DropOpen();
+  }
 }
 
 void MovieHistory::Undo() {
@@ -564,8 +586,14 @@ void MovieHistory::ReplayRewrite(Step& step, Direction direction) {
     const MovieRewrite& done = *step.rewrite;
     RewritePlan plan;
     plan.begin = done.position - 1;
-    plan.old_size = static_cast<std::int64_t>((undo ? done.new_bytes : done.old_bytes).size());
+    plan.old_size = undo ? done.NewSize() : done.OldSize();
     plan.bytes = undo ? done.old_bytes : done.new_bytes;
+    plan.zeros = undo ? done.old_zeros : done.new_zeros;
+    plan.offsets_stay = done.offsets_stay;
+    for (const HeaderPatch& patch : done.patches) {
+      plan.patches.push_back(undo ? HeaderPatch{patch.offset, patch.new_bytes, patch.old_bytes}
+                                  : patch);
+    }
     // The file must be the one the step's last write left, byte for byte.
     plan.expected = done.left;
     MovieRewriter rewriter(m_movie);
@@ -614,6 +642,22 @@ MovieHistory::Check MovieHistory::CheckStep(const Step& step) {
       step.players != m_movie.layout().players) {
     check.layout = true;
     return check;
+  }
+  // A later step too big to keep moved the bytes from `moved_from` on: whatever the file holds
+  // there now, it is not what this step wrote.
+  const auto moved = [&](std::int64_t position, std::int64_t size) {
+    if (position + size > step.moved_from) {
+      const std::int64_t at = std::max(position, step.moved_from);
+      if (!check.differs || at < *check.differs) {
+        check.differs = at;
+      }
+    }
+  };
+  for (const WordRecord& record : step.words) {
+    moved(record.position, std::int64_t{record.frames} * record.sample);
+  }
+  for (const Record& record : step.records) {
+    moved(record.position, static_cast<std::int64_t>(record.old_bytes.size()));
   }
   for (const WordRecord& record : step.words) {
     // Only the first byte that differs is named, so records after it need no look.

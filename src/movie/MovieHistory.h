@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -29,10 +30,12 @@ namespace padloom {
 // program changed any of them nothing is written. A replay writes the changed bytes only, and the
 // unchanged bytes among them just when the file still holds them as they were.
 //
-// A step that wrote the movie anew with more or fewer bytes (a longer author's line) keeps the
-// bytes it replaced and the ones it wrote, and the stamp (size and hash) of the whole file as its
+// A step that wrote the movie anew with more or fewer bytes (a longer author's line, frames
+// inserted or deleted) keeps the bytes it replaced and the ones it wrote (a run of zeros as its
+// length), the header fields it patched, and the stamp (size and hash) of the whole file as its
 // last write left it; its replay writes the movie anew again (MovieRewriter) when the file still
-// matches that stamp. Every step is replayed on the file as it left it: Undo and Redo go through
+// matches that stamp. One too big to keep goes alone, and the older steps whose bytes it moved
+// refuse their Undo. Every step is replayed on the file as it left it: Undo and Redo go through
 // the steps in order, so the steps before a rewrite are replayed only after the rewrite's Undo
 // has put back the layout they were written on, and they are kept as they are.
 class MovieHistory final : public WriteRecorder {
@@ -78,6 +81,7 @@ class MovieHistory final : public WriteRecorder {
   bool Listening() const override { return m_open.has_value(); }
   std::uint16_t* WordRoom(std::size_t count) override;
   void RecordedWords(const WordWrite& write, std::span<const std::uint32_t> resets) override;
+  void ExpectRewrite(std::int64_t position, std::int64_t bytes) override;
   void Rewrote(const MovieRewrite& rewrite) override;
 
  private:
@@ -132,6 +136,8 @@ class MovieHistory final : public WriteRecorder {
     bool fits = false;
     // A step written after this one was too big to keep: its bytes may be where this one's were.
     bool behind_dropped = false;
+    // ... and it wrote the movie anew, moving every byte from this 1-based position on.
+    std::int64_t moved_from = std::numeric_limits<std::int64_t>::max();
     // The step wrote the movie anew: what it replaced and wrote (its `found` and `left` are of
     // the file before the step and after its last write, Undo's or Redo's included). Such a step
     // holds nothing else. Apart, so that every other step stays as small as it was.

@@ -10,13 +10,20 @@
 
 namespace padloom {
 
-// What writing a movie anew asks for: the `old_size` bytes at 0-based `begin` become `bytes`.
+// What writing a movie anew asks for: the `old_size` bytes at 0-based `begin` become `bytes`
+// followed by `zeros` bytes of zero, and each of `patches` (all before `begin`) is written in place
+// where the file holds its old bytes.
 struct RewritePlan {
   std::int64_t begin = 0;
   std::int64_t old_size = 0;
   std::vector<std::uint8_t> bytes;
-  // The movie's first begin + old_size bytes as the caller read them: the rewrite refuses when the
-  // file holds others there by the time it reads them.
+  std::int64_t zeros = 0;
+  std::vector<HeaderPatch> patches;
+  // The header's offsets keep their values: nothing they point at moves (the frames are the last
+  // thing in a movie, so a change of its length moves no savestate and no controller data).
+  bool offsets_stay = false;
+  // The movie's first bytes as the caller read them: the rewrite refuses when the file holds
+  // others there by the time it reads them.
   std::optional<std::vector<std::uint8_t>> prefix;
   // The whole file as the caller expects it: the rewrite refuses a file that differs.
   std::optional<FileStamp> expected;
@@ -39,7 +46,10 @@ struct RewriteResult {
   Kind kind = Kind::kWritten;
   int error = 0;
   MovieCheck reopen;
-  MovieRewrite heard;  // when written: what the rewrite did, as the recorder heard it
+  // When written: what the rewrite did, as the recorder heard it; the bytes replaced are gathered
+  // only for a recorder that listens.
+  MovieRewrite heard;
+  std::int64_t delta = 0;  // when written: the bytes after the replaced ones moved by this many
   bool ok() const { return kind == Kind::kWritten; }
 };
 
@@ -47,10 +57,13 @@ struct RewriteResult {
 // its copy: into a new file beside it (io::FileReplacement, on io::kRewriteChannel) that takes the
 // movie's name only once it is whole and durable, so that the name holds the old file or the new
 // one, never a part. The header's offsets that point past the replaced bytes move with the bytes
-// (smv::kPointerOffsets); every other byte is copied as it is. Before the rename the movie is read
-// again whole: a change by another program meanwhile refuses the rewrite. Then the movie is the new
-// file (Movie::Renew) and the writer's recorder hears the rewrite. The caller holds the writer's
-// lock (MovieWriter::Command) of the movie.
+// (smv::kPointerOffsets) unless the plan keeps them; its patches go in place; every other byte is
+// copied as it is, in chunks, so that memory stays flat whatever the movie's size. The recorder is
+// told first how much the step will keep (WriteRecorder::ExpectRewrite), and the bytes replaced
+// are gathered only while it listens. Before the rename the movie is read again whole: a change by
+// another program meanwhile refuses the rewrite. Then the movie is the new file (Movie::Renew) and
+// the writer's recorder hears the rewrite. The caller holds the writer's lock
+// (MovieWriter::Command) of the movie.
 class MovieRewriter {
  public:
   // The bytes that one read or write of the rewrite moves at most.
@@ -62,11 +75,23 @@ class MovieRewriter {
   RewriteResult Rewrite(const RewritePlan& plan);
 
  private:
-  // The new file's first bytes: the movie's `head` up to the plan's bytes with its offsets moved by
-  // `delta`, then the plan's bytes; false when an offset would not fit or points into the bytes
-  // replaced (the header is not the one the plan was made for: `*changed`).
-  bool NewHead(const RewritePlan& plan, const std::vector<std::uint8_t>& head, std::int64_t delta,
-               std::vector<std::uint8_t>* out, bool* changed) const;
+  // A change of the bytes before the replaced ones: `bytes` at 0-based `offset`.
+  struct HeadEdit {
+    std::int64_t offset = 0;
+    std::vector<std::uint8_t> bytes;
+  };
+  // The changes of the new file's first bytes, from the movie's `head`: its offsets moved by
+  // `delta` and the plan's patches; kWritten, kTooLarge when an offset would not fit, or kChanged
+  // when the head is not the one the plan was made for (an offset points into the bytes
+  // replaced, a patch finds other bytes).
+  RewriteResult::Kind HeadEdits(const RewritePlan& plan, const std::vector<std::uint8_t>& head,
+                                std::int64_t delta, std::vector<HeadEdit>* edits) const;
+  // Copies the `size` bytes at 0-based `from` of the movie to 0-based `to` of the new file, in
+  // chunks, each hashed into `found` and, with `edits` applied, into `left`; 0, the file error of
+  // a read (`*reading`) or of a write, or kInputPastEnd when the movie ends before them.
+  int CopyRange(std::int64_t from, std::int64_t size, std::int64_t to,
+                const std::vector<HeadEdit>& edits, ContentHash& found, ContentHash& left,
+                bool* reading);
   // Reads the movie whole again: 0 and its stamp in `*stamp`, or the file error.
   int StampNow(FileStamp* stamp);
 

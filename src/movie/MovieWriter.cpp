@@ -78,6 +78,8 @@ void StoreFrameByFrame(WordRun& run) {
   const std::size_t sample = write.sample;
   const auto count = static_cast<std::size_t>(write.count);
   const std::size_t frames = write.frames;
+  const std::span<const std::uint32_t> made = write.reset_frames;
+  auto next_reset = std::lower_bound(made.begin(), made.end(), run.done);
   for (std::size_t frame = run.done; frame < frames; ++frame) {
     std::uint8_t* at = run.bytes.data() + frame * sample;
     if (run.found != nullptr) {
@@ -92,6 +94,10 @@ void StoreFrameByFrame(WordRun& run) {
     for (std::size_t k = 0; k < count; ++k) {
       StoreWord(at + 2 * static_cast<std::size_t>(write.written[k]),
                 write.constant ? write.words[k] : write.words[k * frames + frame]);
+    }
+    if (next_reset != made.end() && *next_reset == frame) {
+      std::memset(at, 0xFF, sample);
+      ++next_reset;
     }
   }
   run.done = frames;
@@ -225,6 +231,9 @@ void StoreWords(void* context) {
   if (!run.write->plain()) {
     return StoreCombinedFrameByFrame(run);
   }
+  if (!run.write->reset_frames.empty()) {
+    return StoreFrameByFrame(run);
+  }
   switch (run.write->count) {
     case 1:
       return StoreByBlocks<1>(run);
@@ -313,7 +322,7 @@ int MovieWriter::WriteWords(const WordWrite& write) {
     run.pattern = pattern.data();
   }
   if (recorder != nullptr) {
-    run.room = recorder->WordRoom(write.Words());
+    run.room = write.reset_frames.empty() ? recorder->WordRoom(write.Words()) : nullptr;
     if (run.room == nullptr) {
       m_found.resize(size);
       m_left.resize(size);

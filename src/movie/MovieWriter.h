@@ -37,25 +37,44 @@ struct WordWrite {
   InsertMode mode = InsertMode::kReplace;
   std::optional<Autofire> autofire;
   std::int64_t autofire_from = 0;
+  // Frames of the write (ascending, counted from its first) whose samples become console resets
+  // once their words are in: every byte 0xFF, the slots not written too. Plain writes only; the
+  // stores then go frame by frame, and a recorder hears the samples as bytes, since bytes of the
+  // slots not written change.
+  std::span<const std::uint32_t> reset_frames;
 
   std::size_t Words() const { return frames * static_cast<std::size_t>(count); }
   bool plain() const { return mode == InsertMode::kReplace && !autofire; }
 };
 
+// Bytes of the header, before the bytes a rewrite replaces, that the rewrite changes in place: as
+// many new ones as old (the frame count, the sample count).
+struct HeaderPatch {
+  std::int64_t offset = 0;              // 0-based offset of the field
+  std::vector<std::uint8_t> old_bytes;  // what the file must hold there
+  std::vector<std::uint8_t> new_bytes;  // what it holds afterwards, as many
+  bool operator==(const HeaderPatch&) const = default;
+};
+
 // The movie written anew into a file that took its name, with some of its bytes replaced by more
-// or fewer: every byte after them moved by the difference, and the header's offsets that point
-// past them moved with them (smv::kPointerOffsets).
+// or fewer: every byte after them moved by the difference, the header's offsets that point past
+// them moved with them (smv::kPointerOffsets) unless `offsets_stay`, and the header's `patches`
+// written in place.
 struct MovieRewrite {
   std::int64_t position = 0;            // 1-based position of the replaced bytes
   std::vector<std::uint8_t> old_bytes;  // what the old file held there
+  std::int64_t old_zeros = 0;           // ... and after them this many bytes of zero
   std::vector<std::uint8_t> new_bytes;  // what the new file holds there
-  FileStamp found;                      // the old file, whole, as the rewrite read it
-  FileStamp left;                       // the new file, whole, as the rewrite wrote it
+  std::int64_t new_zeros = 0;           // ... and after them this many bytes of zero
+  std::vector<HeaderPatch> patches;     // with the bytes they replaced and wrote
+  bool offsets_stay = false;
+  FileStamp found;  // the old file, whole, as the rewrite read it
+  FileStamp left;   // the new file, whole, as the rewrite wrote it
+  // The bytes replaced, and the bytes written in their place.
+  std::int64_t OldSize() const { return static_cast<std::int64_t>(old_bytes.size()) + old_zeros; }
+  std::int64_t NewSize() const { return static_cast<std::int64_t>(new_bytes.size()) + new_zeros; }
   // The bytes after them moved by this many.
-  std::int64_t Delta() const {
-    return static_cast<std::int64_t>(new_bytes.size()) -
-           static_cast<std::int64_t>(old_bytes.size());
-  }
+  std::int64_t Delta() const { return NewSize() - OldSize(); }
 };
 
 // Hears every write into the open movie, grouped into the steps of the commands that made them.
@@ -93,9 +112,16 @@ class WriteRecorder {
     static_cast<void>(write);
     static_cast<void>(resets);
   }
+  // The step will write the movie anew from 1-based `position` on, and keep `bytes` bytes of
+  // what it replaces and writes: a recorder that cannot keep so much may let the step go at once.
+  virtual void ExpectRewrite(std::int64_t position, std::int64_t bytes) {
+    static_cast<void>(position);
+    static_cast<void>(bytes);
+  }
   // The movie was written anew as `rewrite` says and is open again under its name; what was heard
-  // before still applies to the file as it was before the rewrite. A recorder that keeps no such
-  // step hears nothing more of it.
+  // before still applies to the file as it was before the rewrite. Heard also when the recorder
+  // let the step go (no longer Listening): then the rewrite's bytes were not gathered, and only
+  // its `position` and size say which bytes moved.
   virtual void Rewrote(const MovieRewrite& rewrite) { static_cast<void>(rewrite); }
   // The movie was closed or replaced: nothing heard so far applies any more.
   virtual void Forget() = 0;
@@ -203,7 +229,7 @@ class MovieWriter {
 
   // Tells the recorder that the movie was written anew (see MovieRewrite) and is open again.
   void TellRewrite(const MovieRewrite& rewrite) {
-    if (m_recorder != nullptr && m_recorder->Listening()) {
+    if (m_recorder != nullptr) {
       m_recorder->Rewrote(rewrite);
     }
   }

@@ -13,11 +13,14 @@
 #include "chooser/ChooserTexts.h"
 #include "cli/CliProcess.h"
 #include "grid/PatternGrid.h"
+#include "io/ChannelNumbers.h"
 #include "io/FileChannels.h"
 #include "io/OsFileSystem.h"
 #include "movie/ControllersCommand.h"
 #include "movie/ControllersTool.h"
 #include "movie/ConversionTexts.h"
+#include "movie/FrameEditReport.h"
+#include "movie/FrameEditTexts.h"
 #include "movie/FrameFields.h"
 #include "movie/FrameInsertion.h"
 #include "movie/HeaderEditTexts.h"
@@ -25,6 +28,7 @@
 #include "movie/MovieFixture.h"
 #include "movie/MovieTexts.h"
 #include "movie/PropertiesTool.h"
+#include "movie/Splice.h"
 #include "pattern/PatFormat.h"
 #include "pattern/PatternCommands.h"
 #include "pattern/PatternTexts.h"
@@ -77,6 +81,20 @@ pat::Bytes PlayerOnePattern() {
   return pat::Encode(0x01, cells);
 }
 
+// A version 5 movie of players 1, 2, 4 and 5 with input in every frame and a reset at frame 4.
+SmvBuilder OtherMovie() {
+  return SmvBuilder()
+      .Version(5)
+      .Mask(0x1B)
+      .FrameCount(60)
+      .SampleCount(60)
+      .Ports(1, 1)
+      .PlayerWords([](std::int64_t frame, int player) {
+        return static_cast<std::uint16_t>((player << 12) | ((frame * 6) & 0x0FF0));
+      })
+      .Reset(4);
+}
+
 // The files of one side, CLI or window, each in its own folder under the same names.
 struct Side {
   fs::path folder;
@@ -84,6 +102,7 @@ struct Side {
   std::string pattern;   // pattern.pat, TwoPlayerPattern
   std::string pattern1;  // player1.pat, PlayerOnePattern
   std::string glyphs;    // glyphs/, a few glyph files of the shipped set
+  std::string other;     // other.smv, OtherMovie: the movie splices read from
 
   explicit Side(fs::path at) : folder(std::move(at)) {
     fs::create_directories(folder / "glyphs");
@@ -91,6 +110,8 @@ struct Side {
     pattern = (folder / "pattern.pat").string();
     pattern1 = (folder / "player1.pat").string();
     glyphs = (folder / "glyphs").string();
+    other = (folder / "other.smv").string();
+    WriteFileBytes(other, OtherMovie().Build());
     const pat::Bytes two = TwoPlayerPattern();
     const pat::Bytes one = PlayerOnePattern();
     WriteFileBytes(pattern, Bytes(two.begin(), two.end()));
@@ -104,7 +125,7 @@ struct Side {
   std::string Fill(std::string text) const {
     const std::pair<const char*, std::string> names[] = {
         {"{movie}", movie},   {"{pattern1}", pattern1},      {"{pattern}", pattern},
-        {"{glyphs}", glyphs}, {"{folder}", folder.string()},
+        {"{glyphs}", glyphs}, {"{folder}", folder.string()}, {"{other}", other},
     };
     for (const auto& [name, value] : names) {
       for (std::size_t at = text.find(name); at != std::string::npos;
@@ -208,6 +229,20 @@ struct Window : RealFiles, WindowCore<ScriptedPrompts> {
       tool.SetRerecords(*rerecords);
     }
     tool.ClickApply();
+  }
+  // Movie > Splice... from the side's other movie, by the core's rules the dialog calls.
+  void Splice(const FrameRange& from, std::int64_t at, bool insert = false) {
+    Movie other_movie(channels, io::kSpliceChannel);
+    ASSERT_FALSE(OpenToCompare(other_movie, side.other).has_value());
+    const SpliceResult result = padloom::Splice(movie, other_movie, from, at, insert);
+    if (result.kind == SpliceResult::Kind::kSourceBeyondMovie) {
+      prompts.Tell(frame_edit_texts::kPastEndTitle,
+                   frame_edit_texts::SourcePastEndText(side.other, from.first, from.last,
+                                                       result.source_frame_count));
+    } else if (result.kind == SpliceResult::Kind::kTargetRefused) {
+      TellFrameEditResult(result.write, FrameEditKind::kFrames, movie.path(), "Splice", prompts);
+    }
+    EXPECT_EQ(other_movie.Close(), 0);
   }
   void Convert(PlayerSet players, const std::string& new_name) {
     BoxesRunner runner(players);
@@ -725,6 +760,80 @@ std::vector<Row> Rows() {
        1,
        "",
        Error("{movie}", header_texts::kAuthorUnreadableText),
+       true},
+      {"splice frames of another movie over frames and resets",
+       Built(kResetMovie),
+       {"splice", "{movie}", "--from", "{other}", "--frames", "2-9", "--at", "3"},
+       [](Window& w) {
+         w.Open();
+         w.Splice({2, 9}, 3);
+       },
+       0,
+       "spliced frames 2-9 of {other} into frames 3-10 for players 1, 2\n",
+       ""},
+      {"splice --insert: the frames go in before frame 5, the movie written anew",
+       Built(kResetMovie),
+       {"splice", "{movie}", "--from", "{other}", "--frames", "2-9", "--at", "5", "--insert"},
+       [](Window& w) {
+         w.Open();
+         w.Splice({2, 9}, 5, true);
+       },
+       0,
+       "inserted frames 2-9 of {other} before frame 5, now frames 5-12, for players 1, 2\n",
+       ""},
+      {"splice with --json, into a version 4 movie",
+       Real(kVersion4TwoPads),
+       {"splice", "{movie}", "--from", "{other}", "--frames", "0-60", "--at", "9000", "--json"},
+       [](Window& w) {
+         w.Open(true);
+         w.Splice({0, 60}, 9000);
+       },
+       0,
+       "{\n  \"movie\": \"{movie}\",\n  \"from\": \"{other}\",\n  \"frames_first\": 0,\n"
+       "  \"frames_last\": 60,\n  \"first\": 9000,\n  \"last\": 9060,\n"
+       "  \"players\": [\n    1,\n    2\n  ],\n  \"inserted\": false\n}\n",
+       ""},
+      {"splice frames past the other movie's end",
+       Built(kResetMovie),
+       {"splice", "{movie}", "--from", "{other}", "--frames", "55-70", "--at", "0"},
+       [](Window& w) {
+         w.Open();
+         w.prompts.ExpectTell(frame_edit_texts::kPastEndTitle,
+                              frame_edit_texts::SourcePastEndText(w.side.other, 55, 70, 60));
+         w.Splice({55, 70}, 0);
+       },
+       1,
+       "",
+       Error("{other}", frame_edit_texts::PastEndText(55, 70, 60)),
+       true},
+      {"splice frames past the movie's end",
+       Built(kResetMovie),
+       {"splice", "{movie}", "--from", "{other}", "--frames", "0-9", "--at", "25"},
+       [](Window& w) {
+         w.Open();
+         w.prompts.ExpectTell(frame_edit_texts::kPastEndTitle,
+                              frame_edit_texts::PastEndText(25, 34, 30));
+         w.Splice({0, 9}, 25);
+       },
+       1,
+       "",
+       Error("{movie}", frame_edit_texts::PastEndText(25, 34, 30)),
+       true},
+      {"splice frames that end before they begin",
+       Built(kResetMovie),
+       {"splice", "{movie}", "--from", "{other}", "--frames", "9-2", "--at", "0"},
+       [](Window& w) { w.Open(); },
+       2,
+       "",
+       "padloom-cli: --frames 9-2: must be A-B, the first frame and the last, A at most B\n",
+       true},
+      {"splice at a negative frame",
+       Built(kResetMovie),
+       {"splice", "{movie}", "--from", "{other}", "--frames", "2-9", "--at", "-1"},
+       [](Window& w) { w.Open(); },
+       2,
+       "",
+       "padloom-cli: --at -1: must be 0 or more\n",
        true},
       {"a movie that is missing",
        Real(kTwoPadsOptionOn),
