@@ -10,6 +10,7 @@
 
 #include "app/MarkedBitsDelegate.h"
 #include "app/MovieInputModel.h"
+#include "grid/ControllerWord.h"
 #include "view/RowText.h"
 #include "view/ViewTexts.h"
 
@@ -67,7 +68,19 @@ void InputTableView::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
-int InputTableView::ButtonUnder(QPoint at, int* slot) {
+QPoint InputTableView::ButtonPoint(int row, int slot, int button) const {
+  const QModelIndex index = model()->index(row, slot + 1);
+  const auto* delegate = dynamic_cast<const MarkedBitsDelegate*>(itemDelegate());
+  if (!index.isValid() || delegate == nullptr) {
+    return {};
+  }
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.rect = visualRect(index);
+  return delegate->ButtonRect(option, index, button).center();
+}
+
+int InputTableView::ButtonUnder(QPoint at, int* slot) const {
   const QModelIndex index = indexAt(at);
   const auto* delegate = dynamic_cast<const MarkedBitsDelegate*>(itemDelegate());
   if (!index.isValid() || index.column() < 1 || delegate == nullptr) {
@@ -77,7 +90,7 @@ int InputTableView::ButtonUnder(QPoint at, int* slot) {
   initViewItemOption(&option);
   option.rect = visualRect(index);
   const int button = delegate->ButtonAt(option, index, at.x());
-  if (button < 0 || button >= kButtonCount) {
+  if (button < 0 || button >= kButtons) {
     return -1;
   }
   *slot = index.column() - 1;

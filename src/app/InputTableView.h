@@ -21,6 +21,9 @@ class InputTableView final : public QTableView {
   // The table row under the viewport's `y`, counted from the top row; below 0 above the table and
   // at or past the row count below it.
   int RowAtY(int y) const;
+  // The middle of the cell of the `button`-th button of the word in column `slot` (0-based among
+  // the players) of table row `row`, in the viewport.
+  QPoint ButtonPoint(int row, int slot, int button) const;
 
  signals:
   // The wheel or a key moved the view by `rows` (negative: up).
@@ -62,7 +65,7 @@ class InputTableView final : public QTableView {
  private:
   // The button (0-based in its word's text) under the viewport's `at` in a player's column, with
   // that column's slot in `*slot`; -1 where no button is.
-  int ButtonUnder(QPoint at, int* slot);
+  int ButtonUnder(QPoint at, int* slot) const;
 
   int m_wheel_rest = 0;  // eighths of a degree not yet turned into rows
 };

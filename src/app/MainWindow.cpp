@@ -222,6 +222,8 @@ void MainWindow::BuildMenu() {
   m_mnu_controllers->setObjectName(QStringLiteral("mnuControllers"));
   m_mnu_compare = movie->addAction(QStringLiteral("Compare &With..."));
   m_mnu_compare->setObjectName(QStringLiteral("mnuCompare"));
+  m_mnu_splice = movie->addAction(QStringLiteral("&Splice..."));
+  m_mnu_splice->setObjectName(QStringLiteral("mnuSplice"));
   m_mnu_properties = movie->addAction(QStringLiteral("&Properties..."));
   m_mnu_properties->setObjectName(QStringLiteral("mnuProperties"));
   QMenu* view = menuBar()->addMenu(QStringLiteral("Vie&w"));
@@ -311,6 +313,7 @@ void MainWindow::RenderMovieControls() {
   m_mnu_controllers->setEnabled(open);
   m_mnu_compare->setEnabled(open);
   m_mnu_properties->setEnabled(open);
+  RenderFrameItems();
   m_mnu_movie_input->setEnabled(open);
   m_lbl_frame3->setText(QString::fromStdString(commands.LengthLabel()));
 }

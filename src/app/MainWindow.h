@@ -100,6 +100,10 @@ class MainWindow final : public QMainWindow {
   void RenderMovie();
   void RenderMovieControls();
   void RenderEdit();
+  void BuildFrameItems(QMenu* edit);
+  void RenderFrameItems();
+  void ClickInsertBlank();
+  void ClickSplice();
   void ShowAbout();
   void ConnectMovieInput();
   // The Tab order of the form, and Enter in a frame field.
@@ -150,6 +154,12 @@ class MainWindow final : public QMainWindow {
   MovieInputWindow* m_movie_input = nullptr;
   QAction* m_mnu_undo = nullptr;
   QAction* m_mnu_redo = nullptr;
+  QAction* m_mnu_copy = nullptr;
+  QAction* m_mnu_paste = nullptr;
+  QAction* m_mnu_paste_insert = nullptr;
+  QAction* m_mnu_insert_blank = nullptr;
+  QAction* m_mnu_delete_frames = nullptr;
+  QAction* m_mnu_splice = nullptr;
   std::array<QAction*, 3> m_mnu_modes{};  // Replace, Add, Remove
   QAction* m_mnu_autofire = nullptr;
   QAction* m_mnu_scroll = nullptr;

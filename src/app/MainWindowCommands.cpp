@@ -31,6 +31,7 @@ void MainWindow::ConnectMovie() {
   connect(m_mnu_controllers, &QAction::triggered, this, &MainWindow::ClickControllers);
   connect(m_mnu_compare, &QAction::triggered, this, &MainWindow::ClickCompare);
   connect(m_mnu_properties, &QAction::triggered, this, &MainWindow::ClickProperties);
+  connect(m_mnu_splice, &QAction::triggered, this, &MainWindow::ClickSplice);
   connect(m_txt_start, &QLineEdit::textEdited, this, [this](const QString& text) {
     m_editor.frames.SetStart(text.toStdString());
     RenderMovie();

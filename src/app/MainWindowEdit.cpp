@@ -1,4 +1,5 @@
-// The main window's Edit menu: Undo and Redo of the writes into the movie.
+// The main window's Edit menu: Undo and Redo of the writes into the movie, then the edits of
+// frames (MainWindowFrames.cpp).
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -18,6 +19,7 @@ void MainWindow::BuildEditMenu() {
   m_mnu_redo->setObjectName(QStringLiteral("mnuRedo"));
   m_mnu_redo->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  BuildFrameItems(edit);
 
   // Right after the Movie menu, whatever else the bar holds.
   QMenuBar* bar = menuBar();

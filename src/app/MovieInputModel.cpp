@@ -126,9 +126,8 @@ QVariant MovieInputModel::data(const QModelIndex& index, int role) const {
       // Only the marks stand out, not the buttons beside them.
       return marked ? static_cast<int>(WordText(word).find('[')) : -1;
     case MarkedBitsDelegate::kCursorButtonRole:
-      return m_cursor && m_cursor->frame == row->frame && m_cursor->slot == slot
-                 ? m_cursor->button
-                 : -1;
+      return m_cursor && m_cursor->frame == row->frame && m_cursor->slot == slot ? m_cursor->button
+                                                                                 : -1;
     case MarkedBitsDelegate::kMarksColourRole:
       return highlighted ? m_colours.highlight_text : m_colours.marked_text;
     case Qt::BackgroundRole:

@@ -329,7 +329,7 @@ void MovieInputWindow::PressButton(int row, int slot, int button) {
 }
 
 void MovieInputWindow::Release() {
-  const std::optional<ButtonEdit> edit = m_gesture.End();
+  const std::optional<ButtonChange> edit = m_gesture.End();
   if (!edit) {
     return;
   }

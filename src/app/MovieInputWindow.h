@@ -65,7 +65,7 @@ class MovieInputWindow final : public QWidget {
   void GridChanged();
   // A click, a drag or Space on the buttons asks the movie for `edit`; the main window writes it
   // and refreshes the window.
-  void ButtonsAsked(const padloom::ButtonEdit& edit);
+  void ButtonsAsked(const padloom::ButtonChange& edit);
 
  private:
   void BuildControls();

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "view/FrameEditing.h"
+
 namespace padloom {
 namespace {
 
@@ -60,8 +62,7 @@ InsertBlankFramesDialog::InsertBlankFramesDialog(QWidget* parent, std::int64_t b
   m_count->selectAll();
 }
 
-SpliceDialog::SpliceDialog(QWidget* parent, const QString& other, int other_last, int at,
-                           int last)
+SpliceDialog::SpliceDialog(QWidget* parent, const QString& other, int other_last, int at, int last)
     : QDialog(parent, kToolFlags),
       m_first(FrameBox(this, "txtFrom", 0, other_last, 0)),
       m_last(FrameBox(this, "txtTo", 0, other_last, other_last)),
@@ -99,24 +100,11 @@ SpliceDialog::SpliceDialog(QWidget* parent, const QString& other, int other_last
 }
 
 void SpliceDialog::Follow() {
-  const qint64 count = qint64{m_last->value()} - m_first->value() + 1;
-  const qint64 end = qint64{m_at->value()} + count - 1;
-  const bool overwrite = !m_insert->isChecked();
-  if (count <= 0) {
-    m_what->setText(QStringLiteral("The last frame lies before the first."));
-  } else if (overwrite && end > m_target_last) {
-    m_what->setText(QStringLiteral("Frames %1 to %2 would pass this movie's last frame, %3.")
-                        .arg(m_at->value())
-                        .arg(end)
-                        .arg(m_target_last));
-  } else if (overwrite) {
-    m_what->setText(
-        QStringLiteral("%1 frames overwrite frames %2 to %3.").arg(count).arg(m_at->value()).arg(end));
-  } else {
-    m_what->setText(
-        QStringLiteral("%1 frames go in before frame %2.").arg(count).arg(m_at->value()));
-  }
-  m_ok->setEnabled(count > 0 && (!overwrite || end <= m_target_last));
+  const SpliceChoice choice{
+      {m_first->value(), m_last->value()}, m_at->value(), m_insert->isChecked()};
+  const SpliceSummary summary = SummaryOf(choice, m_target_last);
+  m_what->setText(QString::fromStdString(summary.text));
+  m_ok->setEnabled(summary.fits);
 }
 
 }  // namespace padloom

@@ -15,6 +15,7 @@
 #include "movie/MovieHistory.h"
 #include "pattern/PatternCommands.h"
 #include "pattern/TextComposer.h"
+#include "view/FrameEditing.h"
 
 namespace padloom {
 
@@ -45,6 +46,7 @@ struct Editor {
   FrameInsertion insertion;
   PatternCommands patterns;
   TextComposer composer;
+  FrameEditing frame_edits;  // the input view's buttons, copy and paste, frames in and out, splice
   std::optional<MovieHistory> history;  // unless the options leave it out
 };
 

@@ -4,40 +4,31 @@
 
 #include "grid/ControllerWord.h"
 #include "grid/PatternGrid.h"
+#include "movie/FrameEditTexts.h"
 #include "view/RowText.h"
 #include "view/ViewTexts.h"
 
 namespace padloom {
-namespace {
-
-// The grid columns of the buttons, in the order a word's text shows them.
-constexpr int kButtonColumns[kButtonCount] = {1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 14, 15};
-
-}  // namespace
-
-std::uint16_t ButtonBit(int button) {
-  return ColumnBit(kButtonColumns[std::clamp(button, 0, kButtonCount - 1)]);
-}
 
 char ButtonLetter(int button) {
-  return PatternGrid::ColumnCaption(kButtonColumns[std::clamp(button, 0, kButtonCount - 1)])[0];
+  return PatternGrid::ColumnCaption(ButtonColumn(std::clamp(button, 0, kButtons - 1)))[0];
 }
 
 ButtonCell StepButton(const ButtonCell& cell, int by, int slots) {
   if (slots <= 0) {
     return cell;
   }
-  const std::int64_t last = std::int64_t{slots} * kButtonCount - 1;
-  const std::int64_t at = std::clamp<std::int64_t>(
-      std::int64_t{cell.slot} * kButtonCount + cell.button + by, 0, last);
-  return {cell.frame, static_cast<int>(at / kButtonCount), static_cast<int>(at % kButtonCount)};
+  const std::int64_t last = std::int64_t{slots} * kButtons - 1;
+  const std::int64_t at =
+      std::clamp<std::int64_t>(std::int64_t{cell.slot} * kButtons + cell.button + by, 0, last);
+  return {cell.frame, static_cast<int>(at / kButtons), static_cast<int>(at % kButtons)};
 }
 
 bool ButtonGesture::Begin(const ButtonCell& cell, const InputRow& row, const InputLayout& layout,
                           std::string* why) {
   m_active = false;
   if (row.kind != RowKind::kInput || cell.slot < 0 || cell.slot >= row.count) {
-    *why = row.kind == RowKind::kReset ? view_texts::ResetNotEditable(cell.frame)
+    *why = row.kind == RowKind::kReset ? frame_edit_texts::ResetButtonText(cell.frame)
                                        : view_texts::MissingNotEditable(cell.frame);
     return false;
   }
@@ -61,12 +52,12 @@ FrameRange ButtonGesture::frames() const {
   return {std::min(m_first.frame, m_to), std::max(m_first.frame, m_to)};
 }
 
-std::optional<ButtonEdit> ButtonGesture::End() {
+std::optional<ButtonChange> ButtonGesture::End() {
   if (!m_active) {
     return std::nullopt;
   }
   m_active = false;
-  return ButtonEdit{frames(), m_player, m_bit, m_pressed};
+  return ButtonChange{frames(), m_player, m_first.button, m_pressed};
 }
 
 std::uint16_t ButtonGesture::Shown(std::int64_t frame, int slot, std::uint16_t word) const {

@@ -10,10 +10,8 @@
 
 namespace padloom {
 
-// The bit of the `button`-th button (0 to kButtonCount - 1) in the order a word's text shows the
-// buttons: the grid's column order, skipping the columns that no button has.
-std::uint16_t ButtonBit(int button);
-// The grid's caption of that button: "<", "^", ..., "s".
+// The grid's caption of button `button` (0 to kButtons - 1, grid/ControllerWord.h): "<", "^",
+// ..., "s", as the input view shows it.
 char ButtonLetter(int button);
 
 // One button of one player in one frame of the input view: `slot` is the player's column.
@@ -29,13 +27,13 @@ struct ButtonCell {
 ButtonCell StepButton(const ButtonCell& cell, int by, int slots);
 
 // What a gesture on the buttons asks the movie for: every frame of `frames` gets `player`'s
-// `bit` pressed or released. A reset frame among them is kept as it is.
-struct ButtonEdit {
+// `button` (0 to kButtons - 1, as ButtonBit numbers them) pressed or released.
+struct ButtonChange {
   FrameRange frames;
   int player = 0;
-  std::uint16_t bit = 0;
+  int button = 0;
   bool pressed = false;
-  bool operator==(const ButtonEdit&) const = default;
+  bool operator==(const ButtonChange&) const = default;
 };
 
 // A click on a button's cell, and a drag down that button's cells: the first cell takes the
@@ -51,7 +49,7 @@ class ButtonGesture {
   // frame from the first to it.
   void DragTo(std::int64_t frame);
   // What to write when the button is let go, and the gesture ends; none when none runs.
-  std::optional<ButtonEdit> End();
+  std::optional<ButtonChange> End();
   // Ends the gesture without writing.
   void Cancel() { m_active = false; }
 

@@ -21,11 +21,7 @@ inline std::string GridFromFrameItem(std::int64_t frame) {
   return "Grid from frame " + std::to_string(frame);
 }
 
-// Why a click on a button's cell changed nothing: the frame holds no input.
-inline std::string ResetNotEditable(std::int64_t frame) {
-  return "Frame " + std::to_string(frame) +
-         " is a console reset: its buttons cannot be set or cleared";
-}
+// Why a click on a button's cell changed nothing: the file does not hold the frame.
 inline std::string MissingNotEditable(std::int64_t frame) {
   return "Frame " + std::to_string(frame) + " is not in the file: its buttons cannot be set";
 }

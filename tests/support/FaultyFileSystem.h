@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <functional>
 #include <map>
@@ -38,6 +39,8 @@ enum class FsOp {
   // For writing an existing file anew under its own name.
   kLinkTarget,
   kMode,
+
+  kOpCount,  // not a call: how many kinds there are
 };
 
 // Wraps the real file system at its system calls, below every cache, and makes chosen calls fail
@@ -89,10 +92,7 @@ class FaultyFileSystem final : public io::FileSystem {
   const std::optional<std::string>& last_synced_folder() const { return m_synced_folder; }
 
   // How many calls of kind `op` have been asked of this system in all.
-  int Count(FsOp op) const {
-    const auto it = m_counts.find(op);
-    return it == m_counts.end() ? 0 : it->second;
-  }
+  int Count(FsOp op) const { return m_counts[static_cast<std::size_t>(op)]; }
 
   int Open(const std::string& path, io::OpenMode mode, io::Handle* handle) override {
     if (const int error = Check(FsOp::kOpen); error != 0) {
@@ -362,8 +362,8 @@ class FaultyFileSystem final : public io::FileSystem {
   }
 
   int Check(FsOp op) {
-    ++m_counts[op];
-    ++m_counts[FsOp::kAny];
+    ++m_counts[static_cast<std::size_t>(op)];
+    ++m_counts[static_cast<std::size_t>(FsOp::kAny)];
     if (!m_fault || (m_fault->op != FsOp::kAny && m_fault->op != op)) {
       return 0;
     }
@@ -384,7 +384,7 @@ class FaultyFileSystem final : public io::FileSystem {
   int m_refused_unnamed = 0;
   std::optional<HoldAt> m_hold;
   int m_holds_seen = 0;
-  std::map<FsOp, int> m_counts;
+  std::array<int, static_cast<std::size_t>(FsOp::kOpCount)> m_counts{};
   struct AfterCall {
     FsOp op;
     int nth;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "grid/ControllerWord.h"
+#include "movie/FrameEditTexts.h"
 #include "view/ButtonGesture.h"
 #include "view/RowText.h"
 #include "view/ViewTexts.h"
@@ -27,15 +29,15 @@ InputLayout TwoPlayers() {
 }
 
 TEST(ButtonGestureTest, EachCellOfAWordsTextIsTheBitOfTheLetterShownThere) {
-  for (int button = 0; button < kButtonCount; ++button) {
+  for (int button = 0; button < kButtons; ++button) {
     const std::string text = WordText(ButtonBit(button));
-    ASSERT_EQ(text.size(), static_cast<std::size_t>(kButtonCount))
+    ASSERT_EQ(text.size(), static_cast<std::size_t>(kButtons))
         << "button " << button << " is a named button: its bit adds no marks";
     EXPECT_EQ(text.find_first_not_of(' '), static_cast<std::size_t>(button))
         << "the cell a click lands on is the button it sets";
     EXPECT_EQ(text[static_cast<std::size_t>(button)], ButtonLetter(button));
   }
-  EXPECT_EQ(std::string(1, ButtonLetter(0)) + ButtonLetter(kButtonCount - 1), "<s");
+  EXPECT_EQ(std::string(1, ButtonLetter(0)) + ButtonLetter(kButtons - 1), "<s");
 }
 
 TEST(ButtonGestureTest, TheCursorMovesThroughThePlayersButtonsAndStopsAtTheEnds) {
@@ -64,7 +66,7 @@ TEST(ButtonGestureTest, AClickTogglesTheButtonAndADragSetsEveryFramePassedToTheF
   ButtonGesture gesture;
   std::string why;
   ASSERT_TRUE(gesture.Begin({3, 1, 5}, Input(3, 0, b | 0x0010), layout, &why));
-  EXPECT_EQ(gesture.End(), (ButtonEdit{{3, 3}, 3, b, false}))
+  EXPECT_EQ(gesture.End(), (ButtonChange{{3, 3}, 3, 5, false}))
       << "a click on a pressed button releases it, for the player of the slot";
   EXPECT_FALSE(gesture.End()) << "a gesture ends once";
 
@@ -76,7 +78,7 @@ TEST(ButtonGestureTest, AClickTogglesTheButtonAndADragSetsEveryFramePassedToTheF
   gesture.DragTo(1);
   EXPECT_EQ(gesture.frames(), (FrameRange{1, 3})) << "dragging up covers the frames above";
   gesture.DragTo(40);
-  EXPECT_EQ(gesture.End(), (ButtonEdit{{3, 9}, 1, b, true}))
+  EXPECT_EQ(gesture.End(), (ButtonChange{{3, 9}, 1, 5, true}))
       << "a drag past the last row stops at the movie's last frame";
 
   ASSERT_TRUE(gesture.Begin({2, 0, 0}, Input(2, 0, 0), layout, &why));
@@ -93,7 +95,7 @@ TEST(ButtonGestureTest, AResetOrAMissingFrameRefusesTheGestureAndSaysWhy) {
   ButtonGesture gesture;
   std::string why;
   EXPECT_FALSE(gesture.Begin({7, 0, 2}, reset, layout, &why));
-  EXPECT_EQ(why, view_texts::ResetNotEditable(7));
+  EXPECT_EQ(why, frame_edit_texts::ResetButtonText(7));
   EXPECT_FALSE(gesture.active());
   EXPECT_FALSE(gesture.Begin({8, 0, 2}, missing, layout, &why));
   EXPECT_EQ(why, view_texts::MissingNotEditable(8));
