@@ -268,10 +268,23 @@ int OsFileSystem::Rename(const std::string& from, const std::string& to) {
   }
   // Replaces a file of the new name in one step, and returns only when the rename is on the disk:
   // Windows has no folder to sync afterwards.
-  return MoveFileExW(wide_from.c_str(), wide_to.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-             ? 0
-             : LastErrno();
+  if (MoveFileExW(wide_from.c_str(), wide_to.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return 0;
+  }
+  const DWORD error = GetLastError();
+  if (error != ERROR_ACCESS_DENIED) {
+    return ErrnoOf(error);
+  }
+  // Windows refuses to replace a file that another program holds open with the same error as a
+  // refused permission. A try to hold the file alone tells the two apart.
+  HANDLE alone = CreateFileW(wide_to.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (alone == INVALID_HANDLE_VALUE) {
+    return GetLastError() == ERROR_SHARING_VIOLATION ? ETXTBSY : EACCES;
+  }
+  CloseHandle(alone);
+  return EACCES;
 }
 
 // MOVEFILE_WRITE_THROUGH has made the rename durable.
