@@ -33,8 +33,8 @@ std::string InstalledGlyphs() {
     }
     program.resize(program.size() * 2);
   }
-  const std::string glyphs = io::Utf8Of(program.substr(0, program.find_last_of(L"\\/") + 1)) +
-                             "glyphs";
+  const std::string glyphs =
+      io::Utf8Of(program.substr(0, program.find_last_of(L"\\/") + 1)) + "glyphs";
   io::OsFileSystem files;
   return files.FolderExists(glyphs) ? glyphs : std::string();
 }

@@ -9,12 +9,13 @@
 #include "io/OsFileSystem.h"
 
 #ifdef _WIN32
-// windows.h first: shellapi.h builds on it.
+// windows.h comes first: shellapi.h builds on it.
+// clang-format off
 #include <windows.h>
-
+#include <shellapi.h>
+// clang-format on
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 
 #include "io/WindowsPaths.h"
 

@@ -3,8 +3,12 @@
 
 #include "io/OsFileSystem.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,11 +18,6 @@
 #include <system_error>
 
 #include "io/Retried.h"
-
-#include <dirent.h>
-#include <sys/file.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace padloom::io {
 namespace {

@@ -4,8 +4,6 @@
 // of the Win32 file handle, so that the layer's handles stay small numbers as on POSIX.
 #ifdef _WIN32
 
-#include "io/OsFileSystem.h"
-
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -15,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "io/OsFileSystem.h"
 #include "io/WindowsPaths.h"
 
 namespace padloom::io {
@@ -152,8 +151,7 @@ int OsFileSystem::Open(const std::string& path, OpenMode mode, Handle* handle) {
   if (!PathOf(path, &wide)) {
     return ENOENT;
   }
-  const DWORD access =
-      mode == OpenMode::kReadOnly ? GENERIC_READ : (GENERIC_READ | GENERIC_WRITE);
+  const DWORD access = mode == OpenMode::kReadOnly ? GENERIC_READ : (GENERIC_READ | GENERIC_WRITE);
   HANDLE native = CreateFileW(wide.c_str(), access, kShareAll, nullptr, DispositionOf(mode),
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (native == INVALID_HANDLE_VALUE) {
@@ -242,8 +240,8 @@ int OsFileSystem::IdentityAt(const std::string& path, FileIdentity* identity) {
   }
   // Opened for its attributes only, sharing everything, so that a file another program holds
   // open still tells who it is; backup semantics let a folder be opened too.
-  HANDLE native = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE native = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (native == INVALID_HANDLE_VALUE) {
     return LastErrno();
   }
@@ -351,8 +349,8 @@ int OsFileSystem::ListFolder(const std::string& path, std::vector<std::string>* 
   }
   wide += L"\\*";
   WIN32_FIND_DATAW found{};
-  HANDLE search = FindFirstFileExW(wide.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
-                                   nullptr, 0);
+  HANDLE search =
+      FindFirstFileExW(wide.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND ? 0 : ErrnoOf(error);

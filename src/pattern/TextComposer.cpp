@@ -117,8 +117,7 @@ TextStrip TextComposer::Strip(const std::string& text, std::vector<MissingGlyph>
 }
 
 io::FileLease TextComposer::OpenGlyph(const std::string& file, bool create) {
-  const std::string here_path =
-      m_folder.empty() ? file : io::JoinPath(m_folder, file);
+  const std::string here_path = m_folder.empty() ? file : io::JoinPath(m_folder, file);
   int error = 0;
   if (io::FileLease here = OpenForReading(here_path, &error); here || !IsMissing(error)) {
     return here;

@@ -107,12 +107,8 @@ struct Side {
   // and {sep} by the separator the program under test joins a folder and a name with.
   std::string Fill(std::string text) const {
     const std::pair<const char*, std::string> names[] = {
-        {"{movie}", movie},
-        {"{pattern1}", pattern1},
-        {"{pattern}", pattern},
-        {"{glyphs}", glyphs},
-        {"{folder}", folder.string()},
-        {"{sep}", CliIsWindows() ? "\\" : "/"},
+        {"{movie}", movie},   {"{pattern1}", pattern1},      {"{pattern}", pattern},
+        {"{glyphs}", glyphs}, {"{folder}", folder.string()}, {"{sep}", CliIsWindows() ? "\\" : "/"},
     };
     for (const auto& [name, value] : names) {
       for (std::size_t at = text.find(name); at != std::string::npos;
@@ -336,7 +332,8 @@ std::vector<Row> Rows() {
        },
        0,
        "inserted frames 7-7 for players 1\n",
-       "padloom-cli: warning: no glyph file {glyphs}{sep}Question Mark.pat; it is created empty and "
+       "padloom-cli: warning: no glyph file {glyphs}{sep}Question Mark.pat; it is created empty "
+       "and "
        "draws nothing\n"},
       {"a range past the end is refused with the corrected numbers",
        Real(kVersion5OnePad),

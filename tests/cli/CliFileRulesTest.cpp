@@ -160,13 +160,12 @@ std::vector<Rule> Rules() {
          const std::string upper = (root.path() / "case" / "MOVIE.SMV").string();
          const ProcessResult set = RunCli({"set", upper, "--rerecords", "77"}, root);
          EXPECT_EQ(set.status, 0) << set.err;
-         EXPECT_TRUE(
-             SameImage(LinuxReference({{"set", "{movie}", "--rerecords", "77"}}, root),
-                       ReadFileBytes(movie)));
+         EXPECT_TRUE(SameImage(LinuxReference({{"set", "{movie}", "--rerecords", "77"}}, root),
+                               ReadFileBytes(movie)));
          EXPECT_EQ(NamesIn(root.path() / "case"), std::set<std::string>{"movie.smv"});
-         const ProcessResult onto = RunCli(
-             {"convert", movie, "--players", "1", "--output", (root.path() / "case" / "Movie.Smv").string()},
-             root);
+         const ProcessResult onto = RunCli({"convert", movie, "--players", "1", "--output",
+                                            (root.path() / "case" / "Movie.Smv").string()},
+                                           root);
          EXPECT_EQ(onto.status, 1) << "a copy onto the movie under another case is refused";
          EXPECT_NE(onto.err.find("--output names the movie itself"), std::string::npos) << onto.err;
        }},
@@ -246,7 +245,8 @@ std::vector<Rule> Rules() {
          ASSERT_TRUE(holder.Holding());
          const ProcessResult result = RunCli({"option", movie, "off"}, root);
          EXPECT_EQ(result.status, 1);
-         EXPECT_EQ(result.err, "padloom-cli: " + movie + ": " + movie_texts::InUseText(movie) + "\n");
+         EXPECT_EQ(result.err,
+                   "padloom-cli: " + movie + ": " + movie_texts::InUseText(movie) + "\n");
          EXPECT_TRUE(SameImage(before, ReadFileBytes(movie))) << "the movie keeps every byte";
        }},
   };

@@ -67,9 +67,9 @@ inline std::vector<std::string> CliCommand() {
   words.push_back(WindowsCli());
   return words;
 }
-// Runs the built padloom-cli (CliCommand) with `args`, standard input empty and both outputs caught in files
-// of `scratch`, and waits for it; with a `limit`, no longer than that: a run still going then is
-// killed (status 128 + SIGKILL), so that a program that never ends fails its test.
+// Runs the built padloom-cli (CliCommand) with `args`, standard input empty and both outputs caught
+// in files of `scratch`, and waits for it; with a `limit`, no longer than that: a run still going
+// then is killed (status 128 + SIGKILL), so that a program that never ends fails its test.
 inline ProcessResult RunCli(const std::vector<std::string>& args, const TempDir& scratch,
                             std::optional<std::chrono::milliseconds> limit = std::nullopt) {
   const std::string out_path = scratch.File("cli-stdout");
