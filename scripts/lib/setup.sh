@@ -16,8 +16,28 @@ PADLOOM_PACKAGES=(
 # shellcheck disable=SC2034  # used by scripts/fuzz
 PADLOOM_FUZZ_PACKAGES=(cmake ninja-build clang)
 
-# Installs the packages named (PADLOOM_PACKAGES when none are) that are missing.
+# What the Windows build of padloom-cli needs: the cross compiler, Wine to run its tests, zip to
+# pack it. Installed without Debian's recommendations, which would bring Wine's fonts, sound and
+# media libraries that a console program never uses.
+# shellcheck disable=SC2034  # used by scripts/test and scripts/package
+PADLOOM_WINDOWS_PACKAGES=(mingw-w64 wine wine64 zip)
+
+# Configures and builds padloom-cli.exe (and the file holder of its tests) in build/windows.
+padloom_build_windows() {
+  padloom_configure build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DPADLOOM_WERROR=ON -DPADLOOM_UI=OFF -DPADLOOM_TESTS=OFF \
+    -DPADLOOM_BENCH=OFF
+  cmake --build build/windows -j "$(nproc)" --target padloom-cli padloom_hold_file
+}
+
+# Installs the packages named (PADLOOM_PACKAGES when none are) that are missing; with
+# --no-recommends first, without Debian's recommended packages.
 padloom_install_packages() {
+  local apt_options=()
+  if [ "${1:-}" = --no-recommends ]; then
+    apt_options=(--no-install-recommends)
+    shift
+  fi
   local wanted=("$@")
   if [ ${#wanted[@]} -eq 0 ]; then
     wanted=("${PADLOOM_PACKAGES[@]}")
@@ -38,7 +58,7 @@ padloom_install_packages() {
     sudo=(sudo)
   fi
   "${sudo[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${apt_options[@]}" "${missing[@]}"
 }
 
 # Configures `build_dir` with the given options when it has not been configured yet or was last

@@ -20,6 +20,8 @@ std::string OpenErrorText(int error) {
       return "Path/File access error";
     case io::kPathNotFound:
       return "Path not found";
+    case io::kFileInUse:
+      return "File in use by another program, which does not share it";
     default:
       std::string text = "Error #";
       text += BlankSignedDigits(error);

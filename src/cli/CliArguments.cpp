@@ -219,6 +219,9 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
       "window, with the questions answered by the options.",
       kProgram};
   app.set_version_flag("--version", VersionText(), "Prints the version and exits");
+  // The options are spelt as on Linux everywhere; on Windows CLI11 would otherwise take a word
+  // that begins with a slash, such as a path given from the root of the drive, for an option.
+  app.allow_windows_style_options(false);
   app.require_subcommand(1);
   app.footer(
       "Exit status: 0 done, 1 refused or failed (the message names the file and says why), 2 a "

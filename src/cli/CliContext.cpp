@@ -6,16 +6,46 @@
 
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
+#include "io/OsFileSystem.h"
 #include "movie/MovieTexts.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "io/WindowsPaths.h"
+#endif
 
 namespace padloom::cli {
 
+#ifdef _WIN32
+// The Windows package keeps its glyph set in the folder glyphs beside the program.
+std::string InstalledGlyphs() {
+  std::wstring program(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
+    if (length == 0) {
+      return {};
+    }
+    if (length < program.size()) {
+      program.resize(length);
+      break;
+    }
+    program.resize(program.size() * 2);
+  }
+  const std::string glyphs =
+      io::Utf8Of(program.substr(0, program.find_last_of(L"\\/") + 1)) + "glyphs";
+  io::OsFileSystem files;
+  return files.FolderExists(glyphs) ? glyphs : std::string();
+}
+#else
 std::string InstalledGlyphs() {
   std::error_code error;
   return std::filesystem::is_directory(PADLOOM_INSTALLED_GLYPH_DIR, error)
              ? std::string(PADLOOM_INSTALLED_GLYPH_DIR)
              : std::string();
 }
+#endif
 
 CliContext::CliContext(io::FileSystem& files, std::ostream& out_stream, std::ostream& err_stream)
     : out(out_stream),

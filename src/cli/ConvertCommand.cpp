@@ -1,9 +1,8 @@
-#include <filesystem>
 #include <nlohmann/json.hpp>
-#include <system_error>
 
 #include "cli/CliArguments.h"
 #include "cli/CliCommands.h"
+#include "io/FileError.h"
 #include "movie/ConversionTexts.h"
 #include "movie/MovieConversion.h"
 #include "movie/MovieTexts.h"
@@ -14,9 +13,14 @@ int RunConvert(CliContext& context, const Request& request) {
   if (!context.Open(request.movie, Movie::Access::kReadOnly)) {
     return kExitFailed;
   }
-  std::error_code error;
+  // Asked of the file layer, which knows the system's own rules: on Windows a name that differs
+  // only in case, or a path of 300 characters, names the same file.
+  io::FileIdentity output{};
+  io::FileIdentity movie_file{};
   if (!request.output.empty() &&
-      std::filesystem::equivalent(request.output, request.movie, error)) {
+      context.editor.channels.IdentityAt(request.output, &output) == io::kNoError &&
+      context.editor.channels.IdentityAt(request.movie, &movie_file) == io::kNoError &&
+      output == movie_file) {
     context.prompts.Fail("--output names the movie itself; the copy must be another file");
     return kExitFailed;
   }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "io/FileError.h"
+#include "io/PathNames.h"
 
 namespace padloom::io {
 namespace {
@@ -125,8 +125,7 @@ int FileChannels::MapError(int os_error, const std::string& path) {
   if (os_error != ENOENT) {
     return FileErrorFromOs(os_error, true);
   }
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  return FileErrorFromOs(os_error, m_files.FolderExists(folder.string()));
+  return FileErrorFromOs(os_error, m_files.FolderExists(FolderOf(path)));
 }
 
 int FileChannels::Mapped(int os_error, const Channel& channel) {
@@ -647,7 +646,7 @@ int FileChannels::CreateUnnamed(int channel, const std::string& beside, bool* re
   if (beside.empty()) {
     return kFileNotFound;
   }
-  const std::string folder = std::filesystem::path(beside).parent_path().string();
+  const std::string folder = FolderOf(beside);
   Handle handle = 0;
   if (const int error = m_files.OpenUnnamed(folder, &handle); error != 0) {
     *refused = HasNoUnnamedFiles(error);

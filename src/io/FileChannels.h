@@ -153,6 +153,8 @@ class FileChannels {
   [[nodiscard]] int LinkTarget(const std::string& path, std::string* target);
   // Gives the file on channel `to` the permissions of the file on channel `from`.
   [[nodiscard]] int CopyMode(int from, int to);
+  // False where a file that is open refuses to be replaced by a rename (Windows).
+  bool ReplacesOpenFiles() { return m_files.ReplacesOpenFiles(); }
 
  private:
   struct Channel;

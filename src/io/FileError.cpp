@@ -14,7 +14,7 @@ struct OsErrorRow {
 constexpr OsErrorRow kOsErrors[] = {
     {ENOENT, kFileNotFound},      {ENOTDIR, kPathNotFound},   {ENAMETOOLONG, kPathNotFound},
     {ELOOP, kPathNotFound},       {EACCES, kPathFileAccess},  {EISDIR, kPathFileAccess},
-    {EPERM, kPermissionDenied},   {EROFS, kPermissionDenied}, {ETXTBSY, kPermissionDenied},
+    {EPERM, kPermissionDenied},   {EROFS, kPermissionDenied}, {ETXTBSY, kFileInUse},
     {EAGAIN, kPermissionDenied},  {EBUSY, kPermissionDenied}, {ENOSPC, kDiskFull},
     {EFBIG, kDiskFull},
 #ifdef EDQUOT

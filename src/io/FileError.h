@@ -18,6 +18,7 @@ enum FileError : int {
   kPermissionDenied = 70,   // a locked file or a read-only medium
   kPathFileAccess = 75,     // access refused, or the path names a directory
   kPathNotFound = 76,       // a missing folder, or a path through a file
+  kFileInUse = 77,          // another program holds the file open and shares it not for this
 };
 
 // Maps an operating-system error (an errno value) to a file error number. `folder_exists`

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "io/FileError.h"
+#include "io/PathNames.h"
 
 namespace padloom::io {
 namespace {
@@ -14,10 +14,6 @@ namespace {
 // How many hidden names are tried before the folder is taken to refuse new files.
 constexpr int kHiddenTries = 100;
 constexpr const char* kHiddenMark = ".padloom-";
-
-std::string FolderOf(const std::string& path) {
-  return std::filesystem::path(path).parent_path().string();
-}
 
 // The longest name a folder holds (in bytes; as many UTF-16 units on Windows, never fewer), and
 // the most digits of an attempt's number.
@@ -28,7 +24,7 @@ static_assert(kHiddenTries <= 100, "an attempt's number has at most two digits")
 // ".NAME.padloom-": what every hidden name of the target NAME begins with. A NAME too long for
 // that to fit a folder is cut, at the start of a character, so that every hidden name fits.
 std::string HiddenStem(const std::string& target) {
-  std::string leaf = std::filesystem::path(target).filename().string();
+  std::string leaf = NameOf(target);
   const std::size_t room = kNameMax - 1 - std::strlen(kHiddenMark) - kAttemptDigits;
   if (leaf.size() > room) {
     std::size_t cut = room;
@@ -89,9 +85,7 @@ FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
 }
 
 std::string FileReplacement::HiddenName(int attempt) const {
-  return (std::filesystem::path(FolderOf(m_target)) /
-          (HiddenStem(m_target) + std::to_string(attempt)))
-      .string();
+  return JoinPath(FolderOf(m_target), HiddenStem(m_target) + std::to_string(attempt));
 }
 
 void FileReplacement::RemoveLeftOvers() {
@@ -105,7 +99,7 @@ void FileReplacement::RemoveLeftOvers() {
   const std::string stem = HiddenStem(m_target);
   for (const std::string& name : names) {
     if (IsHiddenNameOf(name, stem)) {
-      static_cast<void>(m_channels->Remove((std::filesystem::path(folder) / name).string()));
+      static_cast<void>(m_channels->Remove(JoinPath(folder, name)));
     }
   }
 }

@@ -114,6 +114,9 @@ class FileSystem {
     static_cast<void>(to);
     return 0;
   }
+  // True when Rename may replace a file that is open, as POSIX lets it; false where an open file
+  // refuses to be replaced (Windows), so that whoever holds it open closes it first.
+  virtual bool ReplacesOpenFiles() { return true; }
 };
 
 }  // namespace padloom::io

@@ -1,7 +1,14 @@
+// The POSIX side of OsFileSystem; OsFileSystemWindows.cpp is the Windows side.
+#ifndef _WIN32
+
 #include "io/OsFileSystem.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,74 +19,12 @@
 
 #include "io/Retried.h"
 
-#ifdef _WIN32
-#include <io.h>
-#include <sys/locking.h>
-#else
-#include <dirent.h>
-#include <sys/file.h>
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
-#ifndef S_ISDIR
-#define S_ISDIR(mode) (((mode)&S_IFMT) == S_IFDIR)
-#endif
-#ifndef S_ISREG
-#define S_ISREG(mode) (((mode)&S_IFMT) == S_IFREG)
-#endif
-
 namespace padloom::io {
 namespace {
 
 constexpr std::uint64_t kLargestOffset = static_cast<std::uint64_t>(INT64_MAX);
 
-#ifdef _WIN32
-using Stat = struct _stat64;
-constexpr int kBinary = _O_BINARY;
-constexpr int kNoWait = 0;
-int StatOf(int fd, Stat* info) {
-  return _fstat64(fd, info);
-}
-int StatAt(const std::string& path, Stat* info) {
-  return _stat64(path.c_str(), info);
-}
-int SeekTo(int fd, std::uint64_t offset) {
-  return _lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) < 0 ? errno : 0;
-}
-int ReadOnce(int fd, void* buffer, std::size_t size, std::uint64_t offset, std::size_t* done) {
-  if (const int error = SeekTo(fd, offset); error != 0) {
-    return error;
-  }
-  const auto count = static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30));
-  const int got = Retried([&] { return _read(fd, buffer, count); });
-  if (got < 0) {
-    return errno;
-  }
-  *done = static_cast<std::size_t>(got);
-  return 0;
-}
-int WriteOnce(int fd, const void* data, std::size_t size, std::uint64_t offset, std::size_t* done) {
-  if (const int error = SeekTo(fd, offset); error != 0) {
-    return error;
-  }
-  const auto count = static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30));
-  const int put = Retried([&] { return _write(fd, data, count); });
-  if (put < 0) {
-    return errno;
-  }
-  *done = static_cast<std::size_t>(put);
-  return 0;
-}
-int SyncFd(int fd) {
-  return _commit(fd) == 0 ? 0 : errno;
-}
-int CloseFd(int fd) {
-  return _close(fd) == 0 ? 0 : errno;
-}
-#else
 using Stat = struct stat;
-constexpr int kBinary = 0;
 // A named pipe must not hold the program up while it waits for a writer.
 constexpr int kNoWait = O_NONBLOCK;
 int StatOf(int fd, Stat* info) {
@@ -111,7 +56,6 @@ int SyncFd(int fd) {
 int CloseFd(int fd) {
   return ::close(fd) == 0 ? 0 : errno;
 }
-#endif
 
 int OpenFlags(OpenMode mode) {
   switch (mode) {
@@ -145,7 +89,7 @@ int OsFileSystem::Open(const std::string& path, OpenMode mode, Handle* handle) {
   if (NamesNoFile(path)) {
     return ENOENT;
   }
-  const int flags = OpenFlags(mode) | kBinary | kNoWait;
+  const int flags = OpenFlags(mode) | kNoWait;
   const int fd = Retried([&] { return ::open(path.c_str(), flags, 0666); });
   if (fd < 0) {
     return errno;
@@ -155,9 +99,7 @@ int OsFileSystem::Open(const std::string& path, OpenMode mode, Handle* handle) {
     CloseFd(fd);
     return EISDIR;
   }
-#ifndef _WIN32
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-#endif
   *handle = fd;
   return 0;
 }
@@ -251,35 +193,17 @@ int OsFileSystem::Remove(const std::string& path) {
   if (NamesNoFile(path)) {
     return ENOENT;
   }
-#ifdef _WIN32
-  return _unlink(path.c_str()) == 0 ? 0 : errno;
-#else
   return ::unlink(path.c_str()) == 0 ? 0 : errno;
-#endif
 }
 
 int OsFileSystem::Rename(const std::string& from, const std::string& to) {
   if (NamesNoFile(from) || NamesNoFile(to)) {
     return ENOENT;
   }
-#ifdef _WIN32
-  // The C runtime's rename refuses an existing target; the library's replaces it.
-  std::error_code error;
-  std::filesystem::rename(from, to, error);
-  return error ? (error.default_error_condition().value() != 0
-                      ? error.default_error_condition().value()
-                      : EIO)
-               : 0;
-#else
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-#endif
 }
 
 int OsFileSystem::SyncFolder(const std::string& path) {
-#ifdef _WIN32
-  static_cast<void>(path);
-  return 0;
-#else
   if (NamesNoFile(path)) {
     return ENOENT;
   }
@@ -291,46 +215,12 @@ int OsFileSystem::SyncFolder(const std::string& path) {
   CloseFd(fd);
   // Some file systems cannot sync a folder; the rename itself has happened.
   return error == EINVAL ? 0 : error;
-#endif
 }
 
 bool OsFileSystem::FolderExists(const std::string& path) {
   std::error_code error;
   return !NamesNoFile(path) && std::filesystem::is_directory(path.empty() ? "." : path, error);
 }
-
-#ifdef _WIN32
-
-std::size_t OsFileSystem::PageSize() {
-  return 64 * 1024;
-}
-
-// The program maps no file on Windows yet; its callers write through WriteAt instead.
-int OsFileSystem::Map(Handle, std::uint64_t, std::size_t, void**) {
-  return ENOSYS;
-}
-
-int OsFileSystem::Unmap(void*, std::size_t) {
-  return ENOSYS;
-}
-
-// Windows locks are mandatory for byte ranges, so the lock holds one byte past every file's data,
-// where no reader ever reads.
-int OsFileSystem::Lock(Handle handle) {
-  if (SeekTo(handle, kLargestOffset - 1) != 0) {
-    return errno;
-  }
-  return _locking(handle, _LK_NBLCK, 1) == 0 ? 0 : (errno == EACCES ? EAGAIN : errno);
-}
-
-int OsFileSystem::Unlock(Handle handle) {
-  if (SeekTo(handle, kLargestOffset - 1) != 0) {
-    return errno;
-  }
-  return _locking(handle, _LK_UNLCK, 1) == 0 ? 0 : errno;
-}
-
-#else
 
 std::size_t OsFileSystem::PageSize() {
   static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
@@ -398,8 +288,6 @@ int OsFileSystem::Unlock(Handle handle) {
   return SetLock(handle, F_UNLCK);
 }
 
-#endif
-
 int OsFileSystem::KindAt(const std::string& path, FileKind* kind) {
   if (NamesNoFile(path)) {
     return ENOENT;
@@ -420,17 +308,6 @@ int OsFileSystem::ListFolder(const std::string& path, std::vector<std::string>* 
     return ENOENT;
   }
   const std::string folder = path.empty() ? "." : path;
-#ifdef _WIN32
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-       it.increment(error)) {
-    names->push_back(it->path().filename().string());
-  }
-  return error ? (error.default_error_condition().value() != 0
-                      ? error.default_error_condition().value()
-                      : EIO)
-               : 0;
-#else
   DIR* listing = ::opendir(folder.c_str());
   if (listing == nullptr) {
     return errno;
@@ -450,7 +327,6 @@ int OsFileSystem::ListFolder(const std::string& path, std::vector<std::string>* 
   }
   ::closedir(listing);
   return error;
-#endif
 }
 
 int OsFileSystem::OpenUnnamed(const std::string& path, Handle* handle) {
@@ -506,17 +382,17 @@ int OsFileSystem::LinkTarget(const std::string& path, std::string* target) {
 }
 
 int OsFileSystem::CopyMode(Handle from, Handle to) {
-#ifdef _WIN32
-  static_cast<void>(from);
-  static_cast<void>(to);
-  return 0;
-#else
   struct stat info {};
   if (::fstat(from, &info) != 0) {
     return errno;
   }
   return Retried([&] { return ::fchmod(to, info.st_mode & 07777); }) == 0 ? 0 : errno;
-#endif
+}
+
+bool OsFileSystem::ReplacesOpenFiles() {
+  return true;
 }
 
 }  // namespace padloom::io
+
+#endif

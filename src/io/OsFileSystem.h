@@ -4,8 +4,9 @@
 
 namespace padloom::io {
 
-// The real files: POSIX calls, and the C runtime's calls on Windows. Holds nothing in memory;
-// the handle is the system's descriptor.
+// The real files: POSIX calls (OsFileSystem.cpp), and on Windows the wide Win32 calls with the
+// \\?\ prefix (OsFileSystemWindows.cpp). Holds nothing in memory; the handle is the system's
+// descriptor, on Windows the C runtime's descriptor of the file's handle.
 class OsFileSystem final : public FileSystem {
  public:
   int Open(const std::string& path, OpenMode mode, Handle* handle) override;
@@ -36,6 +37,7 @@ class OsFileSystem final : public FileSystem {
   int LinkUnnamed(Handle handle, const std::string& path) override;
   int LinkTarget(const std::string& path, std::string* target) override;
   int CopyMode(Handle from, Handle to) override;
+  bool ReplacesOpenFiles() override;
 };
 
 }  // namespace padloom::io

@@ -202,7 +202,9 @@ std::vector<HeaderFact> AllFactsOf(const MovieProperties& properties) {
     for (std::size_t port = 0; port < properties.port_ids.size(); ++port) {
       std::string list;
       for (const std::uint8_t id : properties.port_ids[port]) {
-        list += (list.empty() ? "" : " ") + (id == 0xFF ? std::string("none") : std::to_string(id));
+        // Appended piece by piece: GCC 12 warns, wrongly, about a prefix added with operator+.
+        list += list.empty() ? "" : " ";
+        list += id == 0xFF ? std::string("none") : std::to_string(id);
       }
       ids.names.push_back("port " + std::to_string(port + 1) + ": " + list);
     }

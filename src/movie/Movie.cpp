@@ -81,6 +81,12 @@ void Movie::Abandon() {
   m_layout = MovieLayout{};
 }
 
+void Movie::ReleaseFile() {
+  if (m_open) {
+    static_cast<void>(m_channels.Close(m_channel));
+  }
+}
+
 MovieCheck Movie::Renew(const io::FileIdentity& identity) {
   namespace texts = movie_texts;
   MovieCheck check;

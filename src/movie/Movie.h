@@ -78,6 +78,11 @@ class Movie {
   // file must be the one of `identity` (a replacement meanwhile counts as kReplaced) and its header
   // usable. On any other verdict than kUsable the movie is closed, as Close closes it.
   MovieCheck Renew(const io::FileIdentity& identity);
+  // Closes the movie's file but not the movie, for a rename onto its name where an open file
+  // refuses to be replaced; Renew, or Reclaim when the rename failed, opens it again.
+  void ReleaseFile();
+  // Opens the movie's own file again after ReleaseFile, checked as Renew checks the new one.
+  MovieCheck Reclaim() { return Renew(m_identity); }
 
   // The check every command makes before it reads or writes: forgets every byte read before, and
   // makes sure the path still names the file that was opened and that its header is still

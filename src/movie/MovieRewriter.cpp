@@ -293,7 +293,17 @@ RewriteResult MovieRewriter::Rewrite(const RewritePlan& plan) {
   if (const int error = channels.IdentityOf(io::kRewriteChannel, &identity); error != 0) {
     return Failed(Kind::kWriteFailed, error);
   }
+  // Where an open file refuses to be replaced (Windows, even by this program's own handle), the
+  // movie lets go of its file for the rename and takes it back if the rename fails; a movie that
+  // cannot be taken back is closed.
+  const bool release = !channels.ReplacesOpenFiles();
+  if (release) {
+    m_movie.ReleaseFile();
+  }
   if (const int error = copy.Commit(); error != 0) {
+    if (release) {
+      static_cast<void>(m_movie.Reclaim());
+    }
     return Failed(Kind::kWriteFailed, error);
   }
 

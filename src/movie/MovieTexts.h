@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/NumberText.h"
+#include "io/FileError.h"
 #include "movie/MovieLayout.h"
 
 // The texts that the movie commands show, letter for letter.
@@ -18,9 +19,14 @@ inline constexpr const char* kInvalidRangeTitle = "Invalid frame range";
 inline constexpr const char* kChooserCaption = "Open SMV file";
 inline constexpr const char* kChooserPattern = "*.smv";
 inline constexpr const char* kNotSmvText = "File is not a valid SMV file";
+// Said after a failure whose file another program holds open (on Windows, without sharing it).
+inline constexpr const char* kInUseNote =
+    ": another program has the file open and does not let Padloom change or replace it. Nothing "
+    "was lost; close the file there and try again.";
 // A failed read, with its file error number.
 inline std::string ReadErrorText(int error) {
-  return "Error " + std::to_string(error) + " when trying to read file";
+  return "Error " + std::to_string(error) + " when trying to read file" +
+         (error == io::kFileInUse ? kInUseNote : "");
 }
 // The movie length label of an open movie.
 inline std::string LengthCaption(std::int64_t frame_count) {
@@ -116,7 +122,8 @@ inline std::string RangeText(std::int64_t frame_count) {
 }
 // A failed write, with its file error number.
 inline std::string WriteErrorText(int error) {
-  return "Error " + std::to_string(error) + " when writing to the file";
+  return "Error " + std::to_string(error) + " when writing to the file" +
+         (error == io::kFileInUse ? kInUseNote : "");
 }
 inline constexpr const char* kOverwriteResetTitle = "Overwrite reset?";
 // The question before overwriting `resets` reset frames, the first at frame `first`.

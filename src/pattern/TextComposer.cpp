@@ -1,13 +1,13 @@
 #include "pattern/TextComposer.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <utility>
 
 #include "common/AsciiCase.h"
 #include "grid/PlayerSet.h"
 #include "io/ChannelNumbers.h"
 #include "io/FileError.h"
+#include "io/PathNames.h"
 #include "pattern/GlyphName.h"
 #include "pattern/PatFormat.h"
 #include "pattern/PatternReader.h"
@@ -117,14 +117,13 @@ TextStrip TextComposer::Strip(const std::string& text, std::vector<MissingGlyph>
 }
 
 io::FileLease TextComposer::OpenGlyph(const std::string& file, bool create) {
-  const std::string here_path =
-      m_folder.empty() ? file : (std::filesystem::path(m_folder) / file).string();
+  const std::string here_path = m_folder.empty() ? file : io::JoinPath(m_folder, file);
   int error = 0;
   if (io::FileLease here = OpenForReading(here_path, &error); here || !IsMissing(error)) {
     return here;
   }
   if (!m_installed_glyphs.empty()) {
-    const std::string installed = (std::filesystem::path(m_installed_glyphs) / file).string();
+    const std::string installed = io::JoinPath(m_installed_glyphs, file);
     if (io::FileLease shipped = OpenForReading(installed, &error); shipped || !IsMissing(error)) {
       return shipped;
     }

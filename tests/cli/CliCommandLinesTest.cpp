@@ -1,10 +1,13 @@
 // Command lines of padloom-cli run as processes on real files, each beside the same edit made
 // through the window's commands on a second copy: the exit status and the output are the ones
-// expected, and the files afterwards are the window's byte for byte.
+// expected, and the files afterwards are the window's byte for byte. Run with PADLOOM_CLI_EXE
+// (CliProcess.h), the same rows run padloom-cli.exe under Wine, so that the movies written on
+// Windows are compared with the ones the Linux core writes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <set>
 #include <string>
@@ -121,20 +124,22 @@ struct Side {
     }
   }
   std::string File(const std::string& name) const { return (folder / name).string(); }
-  // `text` with {movie}, {pattern}, {pattern1}, {glyphs} and {folder} replaced by this side's.
-  std::string Fill(std::string text) const {
-    const std::pair<const char*, std::string> names[] = {
-        {"{movie}", movie},   {"{pattern1}", pattern1},      {"{pattern}", pattern},
-        {"{glyphs}", glyphs}, {"{folder}", folder.string()}, {"{other}", other},
-    };
-    for (const auto& [name, value] : names) {
-      for (std::size_t at = text.find(name); at != std::string::npos;
-           at = text.find(name, at + value.size())) {
-        text.replace(at, std::string(name).size(), value);
-      }
+  // `text` with {movie}, {pattern}, {pattern1}, {glyphs} and {folder} replaced by this side's,
+  // and {sep} by the separator the program under test joins a folder and a name with.
+  std::string Fill(std::string text) const {const std::pair<const char*, std::string> names[] = {
+                                                {"{movie}", movie}, {"{pattern1}", pattern1},
+                                                {"{pattern}", pattern}, {"{glyphs}", glyphs},
+                                                {"{folder}", folder.string()}, {"{other}", other},
+        {"{sep}", CliIsWindows() ? "\\" : "/"},
+  };
+  for (const auto& [name, value] : names) {
+    for (std::size_t at = text.find(name); at != std::string::npos;
+         at = text.find(name, at + value.size())) {
+      text.replace(at, std::string(name).size(), value);
     }
-    return text;
   }
+  return text;
+}
 };
 
 class TextAnswer final : public TextInput {
@@ -268,6 +273,8 @@ struct Row {
   bool unchanged = false;        // the movie keeps every byte
   std::string new_file = {};     // a file the command writes in the folder, compared too
   std::string window_file = {};  // the window's name for it, when the command line chose another
+  // Why the row cannot hold for padloom-cli.exe under Wine, which then skips it and says so.
+  const char* not_on_windows = nullptr;
 };
 
 const std::string kRangeNote = "padloom-cli: {movie}: corrected: --start ";
@@ -361,7 +368,8 @@ std::vector<Row> Rows() {
        },
        0,
        "inserted frames 7-7 for players 1\n",
-       "padloom-cli: warning: no glyph file {glyphs}/Question Mark.pat; it is created empty and "
+       "padloom-cli: warning: no glyph file {glyphs}{sep}Question Mark.pat; it is created empty "
+       "and "
        "draws nothing\n"},
       {"a range past the end is refused with the corrected numbers",
        Real(kVersion5OnePad),
@@ -955,8 +963,15 @@ std::set<std::string> NamesIn(const fs::path& folder) {
 }
 
 TEST(CliCommandLines, DoWhatTheWindowDoesToTheFiles) {
+  int run = 0;
+  std::vector<std::string> skipped;
   for (const Row& row : Rows()) {
     SCOPED_TRACE(row.name);
+    if (CliIsWindows() && row.not_on_windows != nullptr) {
+      skipped.push_back(std::string(row.name) + ": " + row.not_on_windows);
+      continue;
+    }
+    ++run;
     TempDir root;
     const Side cli(root.path() / "cli");
     const Side window_side(root.path() / "window");
@@ -997,6 +1012,12 @@ TEST(CliCommandLines, DoWhatTheWindowDoesToTheFiles) {
     EXPECT_EQ(NamesIn(cli.folder), NamesIn(window_side.folder))
         << "no other file is made or left by either";
   }
+  std::cout << "command-line table (" << (CliIsWindows() ? WindowsCli() : PADLOOM_CLI_PROGRAM)
+            << "): " << run << " rows run, " << skipped.size() << " skipped\n";
+  for (const std::string& skip : skipped) {
+    std::cout << "  skipped: " << skip << "\n";
+  }
+  EXPECT_GT(run, 0) << "a table that runs no row tests nothing";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
@@ -40,14 +41,40 @@ inline std::vector<char*> ArgvOf(std::vector<std::string>& words) {
   return argv;
 }
 
-// Runs the built padloom-cli with `args`, standard input empty and both outputs caught in files
-// of `scratch`, and waits for it; with a `limit`, no longer than that: a run still going then is
-// killed (status 128 + SIGKILL), so that a program that never ends fails its test.
+// The program the tests run: the Linux padloom-cli built beside them or, when PADLOOM_CLI_EXE
+// names a padloom-cli.exe, that one under Wine (PADLOOM_WINE, else wine from the PATH). Set so by
+// scripts/test, which runs the command-line tables again against the Windows build.
+inline const char* WindowsCli() {
+  const char* exe = std::getenv("PADLOOM_CLI_EXE");
+  return exe != nullptr && *exe != '\0' ? exe : nullptr;
+}
+inline bool CliIsWindows() {
+  return WindowsCli() != nullptr;
+}
+// The words that start a Windows program under Wine, or none on Linux.
+inline std::vector<std::string> WinePrefix() {
+  if (!CliIsWindows()) {
+    return {};
+  }
+  const char* wine = std::getenv("PADLOOM_WINE");
+  return {wine != nullptr && *wine != '\0' ? wine : "wine"};
+}
+inline std::vector<std::string> CliCommand() {
+  if (!CliIsWindows()) {
+    return {PADLOOM_CLI_PROGRAM};
+  }
+  std::vector<std::string> words = WinePrefix();
+  words.push_back(WindowsCli());
+  return words;
+}
+// Runs the built padloom-cli (CliCommand) with `args`, standard input empty and both outputs caught
+// in files of `scratch`, and waits for it; with a `limit`, no longer than that: a run still going
+// then is killed (status 128 + SIGKILL), so that a program that never ends fails its test.
 inline ProcessResult RunCli(const std::vector<std::string>& args, const TempDir& scratch,
                             std::optional<std::chrono::milliseconds> limit = std::nullopt) {
   const std::string out_path = scratch.File("cli-stdout");
   const std::string err_path = scratch.File("cli-stderr");
-  std::vector<std::string> words{PADLOOM_CLI_PROGRAM};
+  std::vector<std::string> words = CliCommand();
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv = ArgvOf(words);
 
@@ -60,7 +87,7 @@ inline ProcessResult RunCli(const std::vector<std::string>& args, const TempDir&
                                    0600);
   ProcessResult result;
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     result.err = "could not start " + words[0];

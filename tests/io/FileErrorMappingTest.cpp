@@ -51,6 +51,8 @@ const ErrnoRow kErrnoRows[] = {
     {"ENFILE", ENFILE, true, io::kTooManyFiles},
     {"EROFS", EROFS, true, io::kPermissionDenied},
     {"EPERM", EPERM, true, io::kPermissionDenied},
+    // Windows' sharing violation comes as ETXTBSY: another program's, not a refused permission.
+    {"ETXTBSY", ETXTBSY, true, io::kFileInUse},
     {"EIO", EIO, true, io::kDeviceIo},
     {"EBADF", EBADF, true, io::kBadFileNumber},
     {"EDOM", EDOM, true, io::kDeviceIo},
