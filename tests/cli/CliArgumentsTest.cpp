@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-
 #include <string>
 #include <vector>
 
@@ -106,7 +105,8 @@ TEST(CliArguments, EachCommandFillsItsRequest) {
   EXPECT_FALSE(count.author.has_value());
   EXPECT_EQ(count.rerecords, "-1") << "a count is judged by the window's rule, not here";
 
-  const Request deleted = Parsed({"delete-frames", "m.smv", "--from", "007", "--to", "9", "--json"});
+  const Request deleted =
+      Parsed({"delete-frames", "m.smv", "--from", "007", "--to", "9", "--json"});
   EXPECT_EQ(deleted.command, Command::kDeleteFrames);
   EXPECT_EQ(deleted.from, 7);
   EXPECT_EQ(deleted.to, 9);

@@ -33,8 +33,8 @@ Facts FactsOf(const Bytes& movie) {
   facts.version = GetLe(movie, smv_at::kVersion, 4);
   facts.frame_count = static_cast<std::int32_t>(GetLe(movie, smv_at::kFrameCount, 4));
   facts.data = GetLe(movie, smv_at::kDataOffset, 4);
-  facts.sample = 2 * static_cast<std::size_t>(
-                         SmvBuilder::ControllersOf(static_cast<std::uint8_t>(movie[smv_at::kMask])));
+  facts.sample = 2 * static_cast<std::size_t>(SmvBuilder::ControllersOf(
+                         static_cast<std::uint8_t>(movie[smv_at::kMask])));
   return facts;
 }
 
@@ -65,8 +65,9 @@ std::vector<std::int64_t> ResetFrames(const Bytes& movie) {
   const Facts facts = FactsOf(movie);
   std::vector<std::int64_t> resets;
   for (std::int64_t frame = 0; facts.sample > 0 && frame < facts.Stored(); ++frame) {
-    const auto at = movie.begin() + static_cast<std::ptrdiff_t>(
-                                        facts.data + static_cast<std::size_t>(frame) * facts.sample);
+    const auto at =
+        movie.begin() +
+        static_cast<std::ptrdiff_t>(facts.data + static_cast<std::size_t>(frame) * facts.sample);
     if (std::all_of(at, at + static_cast<std::ptrdiff_t>(facts.sample),
                     [](std::uint8_t byte) { return byte == 0xFF; })) {
       resets.push_back(frame);
@@ -141,9 +142,9 @@ std::vector<Subject> Subjects() {
     if (shape.version != 1) {
       builder.SampleCount(38).Ports(1, SmvBuilder::ControllersOf(shape.mask) > 2 ? 5 : 1);
     }
-    subjects.push_back({"v" + std::to_string(shape.version) + " players " +
-                            PlayerList(PlayersOf(shape.mask)),
-                        builder.Build()});
+    subjects.push_back(
+        {"v" + std::to_string(shape.version) + " players " + PlayerList(PlayersOf(shape.mask)),
+         builder.Build()});
   }
   for (const RealMovie& real : RealMovies()) {
     subjects.push_back({real.Name(), real.bytes});
@@ -196,8 +197,8 @@ std::vector<Case> Cases() {
     const std::int64_t stored = FactsOf(subject.bytes).Stored();
     for (const Row& row : kRows) {
       const std::int64_t frame = FrameOf(row, stored);
-      const bool fits = frame >= 0 && (row.edit == Edit::kDelete ? frame + row.count <= stored
-                                                                 : frame <= stored);
+      const bool fits =
+          frame >= 0 && (row.edit == Edit::kDelete ? frame + row.count <= stored : frame <= stored);
       if (fits) {
         cases.push_back({subject, row});
       }
@@ -254,7 +255,8 @@ TEST_P(FrameLengthTableTest, TheWholeFileIsTheSplicedImageAndUndoRedoGiveBothAga
     }
     case Edit::kInsertBlank:
       result = InsertBlankFrames(movie, frame, c.row.count);
-      image = Spliced(original, frame, 0, Bytes(static_cast<std::size_t>(c.row.count) * facts.sample, 0));
+      image = Spliced(original, frame, 0,
+                      Bytes(static_cast<std::size_t>(c.row.count) * facts.sample, 0));
       EXPECT_EQ(history->UndoText(), "Undo " + texts::InsertBlankStep(c.row.count, frame));
       for (const std::int64_t reset : before) {
         resets.push_back(reset < frame ? reset : reset + c.row.count);
@@ -310,15 +312,27 @@ TEST_F(FrameLengthTest, RefusalsWriteNothingAndTheirMessagesNameTheLastFrame) {
     LengthEdit which;
     std::string message;  // empty: none is told
   } rows[] = {
-      {"a delete past the last frame", [&] { return DeleteFrames(movie, {39, 41}); },
+      {"a delete past the last frame",
+       [&] {
+         return DeleteFrames(movie, {39, 41});
+       },
        Kind::kBeyondMovie, LengthEdit::kDelete,
        "The movie's last frame is frame 40: frames past it cannot be deleted. Nothing was "
        "written."},
-      {"a delete wholly past it", [&] { return DeleteFrames(movie, {100, 200}); },
+      {"a delete wholly past it",
+       [&] {
+         return DeleteFrames(movie, {100, 200});
+       },
        Kind::kBeyondMovie, LengthEdit::kDelete, texts::DeleteBeyondText(40)},
-      {"a delete from a negative frame", [&] { return DeleteFrames(movie, {-1, 3}); },
+      {"a delete from a negative frame",
+       [&] {
+         return DeleteFrames(movie, {-1, 3});
+       },
        Kind::kInvalidRange, LengthEdit::kDelete, texts::kInvalidFramesText},
-      {"a delete whose end comes first", [&] { return DeleteFrames(movie, {5, 4}); },
+      {"a delete whose end comes first",
+       [&] {
+         return DeleteFrames(movie, {5, 4});
+       },
        Kind::kInvalidRange, LengthEdit::kDelete, texts::kInvalidFramesText},
       {"an insert two past the last frame", [&] { return InsertBlankFrames(movie, 42, 1); },
        Kind::kBeyondMovie, LengthEdit::kInsert,
@@ -332,16 +346,20 @@ TEST_F(FrameLengthTest, RefusalsWriteNothingAndTheirMessagesNameTheLastFrame) {
        LengthEdit::kInsert, ""},
       {"no words", [&] { return InsertFrameWords(movie, 3, FrameWords{}, "Paste frames"); },
        Kind::kNothingToWrite, LengthEdit::kInsert, ""},
-      {"words past the last frame", [&] { return InsertFrameWords(movie, 99, Pasted(2), "Splice"); },
-       Kind::kBeyondMovie, LengthEdit::kInsert, texts::InsertBeyondText(40)},
+      {"words past the last frame",
+       [&] { return InsertFrameWords(movie, 99, Pasted(2), "Splice"); }, Kind::kBeyondMovie,
+       LengthEdit::kInsert, texts::InsertBeyondText(40)},
       {"a frame count past 2^31 - 1",
-       [&] { return InsertBlankFrames(movie, 41, std::int64_t{2147483648} - 40); },
-       Kind::kTooLarge, LengthEdit::kInsert, texts::kTooLargeText},
+       [&] { return InsertBlankFrames(movie, 41, std::int64_t{2147483648} - 40); }, Kind::kTooLarge,
+       LengthEdit::kInsert, texts::kTooLargeText},
       {"a count past every movie",
        [&] { return InsertBlankFrames(movie, 0, std::numeric_limits<std::int64_t>::max()); },
        Kind::kTooLarge, LengthEdit::kInsert, texts::kTooLargeText},
-      {"a sample count below 0", [&] { return DeleteFrames(movie, {0, 38}); }, Kind::kTooLarge,
-       LengthEdit::kDelete, texts::kTooLargeText},
+      {"a sample count below 0",
+       [&] {
+         return DeleteFrames(movie, {0, 38});
+       },
+       Kind::kTooLarge, LengthEdit::kDelete, texts::kTooLargeText},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -531,8 +549,9 @@ TEST_F(FrameLengthTest, AFaultAtASystemCallLeavesTheOldFileOrTheNewOneWhole) {
       SCOPED_TRACE(std::string(edit == Edit::kDelete ? "delete, " : "insert, ") + fault.name);
       OpenBuilt(Movie4());
       const Bytes original = expected;
-      const Bytes image = edit == Edit::kDelete ? Spliced(original, 6, 3, {})
-                                                : Spliced(original, 6, 0, SamplesOf(Pasted(2), 0x03));
+      const Bytes image = edit == Edit::kDelete
+                              ? Spliced(original, 6, 3, {})
+                              : Spliced(original, 6, 0, SamplesOf(Pasted(2), 0x03));
       int base = 0;
       files.After(FsOp::kKind, 1, [&] {
         base = files.Count(fault.op);
