@@ -1,8 +1,8 @@
-// The peak memory of Insert and Convert over a whole movie of 216 thousand and of 21.6 million
-// frames, with console resets in it: a run of a command must not hold more when the movie is
-// longer. Each command runs in a child process of its own, whose peak resident size the system
-// reports when it ends. The movies are written once for the run; the resets that an Insert
-// overwrote are put back before each measurement.
+// The peak memory of Insert, Convert and frames deleted and inserted over a whole movie of 216
+// thousand and of 21.6 million frames, with console resets in it: a run of a command must not hold
+// more when the movie is longer. Each command runs in a child process of its own, whose peak
+// resident size the system reports when it ends. The movies are written once for the run; the
+// resets that an Insert overwrote are put back before each measurement.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include "BenchRatios.h"
 #include "grid/PlayerSet.h"
 #include "movie/ControllersTool.h"
+#include "movie/FrameLengthEdit.h"
 
 namespace padloom::bench {
 namespace {
@@ -57,6 +58,15 @@ bool ConvertDroppingTwo(const std::string& path, std::int32_t frame_count) {
   return tool.ClickConvert();
 }
 
+// Deletes every frame but the last thousand, then inserts as many blank frames where they were:
+// the movie written anew twice, and as long as it was afterwards.
+bool DeleteAndInsertFrames(const std::string& path, std::int32_t frame_count) {
+  MovieDesk desk;
+  const std::int64_t frames = std::int64_t{frame_count} - 1'000;
+  return desk.Open(path) && DeleteFrames(desk.movie, {0, frames - 1}).ok() &&
+         InsertBlankFrames(desk.movie, 0, frames).ok();
+}
+
 void MeasurePeak(benchmark::State& state, ChildCommand command) {
   const MovieShape shape = ShapeOf(state);
   const std::string path = RunMovie(shape, "peak");
@@ -82,6 +92,9 @@ void BM_PeakInsert(benchmark::State& state) {
 void BM_PeakConvert(benchmark::State& state) {
   MeasurePeak(state, ConvertDroppingTwo);
 }
+void BM_PeakFrameLength(benchmark::State& state) {
+  MeasurePeak(state, DeleteAndInsertFrames);
+}
 
 // Frame counts: an hour of play, and a hundred hours.
 BENCHMARK(BM_PeakInsert)
@@ -90,6 +103,11 @@ BENCHMARK(BM_PeakInsert)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakConvert)
+    ->Arg(kHourFrameCount)
+    ->Arg(kHundredHoursFrameCount)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakFrameLength)
     ->Arg(kHourFrameCount)
     ->Arg(kHundredHoursFrameCount)
     ->Iterations(1)
@@ -103,6 +121,8 @@ constexpr double kSamePeak = 1.05;
                    "BM_PeakInsert/216000", "peak", kSamePeak),
     AddCounterGoal("Peak memory, Convert, 21.6 million frames", "BM_PeakConvert/21600000",
                    "BM_PeakConvert/216000", "peak", kSamePeak),
+    AddCounterGoal("Peak memory, frames deleted and inserted, 21.6 million frames",
+                   "BM_PeakFrameLength/21600000", "BM_PeakFrameLength/216000", "peak", kSamePeak),
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -59,8 +60,11 @@ struct Values {
   std::string output;
   std::string author;
   std::string rerecords;
-  std::string frames;
-  std::string at;
+  std::string frames;  // splice --frames
+  std::string first;   // delete-frames --from
+  std::string last;    // delete-frames --to
+  std::string at;      // splice and insert-frames --at
+  std::string count;   // insert-frames --count
   bool insert = false;
 };
 
@@ -169,6 +173,28 @@ std::optional<FrameRange> FramesOf(const std::string& text) {
     return std::nullopt;
   }
   return FrameRange{*first, *last};
+}
+
+// The frame number or count of `text`: plain decimal digits, a number past 64 bits standing as
+// the largest 64-bit value (beyond every movie); a negative number as itself. None for any other
+// text.
+std::optional<std::int64_t> FrameNumber(const std::string& text) {
+  if (const std::optional<std::int64_t> value = WholeNumber(text)) {
+    return value;
+  }
+  if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos) {
+    return std::numeric_limits<std::int64_t>::max();
+  }
+  return std::nullopt;
+}
+
+// The usage error of a frame option of delete-frames or insert-frames: no number, or one below
+// `least`; empty when `text` is one.
+std::string FrameError(const char* option, const std::string& text, std::int64_t least) {
+  if (!FrameNumber(text)) {
+    return std::string(kProgram) + ": " + option + " " + text + ": must be a whole number\n";
+  }
+  return RangeError(option, text, least);
 }
 
 // A usage error as --json answers it: one JSON object on standard output.
@@ -405,6 +431,34 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
       "Frames past the end of either movie are refused, with the message naming its last frame; "
       "nothing is written then. One step, as the window's Movie > Splice... writes it.");
 
+  CLI::App* delete_frames = app.add_subcommand(
+      "delete-frames",
+      "Deletes the frames from --from to --to: the later frames move down and the frame count "
+      "(and the sample count of versions 4 and 5) goes down by as many; the movie is written "
+      "anew beside its name, every other byte as it was");
+  AddMovie(*delete_frames, values);
+  add_json(*delete_frames);
+  delete_frames->add_option("--from", values.first, "The first frame to delete")
+      ->required()
+      ->type_name("FRAME");
+  delete_frames->add_option("--to", values.last, "The last frame to delete")
+      ->required()
+      ->type_name("FRAME");
+  CLI::App* insert_frames = app.add_subcommand(
+      "insert-frames",
+      "Inserts --count frames with no button pressed before frame --at (the frame after the "
+      "last appends them): the later frames move up and the frame count (and the sample count "
+      "of versions 4 and 5) goes up by as many; the movie is written anew beside its name, "
+      "every other byte as it was");
+  AddMovie(*insert_frames, values);
+  add_json(*insert_frames);
+  insert_frames->add_option("--at", values.at, "The frame the new frames go before")
+      ->required()
+      ->type_name("FRAME");
+  insert_frames->add_option("--count", values.count, "How many frames to insert")
+      ->required()
+      ->type_name("FRAMES");
+
   ParsedArguments parsed;
   const bool json = std::find(args.begin(), args.end(), "--json") != args.end();
   const auto usage = [&parsed, json](const std::string& message) {
@@ -456,6 +510,24 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
     }
   }
 
+  if (delete_frames->parsed()) {
+    std::string message = FrameError("--from", values.first, 0);
+    if (message.empty()) {
+      message = FrameError("--to", values.last, *FrameNumber(values.first));
+    }
+    if (!message.empty()) {
+      return usage(message);
+    }
+  }
+  if (insert_frames->parsed()) {
+    for (const std::string& message :
+         {FrameError("--at", values.at, 0), FrameError("--count", values.count, 1)}) {
+      if (!message.empty()) {
+        return usage(message);
+      }
+    }
+  }
+
   Request request;
   request.movie = values.movie;
   request.json = values.json;
@@ -498,6 +570,14 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
   } else if (option->parsed()) {
     request.command = Command::kOption;
     request.option_on = values.state == "on";
+  } else if (delete_frames->parsed()) {
+    request.command = Command::kDeleteFrames;
+    request.from = FrameNumber(values.first);
+    request.to = FrameNumber(values.last);
+  } else if (insert_frames->parsed()) {
+    request.command = Command::kInsertFrames;
+    request.at = *FrameNumber(values.at);
+    request.count = *FrameNumber(values.count);
   } else if (set->parsed()) {
     request.command = Command::kSet;
     request.json = values.json;

@@ -43,6 +43,12 @@ int RunRequest(io::FileSystem& files, const Request& request, std::ostream& out,
     case Command::kSplice:
       status = RunSplice(context, request);
       break;
+    case Command::kDeleteFrames:
+      status = RunDeleteFrames(context, request);
+      break;
+    case Command::kInsertFrames:
+      status = RunInsertFrames(context, request);
+      break;
   }
   // diff answers 1 for movies that differ, with its own answer printed: only trouble is a failure.
   const bool failed =

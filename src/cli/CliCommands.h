@@ -29,6 +29,8 @@ int RunConvert(CliContext& context, const Request& request);
 int RunDiff(CliContext& context, const Request& request);
 int RunSet(CliContext& context, const Request& request);
 int RunSplice(CliContext& context, const Request& request);
+int RunDeleteFrames(CliContext& context, const Request& request);
+int RunInsertFrames(CliContext& context, const Request& request);
 
 // The range of frames that insert's --start with --duration or --end stands for, judged as the
 // window judges its frame fields: none when a number is unusable or the end lies before the start;

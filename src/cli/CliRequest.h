@@ -11,7 +11,18 @@
 namespace padloom::cli {
 
 // The commands of padloom-cli.
-enum class Command { kInfo, kDump, kInsert, kOption, kConvert, kDiff, kSet, kSplice };
+enum class Command {
+  kInfo,
+  kDump,
+  kInsert,
+  kOption,
+  kConvert,
+  kDiff,
+  kSet,
+  kSplice,
+  kDeleteFrames,
+  kInsertFrames,
+};
 
 // One command line, as the argument model understood it. Frame numbers of insert stay texts: they
 // go into the frame fields as a user types them, so the window's rules judge them.
@@ -22,8 +33,16 @@ struct Request {
 
   bool json = false;  // the JSON form of the answer instead of the text form, errors included
 
-  std::optional<std::int64_t> from;  // dump: the first frame, 0 when not given
-  std::optional<std::int64_t> to;    // dump: the last frame, the movie's FrameCount when not given
+  // dump: the first frame, 0 when not given; delete-frames: the first frame deleted
+  std::optional<std::int64_t> from;
+  // dump: the last frame, the movie's FrameCount when not given; delete-frames: the last deleted
+  std::optional<std::int64_t> to;
+  // A frame number of delete-frames or insert-frames past 64 bits stands as the largest 64-bit
+  // value: it lies beyond every movie.
+  // insert-frames: the frame the blank frames go before; splice: the first frame of the movie the
+  // other's frames go to
+  std::int64_t at = 0;
+  std::int64_t count = 0;  // insert-frames: how many
 
   std::string pattern;  // insert: the pattern file, or empty when `text` draws the picture
   std::string text;     // insert: the text to compose, one byte per character (as TextInput gives)
@@ -46,7 +65,6 @@ struct Request {
   std::optional<std::string> rerecords;  // set: the rerecord count as typed, when given
 
   FrameRange frames;    // splice: the frames of the other movie
-  std::int64_t at = 0;  // splice: the first frame of the movie they go to
   bool insert = false;  // splice: inserted before `at` instead of written over
 };
 

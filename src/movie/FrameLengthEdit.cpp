@@ -227,8 +227,8 @@ FrameLengthResult InsertFrameWords(Movie& movie, std::int64_t at, const FrameWor
     }
   }
   for (const std::int64_t reset : words.resets) {
-    const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(reset) *
-                                          static_cast<std::ptrdiff_t>(sample);
+    const auto from =
+        bytes.begin() + static_cast<std::ptrdiff_t>(reset) * static_cast<std::ptrdiff_t>(sample);
     std::fill(from, from + static_cast<std::ptrdiff_t>(sample), std::uint8_t{0xFF});
   }
   return Rewrite(movie, result, step_name, at, 0, words.frames, std::move(bytes), 0);

@@ -34,8 +34,8 @@ struct FrameLengthResult {
   Kind kind = Kind::kWritten;
   int error = 0;
   std::int64_t frame_count = 0;  // the movie's last frame (before the edit)
-  FrameRange frames;  // the frames inserted (as numbered after the edit) or deleted
-  MovieCheck reopen;  // for kReopenFailed
+  FrameRange frames;             // the frames inserted (as numbered after the edit) or deleted
+  MovieCheck reopen;             // for kReopenFailed
   bool ok() const { return kind == Kind::kWritten; }
 };
 

@@ -78,8 +78,7 @@ int MovieRewriter::CopyRange(std::int64_t from, std::int64_t size, std::int64_t 
   io::FileChannels& channels = m_movie.channels();
   const int source = m_movie.channel();
   for (std::int64_t done = 0; done < size;) {
-    const auto piece =
-        static_cast<std::size_t>(std::min<std::int64_t>(kChunkBytes, size - done));
+    const auto piece = static_cast<std::size_t>(std::min<std::int64_t>(kChunkBytes, size - done));
     const std::span<std::uint8_t> chunk = std::span(m_chunk).first(piece);
     const std::int64_t at = from + done;
     std::size_t got = 0;
@@ -161,7 +160,8 @@ RewriteResult MovieRewriter::Rewrite(const RewritePlan& plan) {
   // The header's fields that the plan checks or changes: its offsets, its patches, the prefix.
   std::int64_t head_size = smv::kBaseHeaderSize;
   for (const HeaderPatch& patch : plan.patches) {
-    head_size = std::max(head_size, patch.offset + static_cast<std::int64_t>(patch.old_bytes.size()));
+    head_size =
+        std::max(head_size, patch.offset + static_cast<std::int64_t>(patch.old_bytes.size()));
   }
   if (plan.prefix) {
     head_size = std::max(head_size, static_cast<std::int64_t>(plan.prefix->size()));
@@ -210,9 +210,9 @@ RewriteResult MovieRewriter::Rewrite(const RewritePlan& plan) {
   ContentHash found;
   ContentHash left;
   const auto copy_failed = [](int error, bool reading) {
-    return error == io::kInputPastEnd ? Failed(Kind::kChanged)
-                                      : Failed(reading ? Kind::kReadFailed : Kind::kWriteFailed,
-                                               error);
+    return error == io::kInputPastEnd
+               ? Failed(Kind::kChanged)
+               : Failed(reading ? Kind::kReadFailed : Kind::kWriteFailed, error);
   };
   // The bytes before the replaced ones, with the header's changes.
   bool reading = false;
@@ -255,8 +255,7 @@ RewriteResult MovieRewriter::Rewrite(const RewritePlan& plan) {
           static_cast<std::size_t>(std::min<std::int64_t>(kChunkBytes, plan.zeros - done));
       const std::span<const std::uint8_t> chunk = std::span(zeros).first(piece);
       left.Add(chunk);
-      if (const int error =
-              channels.WriteThrough(io::kRewriteChannel, zeros_at + done + 1, chunk);
+      if (const int error = channels.WriteThrough(io::kRewriteChannel, zeros_at + done + 1, chunk);
           error != 0) {
         return Failed(Kind::kWriteFailed, error);
       }

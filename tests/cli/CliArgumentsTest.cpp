@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,21 @@ TEST(CliArguments, EachCommandFillsItsRequest) {
   const Request count = Parsed({"set", "m.smv", "--rerecords", "-1"});
   EXPECT_FALSE(count.author.has_value());
   EXPECT_EQ(count.rerecords, "-1") << "a count is judged by the window's rule, not here";
+
+  const Request deleted =
+      Parsed({"delete-frames", "m.smv", "--from", "007", "--to", "9", "--json"});
+  EXPECT_EQ(deleted.command, Command::kDeleteFrames);
+  EXPECT_EQ(deleted.from, 7);
+  EXPECT_EQ(deleted.to, 9);
+  EXPECT_TRUE(deleted.json);
+  EXPECT_EQ(Parsed({"delete-frames", "m", "--from", "3", "--to", "3"}).to, 3) << "one frame";
+  EXPECT_EQ(Parsed({"delete-frames", "m", "--from", "0", "--to", "99999999999999999999999"}).to,
+            std::numeric_limits<std::int64_t>::max())
+      << "a frame past 64 bits lies beyond every movie, for the movie's message to say so";
+  const Request inserted = Parsed({"insert-frames", "m.smv", "--at", "12", "--count", "300"});
+  EXPECT_EQ(inserted.command, Command::kInsertFrames);
+  EXPECT_EQ(inserted.at, 12);
+  EXPECT_EQ(inserted.count, 300);
 }
 
 // Frame numbers are handed on as typed: the frame fields, not the command line, judge them.
@@ -173,6 +189,14 @@ TEST(CliArguments, UsageErrorsExitWithTwo) {
       {{"diff", "a.smv"}, "diff with one movie"},
       {{"diff", "a.smv", "b.smv", "c.smv"}, "diff with three movies"},
       {{"diff", "a.smv", "b.smv", "--from", "3"}, "an option of another command"},
+      {{"delete-frames", "m.smv", "--from", "3"}, "a delete without its last frame"},
+      {{"delete-frames", "m.smv", "--from", "-1", "--to", "3"}, "a negative first frame"},
+      {{"delete-frames", "m.smv", "--from", "5", "--to", "4"}, "a last frame before the first"},
+      {{"delete-frames", "m.smv", "--from", "x", "--to", "4"}, "a frame that is no number"},
+      {{"insert-frames", "m.smv", "--at", "3"}, "an insert without its count"},
+      {{"insert-frames", "m.smv", "--at", "3", "--count", "0"}, "no frames to insert"},
+      {{"insert-frames", "m.smv", "--at", "-2", "--count", "1"}, "a negative frame"},
+      {{"insert-frames", "m.smv", "--at", "1", "--count", "1.5"}, "a count that is no number"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.why);
@@ -193,7 +217,8 @@ TEST(CliArguments, HelpAndVersionPrintAndExitWithZero) {
 
   const ParsedArguments help = ParseArguments({"--help"});
   EXPECT_EQ(help.exit_status, kExitOk);
-  for (const char* command : {"info", "dump", "insert", "option", "convert", "diff", "set"}) {
+  for (const char* command : {"info", "dump", "insert", "option", "convert", "diff", "set",
+                              "delete-frames", "insert-frames"}) {
     EXPECT_NE(help.out.find(command), std::string::npos) << command << " is listed";
   }
   // Each command's help shows its own options, not the program's list.
@@ -206,7 +231,9 @@ TEST(CliArguments, HelpAndVersionPrintAndExitWithZero) {
               {"option", "STATE"},
               {"convert", "--output"},
               {"diff", "2 a movie that cannot be opened or read"},
-              {"set", "--rerecords"}};
+              {"set", "--rerecords"},
+              {"delete-frames", "--to"},
+              {"insert-frames", "--count"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.command);
     const ParsedArguments command_help = ParseArguments({row.command, "--help"});

@@ -26,6 +26,7 @@
 #include "movie/FrameEditTexts.h"
 #include "movie/FrameFields.h"
 #include "movie/FrameInsertion.h"
+#include "movie/FrameLengthEdit.h"
 #include "movie/HeaderEditTexts.h"
 #include "movie/MovieCommands.h"
 #include "movie/MovieFixture.h"
@@ -932,6 +933,78 @@ std::vector<Row> Rows() {
        "",
        true,
        "movie(1).smv"},
+      {"delete frames of a version 4 movie",
+       Real(kVersion4TwoPads),
+       {"delete-frames", "{movie}", "--from", "100", "--to", "199"},
+       [](Window& w) {
+         w.Open(true);
+         EXPECT_TRUE(DeleteFrames(w.movie, {100, 199}).ok());
+       },
+       0,
+       "deleted frames 100-199 (100 frames)\nframe count: 9707 (was 9807)\n",
+       ""},
+      {"delete the last frame of a version 1 movie, with --json",
+       Built(kResetMovie),
+       {"delete-frames", "{movie}", "--from", "30", "--to", "30", "--json"},
+       [](Window& w) {
+         w.Open();
+         EXPECT_TRUE(DeleteFrames(w.movie, {30, 30}).ok());
+       },
+       0,
+       "{\n  \"movie\": \"{movie}\",\n  \"first\": 30,\n  \"last\": 30,\n"
+       "  \"frame_count\": 29,\n  \"frame_count_was\": 30\n}\n",
+       ""},
+      {"a delete past the end names the last frame",
+       Built(kResetMovie),
+       {"delete-frames", "{movie}", "--from", "20", "--to", "31"},
+       [](Window& w) {
+         w.Open();
+         const FrameLengthResult result = DeleteFrames(w.movie, {20, 31});
+         w.prompts.ExpectTell(frame_length_texts::kInvalidRangeTitle,
+                              frame_length_texts::DeleteBeyondText(30));
+         TellFrameLengthResult(result, LengthEdit::kDelete, w.side.movie, w.commands, w.prompts);
+       },
+       1,
+       "",
+       Error("{movie}", frame_length_texts::DeleteBeyondText(30)),
+       true},
+      {"insert blank frames into a version 5 movie",
+       Real(kVersion5OnePad),
+       {"insert-frames", "{movie}", "--at", "0", "--count", "600"},
+       [](Window& w) {
+         w.Open(true);
+         EXPECT_TRUE(InsertBlankFrames(w.movie, 0, 600).ok());
+       },
+       0,
+       "inserted 600 blank frames at frame 0 (frames 0-599)\nframe count: 16400 (was 15800)\n",
+       ""},
+      {"append one blank frame, with --json",
+       Built(kResetMovie),
+       {"insert-frames", "{movie}", "--at", "31", "--count", "1", "--json"},
+       [](Window& w) {
+         w.Open();
+         EXPECT_TRUE(InsertBlankFrames(w.movie, 31, 1).ok());
+       },
+       0,
+       "{\n  \"movie\": \"{movie}\",\n  \"first\": 31,\n  \"last\": 31,\n"
+       "  \"frame_count\": 31,\n  \"frame_count_was\": 30\n}\n",
+       ""},
+      {"an insert past the frame after the last names the last frame",
+       Built(kResetMovie),
+       {"insert-frames", "{movie}", "--at", "32", "--count", "1"},
+       [](Window& w) { w.Open(); },
+       1,
+       "",
+       Error("{movie}", frame_length_texts::InsertBeyondText(30)),
+       true},
+      {"an insert past 2^31 - 1 frames is refused",
+       Built(kResetMovie),
+       {"insert-frames", "{movie}", "--at", "0", "--count", "2147483618"},
+       [](Window& w) { w.Open(); },
+       1,
+       "",
+       Error("{movie}", frame_length_texts::kTooLargeText),
+       true},
       {"dump past the end says where the movie ends",
        Built(SmvBuilder().FrameCount(1).Mask(0x01).Word(0, 0, 0x0080).Word(1, 0, 0x0200)),
        {"dump", "{movie}", "--from", "1", "--to", "50"},
