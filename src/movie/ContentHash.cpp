@@ -63,9 +63,19 @@ void ContentHash::Add(std::span<const std::uint8_t> bytes) {
     Stripe(m_tail.data());
     m_tail_size = 0;
   }
+  // The lanes stay in registers over the bulk: stored through `this` after each stripe, they
+  // would be reloaded, as the bytes read may alias them.
+  std::uint64_t lane0 = m_lanes[0];
+  std::uint64_t lane1 = m_lanes[1];
+  std::uint64_t lane2 = m_lanes[2];
+  std::uint64_t lane3 = m_lanes[3];
   for (; left >= kStripe; at += kStripe, left -= kStripe) {
-    Stripe(at);
+    lane0 = Round(lane0, LoadLe<std::uint64_t>(at));
+    lane1 = Round(lane1, LoadLe<std::uint64_t>(at + 8));
+    lane2 = Round(lane2, LoadLe<std::uint64_t>(at + 16));
+    lane3 = Round(lane3, LoadLe<std::uint64_t>(at + 24));
   }
+  m_lanes = {lane0, lane1, lane2, lane3};
   if (left > 0) {
     std::memcpy(m_tail.data(), at, left);
     m_tail_size = left;
