@@ -64,7 +64,11 @@ void MarkedBitsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   if (framed) {
     const QRect cell = ButtonRect(option, index, cursor.toInt()).adjusted(0, 1, -1, -2);
     painter->save();
-    QPen pen(option.palette.color(QPalette::Active, QPalette::Text));
+    // In the text's own colour, so that it shows on a highlighted row too.
+    const QVariant text_colour = index.data(Qt::ForegroundRole);
+    QPen pen(text_colour.canConvert<QColor>()
+                 ? text_colour.value<QColor>()
+                 : option.palette.color(QPalette::Active, QPalette::Text));
     pen.setStyle(Qt::DotLine);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
