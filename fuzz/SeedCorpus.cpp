@@ -331,6 +331,23 @@ void ChooserSeeds(const fs::path& out) {
   }
 }
 
+void FramesTextSeeds(const fs::path& out) {
+  Seeds seeds(out / "framestext");
+  // The first byte is the players' mask of the movie the text goes into.
+  const std::string texts[] = {
+      "\x03         3  <   A                     B\n         4      R\n         5  reset\n",
+      "\x01         0  < ^ > v A B Y X L R S s [012*]\r\n         1\r\n\r\n",
+      "\x1F         7  A\n         8                       A                     A                 "
+      " "
+      "   A                     A\n",
+      "\x03hello\n",
+      "\x02         9  <   A  [0]\n        10  missing\n",
+  };
+  for (const std::string& text : texts) {
+    seeds.AddRaw(text);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -345,5 +362,6 @@ int main(int argc, char** argv) {
   GlyphFontSeeds(out, argv[3]);
   MountTableSeeds(out);
   ChooserSeeds(out);
+  FramesTextSeeds(out);
   return 0;
 }
