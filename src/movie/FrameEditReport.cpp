@@ -1,6 +1,7 @@
 #include "movie/FrameEditReport.h"
 
 #include "movie/FrameEditTexts.h"
+#include "movie/FrameInsertion.h"
 #include "movie/MovieTexts.h"
 
 namespace padloom {
@@ -30,25 +31,9 @@ bool TellFrameEditResult(const InsertResult& result, FrameEditKind kind, const s
     case InsertResult::Kind::kInvalidRange:
       prompts.Tell(texts::kInvalidEntryTitle, texts::kInvalidEntryText);
       return true;
-    case InsertResult::Kind::kLocked:
-      prompts.Tell(texts::kInUseTitle, texts::InUseText(path));
-      return true;
-    case InsertResult::Kind::kCut:
-      prompts.Tell(texts::kChangedTitle,
-                   texts::CutDuringText(path, command, result.range.first, result.written_to,
-                                        result.range.last));
-      return true;
-    case InsertResult::Kind::kReplaced:
-      prompts.Tell(texts::kChangedTitle, texts::ReplacedDuringText(path, command));
-      return true;
-    case InsertResult::Kind::kReadFailed:
-      prompts.Tell(texts::kFileIoErrorTitle, texts::ReadErrorText(result.error));
-      return true;
-    case InsertResult::Kind::kWriteFailed:
-      prompts.Tell(texts::kFileIoErrorTitle, texts::WriteErrorText(result.error));
-      return true;
+    default:
+      return TellWriteTrouble(result, path, command, prompts);
   }
-  return false;
 }
 
 }  // namespace padloom

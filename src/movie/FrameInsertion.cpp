@@ -71,25 +71,19 @@ bool FrameInsertion::ChooseScroll(const std::string& text, std::int64_t frames_p
   return true;
 }
 
-bool TellInsertResult(const InsertResult& result, const std::string& path, Prompts& prompts) {
-  constexpr const char* kCommand = "Insert";
+bool TellWriteTrouble(const InsertResult& result, const std::string& path,
+                      const std::string& command, Prompts& prompts) {
   switch (result.kind) {
     case InsertResult::Kind::kLocked:
       prompts.Tell(texts::kInUseTitle, texts::InUseText(path));
       return true;
     case InsertResult::Kind::kCut:
       prompts.Tell(texts::kChangedTitle,
-                   texts::CutDuringText(path, kCommand, result.range.first, result.written_to,
+                   texts::CutDuringText(path, command, result.range.first, result.written_to,
                                         result.range.last));
       return true;
     case InsertResult::Kind::kReplaced:
-      prompts.Tell(texts::kChangedTitle, texts::ReplacedDuringText(path, kCommand));
-      return true;
-    case InsertResult::Kind::kInvalidRange:
-      prompts.Tell(texts::kInvalidEntryTitle, texts::kInvalidEntryText);
-      return true;
-    case InsertResult::Kind::kBeyondMovie:
-      prompts.Tell(texts::kInvalidRangeTitle, texts::RangeText(result.frame_count));
+      prompts.Tell(texts::kChangedTitle, texts::ReplacedDuringText(path, command));
       return true;
     case InsertResult::Kind::kReadFailed:
       prompts.Tell(texts::kFileIoErrorTitle, texts::ReadErrorText(result.error));
@@ -97,12 +91,25 @@ bool TellInsertResult(const InsertResult& result, const std::string& path, Promp
     case InsertResult::Kind::kWriteFailed:
       prompts.Tell(texts::kFileIoErrorTitle, texts::WriteErrorText(result.error));
       return true;
-    case InsertResult::Kind::kWritten:
-    case InsertResult::Kind::kNothingToWrite:
-    case InsertResult::Kind::kResetsKept:
+    default:
       return false;
   }
-  return false;
+}
+
+bool TellInsertResult(const InsertResult& result, const std::string& path, Prompts& prompts) {
+  if (TellWriteTrouble(result, path, "Insert", prompts)) {
+    return true;
+  }
+  switch (result.kind) {
+    case InsertResult::Kind::kInvalidRange:
+      prompts.Tell(texts::kInvalidEntryTitle, texts::kInvalidEntryText);
+      return true;
+    case InsertResult::Kind::kBeyondMovie:
+      prompts.Tell(texts::kInvalidRangeTitle, texts::RangeText(result.frame_count));
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace padloom

@@ -51,4 +51,10 @@ class FrameInsertion {
 // kept the resets).
 bool TellInsertResult(const InsertResult& result, const std::string& path, Prompts& prompts);
 
+// What a write of words tells when another Padloom held it off, a read or write failed, or another
+// program cut or replaced the movie at `path` during it, naming the command `command`; false for
+// any other result.
+bool TellWriteTrouble(const InsertResult& result, const std::string& path,
+                      const std::string& command, Prompts& prompts);
+
 }  // namespace padloom
