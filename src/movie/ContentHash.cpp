@@ -48,6 +48,9 @@ void ContentHash::Stripe(const std::uint8_t* bytes) {
 }
 
 void ContentHash::Add(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) {
+    return;  // its data may be null, which no copy may be handed
+  }
   m_size += bytes.size();
   const std::uint8_t* at = bytes.data();
   std::size_t left = bytes.size();
