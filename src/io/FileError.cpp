@@ -11,10 +11,19 @@ struct OsErrorRow {
 };
 
 // The one table from the system's errors to ours.
+// Windows' file layer hands a sharing violation (another program holds the file open and does
+// not share it) over as ETXTBSY; on POSIX systems ETXTBSY is a program's file that is running,
+// which stays the locked file it always was.
+#ifdef _WIN32
+constexpr int kBusyFile = kFileInUse;
+#else
+constexpr int kBusyFile = kPermissionDenied;
+#endif
+
 constexpr OsErrorRow kOsErrors[] = {
     {ENOENT, kFileNotFound},      {ENOTDIR, kPathNotFound},   {ENAMETOOLONG, kPathNotFound},
     {ELOOP, kPathNotFound},       {EACCES, kPathFileAccess},  {EISDIR, kPathFileAccess},
-    {EPERM, kPermissionDenied},   {EROFS, kPermissionDenied}, {ETXTBSY, kFileInUse},
+    {EPERM, kPermissionDenied},   {EROFS, kPermissionDenied}, {ETXTBSY, kBusyFile},
     {EAGAIN, kPermissionDenied},  {EBUSY, kPermissionDenied}, {ENOSPC, kDiskFull},
     {EFBIG, kDiskFull},
 #ifdef EDQUOT

@@ -51,8 +51,12 @@ const ErrnoRow kErrnoRows[] = {
     {"ENFILE", ENFILE, true, io::kTooManyFiles},
     {"EROFS", EROFS, true, io::kPermissionDenied},
     {"EPERM", EPERM, true, io::kPermissionDenied},
+#ifdef _WIN32
     // Windows' sharing violation comes as ETXTBSY: another program's, not a refused permission.
     {"ETXTBSY", ETXTBSY, true, io::kFileInUse},
+#else
+    {"ETXTBSY", ETXTBSY, true, io::kPermissionDenied},
+#endif
     {"EIO", EIO, true, io::kDeviceIo},
     {"EBADF", EBADF, true, io::kBadFileNumber},
     {"EDOM", EDOM, true, io::kDeviceIo},
