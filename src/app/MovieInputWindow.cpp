@@ -394,6 +394,11 @@ void MovieInputWindow::ShowMenu(int row, QPoint at) {
   QAction* take = menu.addAction(QString::fromStdString(view_texts::GridFromFrameItem(frame)));
   const std::optional<InputRow> shown = RowOf(frame);
   take->setEnabled(shown && CanTakeIntoGrid(*shown));
+  // The edits of the picked frames that the main window lent this window, as in its Edit menu.
+  if (!actions().isEmpty()) {
+    menu.addSeparator();
+    menu.addActions(actions());
+  }
   if (menu.exec(at) == take) {
     TakeFrame(frame);
   }

@@ -383,8 +383,9 @@ TEST_F(MovieInputWindowTest, GridFromFrameTakesTheStartingFramesWords) {
 
 TEST_F(MovieInputWindowTest, ARowsContextMenuTakesThatFrame) {
   OpenView();
-  // Opens the context menu over table row `row` and, once it is up, presses Down and Enter in it;
-  // hands back the text of its item and whether that item could be chosen.
+  // Opens the context menu over table row `row` and, once it is up, chooses its first item with
+  // Down and Enter when that item can be chosen (Down would pass over it to the edits of frames
+  // below it otherwise); hands back the text of the item and whether it could be chosen.
   const auto take_by_menu = [this](int row) {
     QString text;
     bool enabled = false;
@@ -393,8 +394,13 @@ TEST_F(MovieInputWindowTest, ARowsContextMenuTakesThatFrame) {
       ASSERT_NE(menu, nullptr) << "the context menu is shown";
       text = menu->actions().front()->text();
       enabled = menu->actions().front()->isEnabled();
-      QTest::keyClick(menu, Qt::Key_Down);
-      QTest::keyClick(menu, Qt::Key_Return);
+      EXPECT_TRUE(menu->actions().contains(Action("mnuCopy")) &&
+                  menu->actions().contains(Action("mnuDeleteFrames")))
+          << "the edits of the picked frames are in the row's menu too";
+      if (enabled) {
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+      }
       menu->close();
     });
     QWidget* viewport = View().table().viewport();
