@@ -360,10 +360,9 @@ InsertResult Insert(Movie& movie, const FrameRange& range, const WordSource& sou
   }
   inserter.KeepResets(resets.count > 0);
   if (WriteRecorder* recorder = movie.writer().recorder(); recorder != nullptr) {
-    // The words that Add, Remove or autofire leave vary from frame to frame, as a changing
-    // source's do.
-    recorder->ExpectWords(inserter.WordsOver(range), source.constant() && inserter.plain(),
-                          resets.count);
+    // The words that Add, Remove or autofire leave with a constant source follow from the words
+    // replaced: the history keeps only those, as for a plain Insert.
+    recorder->ExpectWords(inserter.WordsOver(range), source.constant(), resets.count);
   }
   bool reading = false;
   const int error = inserter.Write(range, &reading, &result.written_to);

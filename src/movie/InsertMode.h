@@ -6,7 +6,7 @@ namespace padloom {
 
 // What Insert does with each written word: Replace puts the source's word in its place; Add sets
 // the source's buttons and keeps every other bit; Remove clears them and keeps every other bit.
-enum class InsertMode { kReplace, kAdd, kRemove };
+enum class InsertMode : std::uint8_t { kReplace, kAdd, kRemove };
 
 // Buttons pressed for `press` frames, then released for `release` frames (both at least 1),
 // starting pressed at the range's first frame.
@@ -18,5 +18,23 @@ struct Autofire {
     return (frame - first) % (press + release) < press;
   }
 };
+
+// The word that a write of `word` by `mode` leaves where `found` was, on a pressed frame or not:
+// on a released frame Replace leaves 0, and Add and Remove leave the word as it was.
+constexpr std::uint16_t WordLeft(InsertMode mode, bool pressed, std::uint16_t found,
+                                 std::uint16_t word) {
+  if (!pressed) {
+    return mode == InsertMode::kReplace ? 0 : found;
+  }
+  switch (mode) {
+    case InsertMode::kAdd:
+      return static_cast<std::uint16_t>(found | word);
+    case InsertMode::kRemove:
+      return static_cast<std::uint16_t>(found & ~word);
+    case InsertMode::kReplace:
+      break;
+  }
+  return word;
+}
 
 }  // namespace padloom

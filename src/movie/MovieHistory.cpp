@@ -325,6 +325,16 @@ std::uint16_t* MovieHistory::WordRoom(std::size_t count) {
 
 namespace {
 
+// The word that slot `k` of frame `frame` (counted from the write's first) of a derived words
+// record holds after the write, where `found` was (0 for a reset that went whole).
+template <typename Record>
+std::uint16_t DerivedWord(const Record& record, std::size_t frame, std::uint16_t found,
+                          std::size_t k) {
+  const std::uint64_t period = record.period;
+  const bool pressed = (record.phase + frame % period) % period < record.press;
+  return WordLeft(record.mode, pressed, found, record.constant[k]);
+}
+
 // How many of the machine words of the `count` words at `old` (frame after frame, `slots` words
 // a frame) differ from the words `constant` repeats in every frame.
 std::size_t DifferingPieces(const std::uint16_t* old, std::size_t count, std::size_t slots,
@@ -368,17 +378,33 @@ void MovieHistory::RecordedWords(const WordWrite& write, std::span<const std::ui
   record.sample = static_cast<std::uint8_t>(write.sample);
   record.count = static_cast<std::uint8_t>(count);
   record.varying = !write.constant;
+  record.derived = write.constant && !write.plain();
+  record.mode = write.mode;
+  if (write.autofire) {
+    const std::int64_t period = write.autofire->press + write.autofire->release;
+    record.press = static_cast<std::uint32_t>(write.autofire->press);
+    record.period = static_cast<std::uint32_t>(period);
+    record.phase = static_cast<std::uint32_t>(write.autofire_from % period);
+  }
   for (std::size_t k = 0; k < count; ++k) {
     record.written[k] = static_cast<std::uint8_t>(write.written[k]);
     if (write.constant) {
       record.constant[k] = write.words[k];
     }
   }
+  std::size_t reset_at = 0;  // the next of `resets` at or after the frame asked for
   const auto new_word = [&](std::size_t frame, std::size_t k) {
-    return write.constant ? write.words[k] : write.words[k * frames + frame];
+    if (!record.derived) {
+      return write.constant ? write.words[k] : write.words[k * frames + frame];
+    }
+    while (reset_at < resets.size() && resets[reset_at] < frame) {
+      ++reset_at;
+    }
+    const bool whole = reset_at < resets.size() && resets[reset_at] == frame;
+    return DerivedWord(record, frame, whole ? 0 : old[frame * count + k], k);
   };
   // All frames are kept unless few changed: then only those, listed.
-  bool dense = write.constant &&
+  bool dense = write.constant && !record.derived &&
                DifferingPieces(old, frames * count, count, record.constant) * kSparseShare >
                    frames * count * kWordBytes / sizeof(std::uint64_t);
   std::vector<std::uint32_t> changed;
@@ -745,12 +771,45 @@ std::array<std::uint8_t, kPlayers> OtherSlots(const std::array<std::uint8_t, kPl
   return other;
 }
 
-// The words a kept frame of a words record holds after the write: the constant ones, or its own.
-const std::uint16_t* NewWords(const std::uint16_t* words, std::size_t kept_words, bool varying,
-                              const std::array<std::uint16_t, kPlayers>& constant, std::size_t at,
-                              std::size_t count) {
-  return varying ? words + kept_words + at * count : constant.data();
-}
+// The words the kept frames of a words record hold after the write, asked in ascending order:
+// the constant ones, their own, or those worked out from the replaced ones.
+template <typename Record>
+class NewWordsOf {
+ public:
+  explicit NewWordsOf(const Record& record)
+      : m_record(record),
+        m_words(record.words.words.get()),
+        m_kept_words(std::size_t{record.kept} * record.count),
+        m_resets_from(record.listed ? record.kept : 0) {}
+
+  // Those of kept frame `at`, frame `frame` of the write.
+  const std::uint16_t* operator()(std::size_t at, std::size_t frame) {
+    const std::size_t count = m_record.count;
+    if (m_record.varying) {
+      return m_words + m_kept_words + at * count;
+    }
+    if (!m_record.derived) {
+      return m_record.constant.data();
+    }
+    while (m_reset < m_record.resets && m_record.frame_list[m_resets_from + m_reset] < frame) {
+      ++m_reset;
+    }
+    const bool whole =
+        m_reset < m_record.resets && m_record.frame_list[m_resets_from + m_reset] == frame;
+    for (std::size_t k = 0; k < count; ++k) {
+      m_left[k] = DerivedWord(m_record, frame, whole ? 0 : m_words[at * count + k], k);
+    }
+    return m_left.data();
+  }
+
+ private:
+  const Record& m_record;
+  const std::uint16_t* m_words;
+  std::size_t m_kept_words;
+  std::size_t m_resets_from;
+  std::size_t m_reset = 0;
+  std::array<std::uint16_t, kPlayers> m_left{};
+};
 
 }  // namespace
 
@@ -759,7 +818,6 @@ bool MovieHistory::CheckWords(const WordRecord& record, std::span<const std::uin
   const std::size_t count = record.count;
   const std::size_t sample = record.sample;
   const std::uint16_t* words = record.words.words.get();
-  const std::size_t kept_words = std::size_t{record.kept} * count;
   std::optional<std::size_t> first;  // the first changed byte the file does not hold
   bool cut = false;
   const auto test = [&](std::size_t at, std::uint8_t from, std::uint8_t to) {
@@ -773,11 +831,11 @@ bool MovieHistory::CheckWords(const WordRecord& record, std::span<const std::uin
     }
     return true;
   };
+  NewWordsOf new_words(record);
   for (std::size_t at = 0; at < record.kept; ++at) {
     const std::size_t frame = record.listed ? record.frame_list[at] : at;
     if (VisitChanged(frame * sample, record.written.data(), count, words + at * count,
-                     NewWords(words, kept_words, record.varying, record.constant, at, count),
-                     test)) {
+                     new_words(at, frame), test)) {
       break;
     }
   }
@@ -924,16 +982,16 @@ int MovieHistory::WriteWords(const WordRecord& record, Direction direction) {
     const std::size_t count = words.count;
     const std::size_t sample = words.sample;
     const std::uint16_t* kept = words.words.words.get();
-    const std::size_t kept_words = std::size_t{words.kept} * count;
     const bool undo = replayed.undo;
     const auto put = [&](std::size_t at, std::uint8_t from, std::uint8_t to) {
       bytes[at] = undo ? from : to;
       return false;
     };
+    NewWordsOf new_words(words);
     for (std::size_t at = 0; at < words.kept; ++at) {
       const std::size_t frame = words.listed ? words.frame_list[at] : at;
       VisitChanged(frame * sample, words.written.data(), count, kept + at * count,
-                   NewWords(kept, kept_words, words.varying, words.constant, at, count), put);
+                   new_words(at, frame), put);
     }
     std::size_t others = 0;
     const auto other = OtherSlots(words.written, count, sample, &others);

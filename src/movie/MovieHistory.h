@@ -108,15 +108,25 @@ class MovieHistory final : public WriteRecorder {
     std::uint8_t count = 0;     // the written slots
     bool varying = false;       // the new words are kept after the old ones, else `constant`
     bool listed = false;        // the kept frames are listed, else they are all the frames
+    // The new words follow from the replaced ones as Add, Remove or autofire left them: WordLeft
+    // of `mode` with `constant`, pressed where the frame lies below `press` in the period, a
+    // reset that went whole counting as 0. Only the replaced words are kept.
+    bool derived = false;
+    InsertMode mode = InsertMode::kReplace;
     std::array<std::uint8_t, kPlayers> written{};  // the written slots, ascending
     std::array<std::uint16_t, kPlayers> constant{};
+    // The autofire's pressed frames and its period (each below 2^32), and where the write's
+    // first frame lies in the period.
+    std::uint32_t press = 1;
+    std::uint32_t period = 1;
+    std::uint32_t phase = 0;
+    std::uint32_t resets = 0;
     // The words replaced in the kept frames, frame after frame (kept * count), then for a varying
     // source the words written there, the same way.
     Block words;
     // The kept frames (when listed, `kept` of them), then the frames whose reset went whole
     // (`resets` of them), each counted from the first frame of the write, ascending.
     std::vector<std::uint32_t> frame_list;
-    std::uint32_t resets = 0;
   };
   struct Step {
     std::string name;

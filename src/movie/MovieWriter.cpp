@@ -158,22 +158,6 @@ void StoreByBlocks(WordRun& run) {
   }
 }
 
-// The word that a write of `word` leaves where `found` was, on a pressed frame or not.
-std::uint16_t Combined(InsertMode mode, bool pressed, std::uint16_t found, std::uint16_t word) {
-  if (!pressed) {
-    return mode == InsertMode::kReplace ? 0 : found;
-  }
-  switch (mode) {
-    case InsertMode::kAdd:
-      return static_cast<std::uint16_t>(found | word);
-    case InsertMode::kRemove:
-      return static_cast<std::uint16_t>(found & ~word);
-    case InsertMode::kReplace:
-      break;
-  }
-  return word;
-}
-
 // The stores of a write that is not plain, frame after frame from run.done on: each word is
 // worked out from the word found and stored only where it changes.
 void StoreCombinedFrameByFrame(WordRun& run) {
@@ -214,7 +198,7 @@ void StoreCombinedFrameByFrame(WordRun& run) {
       std::uint8_t* word_at = at + offsets[k];
       const std::uint16_t found = LoadWord(word_at);
       const std::uint16_t left =
-          Combined(mode, pressed, found, constant ? words[k] : words[k * frames + frame]);
+          WordLeft(mode, pressed, found, constant ? words[k] : words[k * frames + frame]);
       if (left != found) {
         StoreWord(word_at, left);
       }
@@ -335,7 +319,9 @@ int MovieWriter::WriteWords(const WordWrite& write) {
     }
     run.resets = m_resets.data();
   }
-  if (run.room != nullptr && !write.plain()) {
+  // The words that a constant source leaves by Add, Remove or autofire follow from the words
+  // found, which the recorder keeps: only a changing source's are told one by one.
+  if (run.room != nullptr && !write.plain() && !write.constant) {
     if (m_left_words.size() < write.Words()) {
       m_left_words.resize(write.Words());
     }
@@ -354,9 +340,10 @@ int MovieWriter::WriteWords(const WordWrite& write) {
     }
     recorder->Recorded(write.position, m_found, m_left);
   } else if (run.room != nullptr) {
-    // Unless plain, the words left are what the stores worked out, frame by frame.
+    // Unless plain, a changing source's words left are what the stores worked out, frame by
+    // frame.
     WordWrite heard = write;
-    if (!write.plain()) {
+    if (run.left != nullptr) {
       heard.words = m_left_words.data();
       heard.constant = false;
     }

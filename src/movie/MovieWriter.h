@@ -107,7 +107,10 @@ class WriteRecorder {
   }
   // `write` reached the movie: the room that WordRoom gave holds the words it replaced, frame
   // after frame (room[frame * count + k]), and the samples at the frames `resets` (ascending,
-  // counted from the write's first) were resets that went whole: all their bytes were 0xFF.
+  // counted from the write's first) were resets that went whole: all their bytes were 0xFF. A
+  // write that is not plain left, in each slot, the words its mode and autofire work out
+  // (WordLeft) from the words replaced and its constant words, a reset that went whole counting
+  // as 0; or, for a changing source, its words as the stores left them.
   virtual void RecordedWords(const WordWrite& write, std::span<const std::uint32_t> resets) {
     static_cast<void>(write);
     static_cast<void>(resets);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "HistoryFixture.h"
+#include "movie/InsertMode.h"
+#include "movie/MovieTexts.h"
 
 namespace padloom::testing {
 namespace {
@@ -138,6 +140,55 @@ TEST_F(HistoryBoundTest, OnlyChangedBytesAreKept) {
   EXPECT_LT(history->kept_bytes(), 300u) << "five changed words, not 300 frames of five words";
   history->Undo();
   EXPECT_TRUE(FileAsExpected());
+}
+
+// Add, Remove and autofire with a picture leave words that follow from the words they replace:
+// a step keeps only those, so that one over twice as many frames as the bound holds in words
+// written and replaced together is still kept, and undone and redone to the byte.
+TEST_F(HistoryBoundTest, AddRemoveAndAutofireKeepOnlyTheReplacedWords) {
+  struct Row {
+    const char* name;
+    InsertMode mode;
+    bool autofire;
+  };
+  const Row rows[] = {
+      {"add", InsertMode::kAdd, false},
+      {"remove", InsertMode::kRemove, false},
+      {"autofire 2 on 3 off", InsertMode::kReplace, true},
+      {"add, autofire 2 on 3 off", InsertMode::kAdd, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (movie.open()) {
+      commands.ClickOpen(chooser);  // Close, as the button is while a movie is open
+    }
+    // Player 1 and 2 of 20,000 frames with changing input and a reset at frame 5,000.
+    OpenBuilt(SmvBuilder().Mask(0x03).FrameCount(19999).Reset(5000));
+    grid.SetChecked(2, false);
+    Draw(1, {6, 14});
+    insertion.choices().SetMode(row.mode);
+    if (row.autofire) {
+      ASSERT_TRUE(insertion.choices().SetAutofire(2, 3));
+    } else {
+      insertion.choices().ClearAutofire();
+    }
+    // The replaced words of player 1 (40,000 bytes) fit, with them the words written would not.
+    UseBound(60000);
+    const Bytes before = File();
+    prompts.ExpectAsk(movie_texts::kOverwriteResetTitle, movie_texts::OverwriteResetText(1, 5000),
+                      true);
+    Insert("0", "20000");
+    const Bytes after = File();
+    ASSERT_NE(after, before);
+    ASSERT_TRUE(history->CanUndo()) << "the step fits in the bound";
+    EXPECT_LE(history->kept_bytes(), 60000u);
+    history->Undo();
+    EXPECT_TRUE(SameImage(before, File()));
+    history->Redo();
+    EXPECT_TRUE(SameImage(after, File()));
+    history->Undo();
+    EXPECT_TRUE(SameImage(before, File()));
+  }
 }
 
 }  // namespace
