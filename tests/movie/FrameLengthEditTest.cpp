@@ -3,6 +3,7 @@
 // row compares the whole file with an image built here by splicing the original's bytes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -119,7 +120,9 @@ Bytes SamplesOf(const FrameWords& words, std::uint8_t mask) {
 // A movie of the table: built by SmvBuilder, or one of the recorded movies.
 struct Subject {
   std::string name;
-  Bytes bytes;
+  // Shared: every case of the table holds its movie's bytes, and every test process builds the
+  // table while the tests are registered.
+  std::shared_ptr<const Bytes> bytes;
 };
 
 std::vector<Subject> Subjects() {
@@ -144,10 +147,10 @@ std::vector<Subject> Subjects() {
     }
     subjects.push_back(
         {"v" + std::to_string(shape.version) + " players " + PlayerList(PlayersOf(shape.mask)),
-         builder.Build()});
+         std::make_shared<const Bytes>(builder.Build())});
   }
   for (const RealMovie& real : RealMovies()) {
-    subjects.push_back({real.Name(), real.bytes});
+    subjects.push_back({real.Name(), std::make_shared<const Bytes>(real.bytes)});
   }
   return subjects;
 }
@@ -194,7 +197,7 @@ std::int64_t FrameOf(const Row& row, std::int64_t stored) {
 std::vector<Case> Cases() {
   std::vector<Case> cases;
   for (const Subject& subject : Subjects()) {
-    const std::int64_t stored = FactsOf(subject.bytes).Stored();
+    const std::int64_t stored = FactsOf(*subject.bytes).Stored();
     for (const Row& row : kRows) {
       const std::int64_t frame = FrameOf(row, stored);
       const bool fits =
@@ -231,7 +234,7 @@ class FrameLengthTableTest : public FrameLengthTest, public ::testing::WithParam
 
 TEST_P(FrameLengthTableTest, TheWholeFileIsTheSplicedImageAndUndoRedoGiveBothAgain) {
   const Case& c = GetParam();
-  OpenBytes(c.subject.bytes);
+  OpenBytes(*c.subject.bytes);
   const Bytes original = expected;
   const Facts facts = FactsOf(original);
   const std::int64_t frame = FrameOf(c.row, facts.Stored());

@@ -51,7 +51,17 @@ inline std::set<std::string> NamesIn(const std::filesystem::path& folder) {
 // The whole content of a file; empty when it cannot be read.
 inline Bytes ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  Bytes bytes;
+  // In pieces rather than a character at a time: the suites read megabytes of movies, many of
+  // them while the tests are registered, in every test's process.
+  constexpr std::size_t kPiece = std::size_t{1} << 16;
+  while (in) {
+    const std::size_t had = bytes.size();
+    bytes.resize(had + kPiece);
+    in.read(reinterpret_cast<char*>(bytes.data() + had), static_cast<std::streamsize>(kPiece));
+    bytes.resize(had + static_cast<std::size_t>(in.gcount()));
+  }
+  return bytes;
 }
 
 // Everything below `folder`, by path relative to it: each file with its bytes, each folder (its
