@@ -48,6 +48,10 @@ void ContentHash::Stripe(const std::uint8_t* bytes) {
 }
 
 void ContentHash::Add(std::span<const std::uint8_t> bytes) {
+  // An empty span may have no storage at all, and memcpy must not be given its null pointer.
+  if (bytes.empty()) {
+    return;
+  }
   m_size += bytes.size();
   const std::uint8_t* at = bytes.data();
   std::size_t left = bytes.size();
