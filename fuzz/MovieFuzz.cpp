@@ -875,6 +875,14 @@ class MovieRun {
     if (after == disk) {
       Require(!writes || m_fault, "a change of length that may be made is written");
     } else {
+      if (goal && after != *goal) {
+        std::size_t at = 0;
+        while (at < after.size() && at < goal->size() && after[at] == (*goal)[at]) {
+          ++at;
+        }
+        Trace("  %zu bytes, %zu meant; the first difference at %zu", after.size(), goal->size(),
+              at);
+      }
       Require(goal && after == *goal,
               "a change of length leaves the old movie or exactly the movie with the frames moved");
       Require(m_movie.open() || m_fault, "the movie written anew is open");
@@ -934,6 +942,17 @@ class MovieRun {
     }
   }
 
+  // After an edit of the picked frames while none are picked: it neither checked nor wrote the
+  // movie. False: it did not read the file.
+  bool Unpicked(const char* what, const Bytes& disk, const FolderImage& before) {
+    Trace("%s: no frames picked", what);
+    Require(Disk() == disk && m_disk.Image() == before,
+            "an edit of no picked frames writes nothing");
+    m_last.reset();
+    m_undone.reset();
+    return false;
+  }
+
   // A click or a drag on one button's cells of the input view, over the script's frames.
   void EditButton() {
     const Bytes disk = Disk();
@@ -988,7 +1007,8 @@ class MovieRun {
     TypeRange(m_movie.header().FrameCount);
     const Bytes disk = Disk();
     const MovieFacts facts = FactsOf(disk);
-    const FolderImage before = m_disk.Image();
+    // The folder is looked at only where the paste may write a file of its own.
+    const FolderImage before = insert ? m_disk.Image() : FolderImage{};
     const bool was_open = m_movie.open();
     const std::optional<FrameRange> picked = PickedRange(m_movie.layout().FrameCount);
     FrameWords words;
@@ -1008,16 +1028,17 @@ class MovieRun {
       if (m_script.In(0, 5) == 0) {
         words.resets.push_back(frame);
       }
-      for (int slot = 0; slot < facts.controllers; ++slot) {
+      for (int slot = 0; slot < CountOf(words.players); ++slot) {
         words.words.push_back(static_cast<std::uint16_t>(m_script.Any<std::uint16_t>() & buttons));
       }
       // A reset line holds no words: its frame reads back as every player's 0xFFFF.
       if (!words.resets.empty() && words.resets.back() == frame) {
-        std::fill(words.words.end() - facts.controllers, words.words.end(), 0xFFFF);
+        std::fill(words.words.end() - CountOf(words.players), words.words.end(), 0xFFFF);
       }
     }
     const std::string text = FramesText(words, at);
-    const bool valid = picked && facts.MayOpen() && facts.controllers > 0;
+    // A movie without players takes frames too: they add to its counts alone.
+    const bool valid = picked && facts.MayOpen();
     std::optional<Bytes> goal;
     if (valid && insert && at <= facts.frames) {
       const Bytes samples = SamplesOf(facts, words);
@@ -1030,6 +1051,9 @@ class MovieRun {
     m_prompts.Forget();
     m_editor.frame_edits.ClickPaste(text, insert);
     Heal();
+    if (!picked) {
+      return Unpicked("Paste", disk, insert ? before : m_disk.Image());
+    }
     const bool writes = goal && Usable(was_open, facts);
     if (insert) {
       LengthEdited("Paste Insert", disk, before, goal, writes);
@@ -1101,6 +1125,9 @@ class MovieRun {
     m_prompts.Forget();
     m_editor.frame_edits.ClickDelete();
     Heal();
+    if (!picked) {
+      return Unpicked("Delete Frames", disk, before);
+    }
     const bool valid = picked && picked->last <= facts.frame_count && facts.MayOpen();
     const std::optional<Bytes> goal =
         valid ? LengthImage(disk, facts, picked->first, -picked->Count(), nullptr) : std::nullopt;
@@ -1130,7 +1157,6 @@ class MovieRun {
       Require(m_disk.Write(other_path, other), "the other movie can be written");
     }
     const MovieFacts other_facts = FactsOf(other);
-    const FolderImage before = m_disk.Image();
     const bool was_open = m_movie.open();
     SpliceChoice choice;
     choice.from.first = PickFrame(other_facts.frames);
@@ -1142,6 +1168,7 @@ class MovieRun {
                                                       std::max<std::int64_t>(choice.from.first, 0));
     choice.at = PickFrame(facts.frames);
     choice.insert = m_script.Bool();
+    const FolderImage before = choice.insert ? m_disk.Image() : FolderImage{};
     const bool cancel = m_script.In(0, 7) == 0;
     std::optional<SpliceOffer> offer;
     FixedChooser chooser(m_channels, other_path);
