@@ -944,10 +944,10 @@ class MovieRun {
 
   // After an edit of the picked frames while none are picked: it neither checked nor wrote the
   // movie. False: it did not read the file.
-  bool Unpicked(const char* what, const Bytes& disk, const FolderImage& before) {
+  bool Unpicked(const char* what, const Bytes& disk, const FolderImage* before) {
     Trace("%s: no frames picked", what);
-    Require(Disk() == disk && m_disk.Image() == before,
-            "an edit of no picked frames writes nothing");
+    Require(Disk() == disk, "an edit of no picked frames writes nothing");
+    Require(!before || m_disk.Image() == *before, "an edit of no picked frames makes no file");
     m_last.reset();
     m_undone.reset();
     return false;
@@ -1052,7 +1052,7 @@ class MovieRun {
     m_editor.frame_edits.ClickPaste(text, insert);
     Heal();
     if (!picked) {
-      return Unpicked("Paste", disk, insert ? before : m_disk.Image());
+      return Unpicked("Paste", disk, insert ? &before : nullptr);
     }
     const bool writes = goal && Usable(was_open, facts);
     if (insert) {
@@ -1126,7 +1126,7 @@ class MovieRun {
     m_editor.frame_edits.ClickDelete();
     Heal();
     if (!picked) {
-      return Unpicked("Delete Frames", disk, before);
+      return Unpicked("Delete Frames", disk, &before);
     }
     const bool valid = picked && picked->last <= facts.frame_count && facts.MayOpen();
     const std::optional<Bytes> goal =
