@@ -801,7 +801,9 @@ class MovieRun {
   std::int64_t PickCount(const MovieFacts& facts) {
     constexpr std::int64_t kMostFrames = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
     constexpr std::int64_t kMostSamples = std::numeric_limits<std::uint32_t>::max();
-    const std::int64_t beyond = m_script.In<std::int64_t>(0, 1);
+    // The most itself fits only a movie without players on this small disk; with players it would
+    // only fill the disk, as the faults do already, a megabyte of zeros at a time.
+    const std::int64_t beyond = facts.controllers > 0 ? 1 : m_script.In<std::int64_t>(0, 1);
     switch (m_script.In(0, 7)) {
       case 0:
         return 0;
