@@ -51,6 +51,15 @@ bool MovieFacts::IsReset(const Bytes& movie, std::int64_t frame) const {
   return std::all_of(begin, begin + 2 * controllers, [](std::uint8_t b) { return b == 0xFF; });
 }
 
+int MovieFacts::PlayerOfSlot(int slot) const {
+  for (int player = 1; player <= 5; ++player) {
+    if (((mask >> (player - 1)) & 1) != 0 && slot-- == 0) {
+      return player;
+    }
+  }
+  return 0;
+}
+
 MovieFacts FactsOf(const Bytes& movie) {
   MovieFacts facts;
   facts.size = movie.size();
@@ -106,6 +115,87 @@ Bytes InsertedImage(const Bytes& movie, const MovieFacts& facts, const PatternGr
     }
   }
   return image;
+}
+
+Bytes SamplesOf(const MovieFacts& facts, const FrameWords& words) {
+  const auto sample = static_cast<std::size_t>(facts.SampleSize());
+  const auto given = static_cast<std::size_t>(CountOf(words.players));
+  Bytes samples(sample * static_cast<std::size_t>(words.frames), 0);
+  for (std::size_t frame = 0; frame < static_cast<std::size_t>(words.frames); ++frame) {
+    for (int slot = 0; slot < facts.controllers; ++slot) {
+      const int player = facts.PlayerOfSlot(slot);
+      if (!words.players[static_cast<std::size_t>(player - 1)]) {
+        continue;
+      }
+      std::size_t index = 0;
+      for (int before = 1; before < player; ++before) {
+        index += words.players[static_cast<std::size_t>(before - 1)] ? 1 : 0;
+      }
+      PutLe(samples, frame * sample + 2 * static_cast<std::size_t>(slot),
+            words.words[frame * given + index], 2);
+    }
+  }
+  for (const std::int64_t reset : words.resets) {
+    std::fill_n(
+        samples.begin() + static_cast<std::ptrdiff_t>(reset) * static_cast<std::ptrdiff_t>(sample),
+        sample, std::uint8_t{0xFF});
+  }
+  return samples;
+}
+
+Bytes ResizedImage(const Bytes& movie, const MovieFacts& facts, std::int64_t at,
+                   std::int64_t removed, const Bytes& samples, std::int64_t added) {
+  const auto begin = static_cast<std::ptrdiff_t>(facts.WordOffset(at, 0));
+  const auto end = begin + static_cast<std::ptrdiff_t>(removed * facts.SampleSize());
+  Bytes image(movie.begin(), movie.begin() + begin);
+  image.insert(image.end(), samples.begin(), samples.end());
+  image.insert(image.end(), movie.begin() + end, movie.end());
+  PutLe(image, kFrameCountAt, static_cast<std::uint32_t>(facts.frames + added - removed - 1), 4);
+  if (facts.Extended()) {
+    PutLe(image, kSampleCountAt, static_cast<std::uint32_t>(facts.sample_count + added - removed),
+          4);
+  }
+  return image;
+}
+
+Bytes OverwrittenImage(const Bytes& movie, const MovieFacts& facts, std::int64_t at,
+                       const FrameWords& words) {
+  Bytes image = movie;
+  const Bytes samples = SamplesOf(facts, words);
+  const auto sample = static_cast<std::size_t>(facts.SampleSize());
+  for (std::int64_t frame = 0; frame < words.frames; ++frame) {
+    const bool reset = facts.IsReset(movie, at + frame);
+    const bool run_reset =
+        std::find(words.resets.begin(), words.resets.end(), frame) != words.resets.end();
+    const auto to = static_cast<std::size_t>(facts.WordOffset(at + frame, 0));
+    const auto from = static_cast<std::size_t>(frame) * sample;
+    for (int slot = 0; slot < facts.controllers; ++slot) {
+      const bool written = words.players[static_cast<std::size_t>(facts.PlayerOfSlot(slot) - 1)];
+      if (written || reset || run_reset) {
+        const auto at_slot = 2 * static_cast<std::size_t>(slot);
+        image[to + at_slot] = written || run_reset ? samples[from + at_slot] : 0;
+        image[to + at_slot + 1] = written || run_reset ? samples[from + at_slot + 1] : 0;
+      }
+    }
+  }
+  return image;
+}
+
+FrameWords RunOf(const Bytes& movie, const MovieFacts& facts, std::int64_t first,
+                 std::int64_t last) {
+  FrameWords run;
+  run.players = PlayersOf(facts.mask);
+  run.frames = last - first + 1;
+  for (std::int64_t frame = first; frame <= last; ++frame) {
+    if (facts.IsReset(movie, frame)) {
+      run.resets.push_back(frame - first);
+    }
+    for (int slot = 0; slot < facts.controllers; ++slot) {
+      const auto at = static_cast<std::size_t>(facts.WordOffset(frame, slot));
+      run.words.push_back(static_cast<std::uint16_t>(movie[at] | movie[at + 1] << 8));
+    }
+  }
+  return run;
 }
 
 bool IsPartialWrite(const Bytes& before, const Bytes& goal, const Bytes& now) {

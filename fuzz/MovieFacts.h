@@ -8,6 +8,7 @@
 #include "FuzzWorkspace.h"
 #include "grid/PatternGrid.h"
 #include "grid/PlayerSet.h"
+#include "movie/FrameWords.h"
 
 // What a movie's bytes say, read here by the format's layout alone, and what the commands must
 // make of them: the yardstick the fuzz targets hold the program's results against.
@@ -41,6 +42,10 @@ struct MovieFacts {
   // True when frame `frame`'s words are all 0xFFFF, a console reset; no frame of a movie without
   // players is one.
   bool IsReset(const Bytes& movie, std::int64_t frame) const;
+  // The player (1 to 5) whose words `slot` of a sample holds.
+  int PlayerOfSlot(int slot) const;
+  // The bytes of one sample.
+  std::int64_t SampleSize() const { return 2 * std::int64_t{controllers}; }
 };
 
 // Byte offsets of the fields the facts read.
@@ -66,6 +71,29 @@ struct ExpectedCopy {
   Bytes bytes;
 };
 ExpectedCopy ConvertedImage(const Bytes& movie, const MovieFacts& facts, const PlayerSet& kept);
+
+// The samples that the run `words` becomes in a movie of `facts`' players, frame after frame:
+// each slot whose player the run holds takes the run's word, every other slot 0, and a reset frame
+// of the run is a whole sample of 0xFF bytes.
+Bytes SamplesOf(const MovieFacts& facts, const FrameWords& words);
+
+// `movie` with the `removed` samples from frame `at` on replaced by `samples` (`added` frames of
+// them), its frame count set to the frames it then stores, less one, and for versions 4 and 5 its
+// sample count moved by the difference; every other byte as it was. Whole samples go and come, so
+// no reset is cut in two.
+Bytes ResizedImage(const Bytes& movie, const MovieFacts& facts, std::int64_t at,
+                   std::int64_t removed, const Bytes& samples, std::int64_t added);
+
+// `movie` with the run `words` written over its frames from `at` on: the slots of the players
+// both hold take the run's words and the others keep theirs; a reset frame of the run becomes a
+// whole reset sample, and a reset of the movie written over goes whole (its other slots 0).
+Bytes OverwrittenImage(const Bytes& movie, const MovieFacts& facts, std::int64_t at,
+                       const FrameWords& words);
+
+// Frames `first` to `last` of `movie` as a run: every player's words, and which frames are
+// resets (their words as the file holds them).
+FrameWords RunOf(const Bytes& movie, const MovieFacts& facts, std::int64_t first,
+                 std::int64_t last);
 
 // True when `after` is as long as `before` and holds its bytes everywhere but at offset `at`.
 bool SameBytesBut(const Bytes& before, const Bytes& after, std::size_t at);

@@ -1,6 +1,8 @@
 // Opens the file part of the input as a movie and runs the movie commands on it as the script
 // says: Open, Insert with the script's picture, boxes and range, Toggle U+D/L+R, Controllers with
-// the script's players, Close, Undo and Redo, and a look at the input view; between them another
+// the script's players, Close, Undo and Redo, the edits of frames (a button over frames, Paste and
+// Paste Insert, Insert Blank Frames, Delete Frames, Splice from the movie itself or a copy with
+// other players), and a look at the input view; between them another
 // program may change the file, and any system call of a command may fail. After each command the
 // file and its folder are held against what the command may have done. The files are in memory,
 // or real ones in the process's workspace when PADLOOM_FUZZ_REAL_FILES is set (as to replay a kept
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +27,7 @@
 #include "MovieFacts.h"
 #include "RunFiles.h"
 #include "editor/Editor.h"
+#include "grid/ControllerWord.h"
 #include "grid/PatternGrid.h"
 #include "io/FileChannels.h"
 #include "movie/ControllersCommand.h"
@@ -37,6 +41,9 @@
 #include "movie/MovieTexts.h"
 #include "movie/MovieWriter.h"
 #include "support/FaultyFileSystem.h"
+#include "view/FrameEditing.h"
+#include "view/FrameSelection.h"
+#include "view/FramesText.h"
 #include "view/InputLayout.h"
 #include "view/InputReader.h"
 #include "view/MovieSpanRead.h"
@@ -135,7 +142,7 @@ class MovieRun {
       m_fault = false;
       // Every command but Close reads the file afresh before it acts.
       bool rereads = true;
-      switch (m_script.In(0, 7)) {
+      switch (m_script.In(0, 8)) {
         case 0:
           rereads = !m_movie.open();
           Open();
@@ -160,6 +167,9 @@ class MovieRun {
         case 5:
           rereads = m_history.CanRedo();
           Replay(false);
+          break;
+        case 6:
+          rereads = EditFrames();
           break;
         default: {
           const Bytes before = Disk();
@@ -222,8 +232,9 @@ class MovieRun {
  private:
   Bytes Disk() const { return m_disk.Read(m_path).value_or(Bytes{}); }
 
-  // A system call of the next command may fail: one chosen call, a short write, or a full disk.
-  void MaybeFault(std::uint64_t size) {
+  // A system call of the next command may fail: one chosen call (of the kinds up to `last`), a
+  // short write, or a full disk.
+  void MaybeFault(std::uint64_t size, FsOp last = FsOp::kSyncFolder) {
     m_fault = m_script.In(0, 3) == 0;
     if (!m_fault) {
       return;
@@ -231,7 +242,7 @@ class MovieRun {
     constexpr int kErrors[] = {EIO, ENOSPC, EACCES, EROFS};
     switch (m_script.In(0, 2)) {
       case 0: {
-        const auto op = static_cast<FsOp>(m_script.In(0, static_cast<int>(FsOp::kSyncFolder)));
+        const auto op = static_cast<FsOp>(m_script.In(0, static_cast<int>(last)));
         const int nth = m_script.In(1, 8);
         const int error = kErrors[m_script.In(0, 3)];
         Trace("fault: call %d of kind %d fails with %d", nth, static_cast<int>(op), error);
@@ -264,6 +275,7 @@ class MovieRun {
   // opened, the last write command's file before and after when nothing came after it, and the
   // step that the last Undo took back when nothing came after that.
   void ForgetWrites() {
+    m_moved = false;
     m_changed.clear();
     m_last.reset();
     m_undone.reset();
@@ -297,13 +309,21 @@ class MovieRun {
     const Bytes after = Disk();
     Trace("%s: %s%s", undo ? "Undo" : "Redo", after == disk ? "unchanged" : "written",
           m_fault ? " (fault)" : "");
-    Require(after.size() == disk.size(), "Undo and Redo never change the movie's length");
-    Require(DiffersOnlyWhereMarked(disk, after, m_changed),
-            "Undo and Redo write only bytes that the movie's commands changed");
+    // Once a step wrote the movie anew, the bytes of the steps around it lie where that step
+    // put them: a replay may change the length, and writes a file of its own.
+    if (!m_moved) {
+      Require(after.size() == disk.size(), "Undo and Redo never change the movie's length");
+      Require(DiffersOnlyWhereMarked(disk, after, m_changed),
+              "Undo and Redo write only bytes that the movie's commands changed");
+    }
     if (!m_movie.open()) {
-      Require(after == disk, "Undo or Redo that found no usable movie writes nothing");
+      Require(after == disk || (m_moved && m_fault),
+              "Undo or Redo that found no usable movie writes nothing");
       ForgetWrites();
       return;
+    }
+    if (m_moved && after != disk) {
+      m_identity = m_disk.IdentityAt(m_path);
     }
     if (!m_fault) {
       RequireSessionAgrees();
@@ -728,6 +748,475 @@ class MovieRun {
     }
   }
 
+  // The edits of frames of the window (FrameEditing): one chosen by the script. True when the
+  // command read the file afresh.
+  bool EditFrames() {
+    if (!m_movie.open()) {
+      // Every edit of frames begins with the movie's check, which finds none.
+      const Bytes disk = Disk();
+      m_editor.frame_edits.ClickInsertBlank(0, 1);
+      Require(Disk() == disk, "an edit of frames without an open movie writes nothing");
+      return false;
+    }
+    switch (m_script.In(0, 5)) {
+      case 0:
+        EditButton();
+        return true;
+      case 1:
+      case 2:
+        return Paste(m_script.Bool());
+      case 3:
+        InsertBlank();
+        return true;
+      case 4:
+        return Delete();
+      default:
+        SpliceIn();
+        return true;
+    }
+  }
+
+  // A frame for an edit: mostly one of the movie's `frames`, often at their edges (frame 0, the
+  // last one, the one after it), now and then past them, below 0 or anywhere.
+  std::int64_t PickFrame(std::int64_t frames) {
+    switch (m_script.In(0, 7)) {
+      case 0:
+        return 0;
+      case 1:
+        return frames - 1;
+      case 2:
+        return frames;
+      case 3:
+        return frames + m_script.In<std::int64_t>(1, 3);
+      case 4:
+        return -1;
+      case 5:
+        return m_script.Any<std::int64_t>();
+      default:
+        return m_script.In<std::int64_t>(0, std::max<std::int64_t>(frames - 1, 0));
+    }
+  }
+  // A count of frames to insert into a movie of `facts`: mostly a few, now and then none, the most
+  // the frame count or the sample count can take, one more, or any.
+  std::int64_t PickCount(const MovieFacts& facts) {
+    constexpr std::int64_t kMostFrames = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    constexpr std::int64_t kMostSamples = std::numeric_limits<std::uint32_t>::max();
+    // The most itself fits only a movie without players on this small disk; with players it would
+    // only fill the disk, as the faults do already, a megabyte of zeros at a time.
+    const std::int64_t beyond = facts.controllers > 0 ? 1 : m_script.In<std::int64_t>(0, 1);
+    switch (m_script.In(0, 7)) {
+      case 0:
+        return 0;
+      case 1:
+        return 1;
+      case 2:
+        return kMostFrames - facts.frames + beyond;
+      case 3:
+        return kMostSamples - std::int64_t{facts.sample_count} + beyond;
+      case 4:
+        return m_script.Any<std::int64_t>();
+      default:
+        return m_script.In<std::int64_t>(1, 40);
+    }
+  }
+
+  // True when nothing but a failing call keeps a command from writing `facts`' movie: it was open
+  // before and after the command and its header is one that Open takes without a question.
+  bool Usable(bool was_open, const MovieFacts& facts) const {
+    return was_open && m_movie.open() && facts.MayOpen() &&
+           (!facts.Extended() || std::int64_t{facts.sample_count} <= facts.frame_count);
+  }
+
+  // The picked frames as the window's edits take them: the fields' range, when it starts at a
+  // frame of the movie as the last check left it (`shown_last` its last frame).
+  std::optional<FrameRange> PickedRange(std::int64_t shown_last) const {
+    const std::optional<FrameRange> range = FieldsRange(m_frames);
+    if (!range || range->first < 0 || range->last < range->first || range->first > shown_last) {
+      return std::nullopt;
+    }
+    return range;
+  }
+
+  // The movie after a change of its length: `count` frames inserted before `at` (`samples` their
+  // bytes), or deleted from `at` on for a negative `count`; none when the header's counts cannot
+  // take it or the new file would not fit on the disk (which then refuses it anyway).
+  static std::optional<Bytes> LengthImage(const Bytes& disk, const MovieFacts& facts,
+                                          std::int64_t at, std::int64_t count,
+                                          const Bytes* samples) {
+    const std::int64_t removed = count < 0 ? -count : 0;
+    const std::int64_t added = count < 0 ? 0 : count;
+    if (facts.frames + added - removed - 1 >
+        std::int64_t{std::numeric_limits<std::int32_t>::max()}) {
+      return std::nullopt;
+    }
+    const std::int64_t samples_after = std::int64_t{facts.sample_count} + added - removed;
+    if (facts.Extended() &&
+        (samples_after < 0 ||
+         samples_after > std::int64_t{std::numeric_limits<std::uint32_t>::max()})) {
+      return std::nullopt;
+    }
+    const std::int64_t bytes = added * facts.SampleSize();
+    if (static_cast<std::int64_t>(disk.size()) + bytes > static_cast<std::int64_t>(kDiskCap)) {
+      return std::nullopt;
+    }
+    const Bytes zeros(samples ? 0 : static_cast<std::size_t>(bytes), 0);
+    return ResizedImage(disk, facts, at, removed, samples ? *samples : zeros, added);
+  }
+
+  // After an edit that changes the movie's length: the movie is the old file byte for byte (a
+  // refusal or a failure) or exactly `goal` (none: it may not be written), and the folder holds no
+  // new file. `writes`: only a failing call stops the edit.
+  void LengthEdited(const char* what, const Bytes& disk, const FolderImage& before,
+                    const std::optional<Bytes>& goal, bool writes) {
+    const Bytes after = Disk();
+    Trace("%s: %s%s", what, after == disk ? "unchanged" : "written", m_fault ? " (fault)" : "");
+    RequireGridRule(m_grid);
+    RequireFolderKept(before);
+    m_last.reset();
+    m_undone.reset();
+    if (after == disk) {
+      Require(!writes || m_fault, "a change of length that may be made is written");
+    } else {
+      if (goal && after != *goal) {
+        std::size_t at = 0;
+        while (at < after.size() && at < goal->size() && after[at] == (*goal)[at]) {
+          ++at;
+        }
+        Trace("  %zu bytes, %zu meant; the first difference at %zu", after.size(), goal->size(),
+              at);
+      }
+      Require(goal && after == *goal,
+              "a change of length leaves the old movie or exactly the movie with the frames moved");
+      Require(m_movie.open() || m_fault, "the movie written anew is open");
+      m_moved = true;
+      if (m_movie.open()) {
+        m_identity = m_disk.IdentityAt(m_path);
+        if (!m_fault) {
+          m_last = Change{disk, after};
+        }
+      }
+    }
+    if (!m_fault) {
+      RequireSessionAgrees();
+    }
+  }
+
+  // The folder holds the files of `before` as they were, but for the movie, the hidden files that
+  // an earlier rewrite of it could not take away, and a temporary file that the system refused to
+  // delete.
+  void RequireFolderKept(const FolderImage& before) {
+    const FolderImage after = m_disk.Image();
+    const std::string leaf = m_path.substr(m_disk.folder().size() + 1);
+    Require(after.others == before.others, "an edit of frames makes no folder");
+    for (const auto& [name, bytes] : after.files) {
+      const auto old = before.files.find(name);
+      if (name == leaf || (old == before.files.end() && IsTemporaryName(name) && m_watch.refused)) {
+        continue;
+      }
+      Require(old != before.files.end(), "an edit of frames leaves no new file");
+      Require(old->second == bytes, "an edit of frames changes no other file");
+    }
+    for (const auto& [name, bytes] : before.files) {
+      Require(after.files.count(name) == 1 || IsHiddenNameOf(name, leaf),
+              "an edit of frames removes no file but what an earlier rewrite of the movie left");
+    }
+  }
+
+  // After an edit in place: the movie holds `goal` (none: it may not be written), or after a
+  // failing call the bytes of `goal` before the failure. `writes`: only a failing call stops it.
+  void EditedInPlace(const char* what, const Bytes& disk, const std::optional<Bytes>& goal,
+                     bool writes) {
+    const Bytes after = Disk();
+    Trace("%s: %s%s", what, after == disk ? "unchanged" : "written", m_fault ? " (fault)" : "");
+    RequireGridRule(m_grid);
+    Require(after.size() == disk.size(), "an edit in place keeps the movie's length");
+    if (after == disk) {
+      Require(!writes || m_fault || (goal && *goal == disk),
+              "an edit in place that may be made is written");
+    } else {
+      Require(goal.has_value(), "a refused edit in place writes nothing");
+      Require(after == *goal || (m_fault && IsPartialWrite(disk, *goal, after)),
+              "an edit in place changes its bytes alone, all of them but after a failure");
+    }
+    Wrote(disk, after);
+    if (!m_fault) {
+      RequireSessionAgrees();
+    }
+  }
+
+  // After an edit of the picked frames while none are picked: it neither checked nor wrote the
+  // movie. False: it did not read the file.
+  bool Unpicked(const char* what, const Bytes& disk, const FolderImage* before) {
+    Trace("%s: no frames picked", what);
+    Require(Disk() == disk, "an edit of no picked frames writes nothing");
+    Require(!before || m_disk.Image() == *before, "an edit of no picked frames makes no file");
+    m_last.reset();
+    m_undone.reset();
+    return false;
+  }
+
+  // A click or a drag on one button's cells of the input view, over the script's frames.
+  void EditButton() {
+    const Bytes disk = Disk();
+    const MovieFacts facts = FactsOf(disk);
+    const bool was_open = m_movie.open();
+    ButtonChange change;
+    change.player = m_script.In(0, 6);
+    change.button = m_script.In(-1, kButtons);
+    change.frames.first = PickFrame(facts.frames);
+    change.frames.last = m_script.Bool() ? change.frames.first : PickFrame(facts.frames);
+    change.pressed = m_script.Bool();
+    const FrameRange range = change.frames;
+    const bool valid = change.player >= 1 && change.player <= 5 &&
+                       ((facts.mask >> (change.player - 1)) & 1) != 0 && change.button >= 0 &&
+                       change.button < kButtons && range.first >= 0 && range.last >= range.first &&
+                       range.last <= facts.frame_count && facts.MayOpen();
+    std::optional<Bytes> goal;
+    bool resets = false;
+    if (valid) {
+      goal = disk;
+      int slot = 0;
+      while (facts.PlayerOfSlot(slot) != change.player) {
+        ++slot;
+      }
+      const std::uint16_t bit = ButtonBit(change.button);
+      for (std::int64_t frame = range.first; frame <= range.last; ++frame) {
+        resets = resets || facts.IsReset(disk, frame);
+        const auto at = static_cast<std::size_t>(facts.WordOffset(frame, slot));
+        const auto word = static_cast<std::uint16_t>(disk[at] | disk[at + 1] << 8);
+        const bool press = range.Count() == 1 ? (word & bit) == 0 : change.pressed;
+        const auto now = static_cast<std::uint16_t>(press ? word | bit : word & ~bit);
+        (*goal)[at] = static_cast<std::uint8_t>(now);
+        (*goal)[at + 1] = static_cast<std::uint8_t>(now >> 8);
+      }
+      // A console reset's buttons cannot be edited: such a gesture writes nothing.
+      if (resets) {
+        goal.reset();
+      }
+    }
+    MaybeFault(disk.size());
+    m_prompts.Forget();
+    m_editor.frame_edits.ClickButtons(change);
+    Heal();
+    Trace("Button %d of player %d at %lld..%lld", change.button, change.player,
+          static_cast<long long>(range.first), static_cast<long long>(range.last));
+    EditedInPlace("Button", disk, goal, goal && Usable(was_open, facts));
+  }
+
+  // Edit > Paste or Paste Insert of frames typed for the movie's players: the script's words and
+  // resets as the clipboard's lines, over or before the picked frames. True when it read the file.
+  bool Paste(bool insert) {
+    TypeRange(m_movie.header().FrameCount);
+    const Bytes disk = Disk();
+    const MovieFacts facts = FactsOf(disk);
+    // The folder is looked at only where the paste may write a file of its own.
+    const FolderImage before = insert ? m_disk.Image() : FolderImage{};
+    const bool was_open = m_movie.open();
+    const std::optional<FrameRange> picked = PickedRange(m_movie.layout().FrameCount);
+    FrameWords words;
+    words.players = PlayersOf(facts.mask);
+    const std::int64_t at = picked ? picked->first : 0;
+    // Often exactly as many frames as reach the last one, or one more.
+    words.frames =
+        m_script.Bool()
+            ? m_script.In<std::int64_t>(1, 12)
+            : std::max<std::int64_t>(facts.frame_count - at + m_script.In<std::int64_t>(1, 2), 1);
+    words.frames = std::min<std::int64_t>(words.frames, 64);
+    std::uint16_t buttons = 0;
+    for (int button = 0; button < kButtons; ++button) {
+      buttons = static_cast<std::uint16_t>(buttons | ButtonBit(button));
+    }
+    for (std::int64_t frame = 0; frame < words.frames; ++frame) {
+      if (m_script.In(0, 5) == 0) {
+        words.resets.push_back(frame);
+      }
+      for (int slot = 0; slot < CountOf(words.players); ++slot) {
+        words.words.push_back(static_cast<std::uint16_t>(m_script.Any<std::uint16_t>() & buttons));
+      }
+      // A reset line holds no words: its frame reads back as every player's 0xFFFF.
+      if (!words.resets.empty() && words.resets.back() == frame) {
+        std::fill(words.words.end() - CountOf(words.players), words.words.end(), 0xFFFF);
+      }
+    }
+    const std::string text = FramesText(words, at);
+    // A movie without players takes frames too: they add to its counts alone.
+    const bool valid = picked && facts.MayOpen();
+    std::optional<Bytes> goal;
+    if (valid && insert && at <= facts.frames) {
+      const Bytes samples = SamplesOf(facts, words);
+      goal = LengthImage(disk, facts, at, words.frames, &samples);
+    } else if (valid && !insert && at + words.frames - 1 <= facts.frame_count) {
+      goal = OverwrittenImage(disk, facts, at, words);
+    }
+    m_watch.refused = false;
+    MaybeFault(disk.size(), insert ? FsOp::kMode : FsOp::kSyncFolder);
+    m_prompts.Forget();
+    m_editor.frame_edits.ClickPaste(text, insert);
+    Heal();
+    if (!picked) {
+      return Unpicked("Paste", disk, insert ? &before : nullptr);
+    }
+    const bool writes = goal && Usable(was_open, facts);
+    if (insert) {
+      LengthEdited("Paste Insert", disk, before, goal, writes);
+    } else {
+      EditedInPlace("Paste", disk, goal, writes);
+    }
+    if (Disk() != disk && !m_fault) {
+      Require(m_frames.start() == std::to_string(at) &&
+                  m_frames.end() == std::to_string(at + words.frames - 1),
+              "the frames pasted are picked");
+    }
+    return picked.has_value();
+  }
+
+  // Edit > Insert Blank Frames...: before the frame the window offers or one of the script's.
+  void InsertBlank() {
+    TypeRange(m_movie.header().FrameCount);
+    const Bytes disk = Disk();
+    const MovieFacts facts = FactsOf(disk);
+    const FolderImage before = m_disk.Image();
+    const bool was_open = m_movie.open();
+    const bool offered = m_script.Bool();
+    std::int64_t at = PickFrame(facts.frames);
+    const std::int64_t count = PickCount(facts);
+    m_watch.refused = false;
+    MaybeFault(disk.size(), FsOp::kMode);
+    m_prompts.Forget();
+    if (offered) {
+      const std::optional<std::int64_t> place = m_editor.frame_edits.BlankFramesAt();
+      if (!place) {
+        Heal();
+        Require(m_fault || !Usable(was_open, facts), "a usable movie offers where frames go");
+        LengthEdited("Insert Blank Frames", disk, before, std::nullopt, false);
+        return;
+      }
+      const std::optional<FrameRange> picked = PickedRange(facts.frame_count);
+      Require(
+          m_fault || !Usable(was_open, facts) || *place == (picked ? picked->first : facts.frames),
+          "blank frames go before the first picked frame, or after the last");
+      at = *place;
+    }
+    m_editor.frame_edits.ClickInsertBlank(at, count);
+    Heal();
+    const bool valid = at >= 0 && at <= facts.frames && count > 0 &&
+                       count <= std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1 &&
+                       facts.MayOpen();
+    const std::optional<Bytes> goal =
+        valid ? LengthImage(disk, facts, at, count, nullptr) : std::nullopt;
+    Trace("Insert %lld blank frames at %lld", static_cast<long long>(count),
+          static_cast<long long>(at));
+    LengthEdited("Insert Blank Frames", disk, before, goal, goal && Usable(was_open, facts));
+    if (Disk() != disk && !m_fault) {
+      Require(m_frames.start() == std::to_string(at) &&
+                  m_frames.end() == std::to_string(at + count - 1),
+              "the blank frames inserted are picked");
+    }
+  }
+
+  // Edit > Delete Frames of the picked frames. True when it read the file.
+  bool Delete() {
+    TypeRange(m_movie.header().FrameCount);
+    const Bytes disk = Disk();
+    const MovieFacts facts = FactsOf(disk);
+    const FolderImage before = m_disk.Image();
+    const bool was_open = m_movie.open();
+    const std::optional<FrameRange> picked = PickedRange(m_movie.layout().FrameCount);
+    m_watch.refused = false;
+    MaybeFault(disk.size(), FsOp::kMode);
+    m_prompts.Forget();
+    m_editor.frame_edits.ClickDelete();
+    Heal();
+    if (!picked) {
+      return Unpicked("Delete Frames", disk, &before);
+    }
+    const bool valid = picked && picked->last <= facts.frame_count && facts.MayOpen();
+    const std::optional<Bytes> goal =
+        valid ? LengthImage(disk, facts, picked->first, -picked->Count(), nullptr) : std::nullopt;
+    LengthEdited("Delete Frames", disk, before, goal, goal && Usable(was_open, facts));
+    if (Disk() != disk && !m_fault) {
+      // The frame that moved into the place of the first one deleted, or the new last frame.
+      const std::int64_t next = std::min(picked->first, facts.frames - picked->Count() - 1);
+      Require(next < 0 || (m_frames.start() == std::to_string(next) &&
+                           m_frames.end() == std::to_string(next)),
+              "the frame after the deleted ones is picked");
+    }
+    return picked.has_value();
+  }
+
+  // Movie > Splice... from the movie itself or from a copy of it with other players, over its
+  // frames or inserted before one.
+  void SpliceIn() {
+    const Bytes disk = Disk();
+    const MovieFacts facts = FactsOf(disk);
+    std::string other_path = m_path;
+    Bytes other = disk;
+    if (m_script.Bool()) {
+      other_path = m_disk.PathOf("other.smv");
+      if (other.size() > kMaskAt) {
+        other[kMaskAt] = m_script.Any<std::uint8_t>();
+      }
+      Require(m_disk.Write(other_path, other), "the other movie can be written");
+    }
+    const MovieFacts other_facts = FactsOf(other);
+    const bool was_open = m_movie.open();
+    SpliceChoice choice;
+    choice.from.first = PickFrame(other_facts.frames);
+    choice.from.last =
+        m_script.Bool() ? PickFrame(other_facts.frames)
+                        : choice.from.first + std::min<std::int64_t>(
+                                                  m_script.In<std::int64_t>(0, 6),
+                                                  std::numeric_limits<std::int64_t>::max() -
+                                                      std::max<std::int64_t>(choice.from.first, 0));
+    choice.at = PickFrame(facts.frames);
+    choice.insert = m_script.Bool();
+    const FolderImage before = choice.insert ? m_disk.Image() : FolderImage{};
+    const bool cancel = m_script.In(0, 7) == 0;
+    std::optional<SpliceOffer> offer;
+    FixedChooser chooser(m_channels, other_path);
+    m_watch.refused = false;
+    MaybeFault(disk.size(), choice.insert ? FsOp::kMode : FsOp::kSyncFolder);
+    m_prompts.Forget();
+    m_editor.frame_edits.ClickSplice(chooser, [&](const SpliceOffer& shown) {
+      offer = shown;
+      return cancel ? std::nullopt : std::optional<SpliceChoice>(choice);
+    });
+    Heal();
+    Trace("Splice %lld..%lld of %s %s %lld%s", static_cast<long long>(choice.from.first),
+          static_cast<long long>(choice.from.last), other_path.c_str(),
+          choice.insert ? "before" : "over", static_cast<long long>(choice.at),
+          offer ? "" : " (not asked)");
+    if (offer && !m_fault) {
+      Require(offer->other_path == other_path && offer->other_last == other_facts.frame_count &&
+                  offer->last == facts.frame_count,
+              "the Splice dialog is shown both movies' last frames");
+    }
+    const FrameRange from = choice.from;
+    const bool valid = offer && !cancel && facts.MayOpen() && other_facts.MayOpen() &&
+                       from.first >= 0 && from.last >= from.first &&
+                       from.last <= other_facts.frame_count && choice.at >= 0 &&
+                       (facts.mask & other_facts.mask & 0x1F) != 0;
+    std::optional<Bytes> goal;
+    if (valid && choice.insert && choice.at <= facts.frames) {
+      const Bytes samples = SamplesOf(facts, RunOf(other, other_facts, from.first, from.last));
+      goal = LengthImage(disk, facts, choice.at, from.Count(), &samples);
+    } else if (valid && !choice.insert && choice.at <= facts.frame_count &&
+               from.Count() - 1 <= facts.frame_count - choice.at) {
+      goal = OverwrittenImage(disk, facts, choice.at,
+                              RunOf(other, other_facts, from.first, from.last));
+    }
+    const bool writes = goal && Usable(was_open, facts);
+    if (choice.insert) {
+      LengthEdited("Splice", disk, before, goal, writes);
+    } else {
+      EditedInPlace("Splice", disk, goal, writes);
+    }
+    if (other_path != m_path) {
+      Require(m_disk.Read(other_path) == other, "Splice writes nothing to the other movie");
+      m_disk.Remove(other_path);
+    }
+  }
+
   Script& m_script;
   RunFiles& m_disk;
   testing::FaultyFileSystem m_files{m_disk.system()};
@@ -749,6 +1238,7 @@ class MovieRun {
   std::optional<Change> m_last;
   std::optional<Change> m_undone;
   bool m_stale = false;  // the file may hold bytes that the channel has not seen
+  bool m_moved = false;  // a step of the history wrote the movie anew since it was opened
   std::string m_path;
   std::optional<io::FileIdentity> m_identity;
   bool m_fault = false;

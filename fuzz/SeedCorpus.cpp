@@ -215,6 +215,16 @@ void MovieSeeds(const fs::path& out, const fs::path& real) {
   shape.version = 5;
   shape.sample_count = 40;  // more samples than frames
   shapes.push_back(shape);
+  shape = {};
+  shape.version = 4;
+  shape.sample_count = 3;  // fewer samples than frames: deleting more frames would pass 0
+  shapes.push_back(shape);
+  shape = {};
+  shape.version = 5;
+  shape.mask = 0x00;
+  shape.frame_count = 0x7FFFFFF0;  // a movie without players near the most frames it can count
+  shape.stored_frames = 0;
+  shapes.push_back(shape);
   for (const MovieShape& each : shapes) {
     seeds.AddScripted(BuildMovie(each));
   }

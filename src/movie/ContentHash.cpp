@@ -48,8 +48,9 @@ void ContentHash::Stripe(const std::uint8_t* bytes) {
 }
 
 void ContentHash::Add(std::span<const std::uint8_t> bytes) {
+  // An empty span may have no storage at all, and memcpy must not be given its null pointer.
   if (bytes.empty()) {
-    return;  // its data may be null, which no copy may be handed
+    return;
   }
   m_size += bytes.size();
   const std::uint8_t* at = bytes.data();

@@ -158,9 +158,12 @@ std::optional<Kind> InsertRefusal(const Movie& movie, std::int64_t at, std::int6
 
 // The frames `count` from `at` on; the range of none when `count` is not positive.
 FrameRange FramesFrom(std::int64_t at, std::int64_t count) {
-  return count > 0 && at <= std::numeric_limits<std::int64_t>::max() - count
-             ? FrameRange{at, at + count - 1}
-             : FrameRange{at, at - 1};
+  if (count > 0 && at <= std::numeric_limits<std::int64_t>::max() - count) {
+    return {at, at + count - 1};
+  }
+  // None ends the frame before `at`; below the lowest frame number there is no frame before it.
+  return at > std::numeric_limits<std::int64_t>::min() ? FrameRange{at, at - 1}
+                                                       : FrameRange{at + 1, at};
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ int MovieRewriter::CopyRange(std::int64_t from, std::int64_t size, std::int64_t 
   const int source = m_movie.channel();
   for (std::int64_t done = 0; done < size;) {
     const auto piece = static_cast<std::size_t>(std::min<std::int64_t>(kChunkBytes, size - done));
-    const std::span<std::uint8_t> chunk = std::span(m_chunk).first(piece);
+    const std::span<std::uint8_t> chunk = Chunk(piece);
     const std::int64_t at = from + done;
     std::size_t got = 0;
     if (const int error = channels.ReadSpan(source, at + 1, chunk, &got); error != 0) {
@@ -123,7 +123,7 @@ int MovieRewriter::StampNow(FileStamp* stamp) {
   ContentHash hash;
   for (std::uint64_t at = 0; at < size;) {
     const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, size - at));
-    const std::span<std::uint8_t> chunk = std::span(m_chunk).first(piece);
+    const std::span<std::uint8_t> chunk = Chunk(piece);
     std::size_t got = 0;
     if (const int error = channels.ReadSpan(source, static_cast<std::int64_t>(at) + 1, chunk, &got);
         error != 0) {
@@ -139,13 +139,21 @@ int MovieRewriter::StampNow(FileStamp* stamp) {
   return 0;
 }
 
+std::span<std::uint8_t> MovieRewriter::Chunk(std::size_t bytes) {
+  // Grown to the reads that come, not to kChunkBytes at once: a small movie's rewrite would
+  // otherwise clear a megabyte it never reads into.
+  if (m_chunk.size() < bytes) {
+    m_chunk.resize(bytes);
+  }
+  return std::span(m_chunk).first(bytes);
+}
+
 RewriteResult MovieRewriter::Rewrite(const RewritePlan& plan) {
   io::FileChannels& channels = m_movie.channels();
   const int source = m_movie.channel();
   const std::int64_t end = plan.begin + plan.old_size;
   const std::int64_t new_size = static_cast<std::int64_t>(plan.bytes.size()) + plan.zeros;
   const std::int64_t delta = new_size - plan.old_size;
-  m_chunk.resize(kChunkBytes);
 
   if (const int error = channels.Refresh(source); error != 0) {
     return Failed(Kind::kReadFailed, error);
@@ -226,7 +234,7 @@ RewriteResult MovieRewriter::Rewrite(const RewritePlan& plan) {
   }
   for (std::int64_t at = plan.begin; at < end;) {
     const auto piece = static_cast<std::size_t>(std::min<std::int64_t>(kChunkBytes, end - at));
-    const std::span<std::uint8_t> chunk = std::span(m_chunk).first(piece);
+    const std::span<std::uint8_t> chunk = Chunk(piece);
     if (const int error = channels.ReadSpan(source, at + 1, chunk, &got); error != 0) {
       return Failed(Kind::kReadFailed, error);
     }

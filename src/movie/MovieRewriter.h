@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "movie/ContentHash.h"
@@ -94,6 +95,9 @@ class MovieRewriter {
                 bool* reading);
   // Reads the movie whole again: 0 and its stamp in `*stamp`, or the file error.
   int StampNow(FileStamp* stamp);
+
+  // The first `bytes` (at most kChunkBytes) of the buffer that the reads and writes share.
+  std::span<std::uint8_t> Chunk(std::size_t bytes);
 
   Movie& m_movie;
   std::vector<std::uint8_t> m_chunk;

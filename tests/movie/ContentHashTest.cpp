@@ -39,6 +39,21 @@ TEST(ContentHash, TheSameBytesGiveTheSameValueHoweverTheyAreSplit) {
   }
 }
 
+// An edit that deletes frames hashes its new bytes, none, after a header that ends inside a
+// stripe: an empty span (of no storage) must add nothing, and touch no memory.
+TEST(ContentHash, AnEmptySpanAddsNothingInsideAStripe) {
+  const std::vector<std::uint8_t> bytes = Bytes(45);
+  const std::vector<std::uint8_t> none;
+  ContentHash hash;
+  hash.Add(std::span(bytes).first(13));
+  hash.Add(none);
+  hash.Add(std::span<const std::uint8_t>());
+  hash.Add(std::span(bytes).subspan(13));
+  hash.Add(none);
+  EXPECT_EQ(hash.Value(), HashOf(bytes));
+  EXPECT_EQ(hash.size(), bytes.size());
+}
+
 TEST(ContentHash, EveryChangedByteAndEveryLengthGivesAnotherValue) {
   std::vector<std::uint8_t> bytes = Bytes(200);
   const std::uint64_t whole = HashOf(bytes);

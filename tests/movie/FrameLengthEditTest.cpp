@@ -345,6 +345,9 @@ TEST_F(FrameLengthTest, RefusalsWriteNothingAndTheirMessagesNameTheLastFrame) {
        Kind::kInvalidRange, LengthEdit::kInsert, texts::kInvalidFramesText},
       {"a negative count", [&] { return InsertBlankFrames(movie, 0, -3); }, Kind::kInvalidRange,
        LengthEdit::kInsert, texts::kInvalidFramesText},
+      {"no count at the lowest frame number",
+       [&] { return InsertBlankFrames(movie, std::numeric_limits<std::int64_t>::min(), 0); },
+       Kind::kInvalidRange, LengthEdit::kInsert, texts::kInvalidFramesText},
       {"a count of 0", [&] { return InsertBlankFrames(movie, 3, 0); }, Kind::kNothingToWrite,
        LengthEdit::kInsert, ""},
       {"no words", [&] { return InsertFrameWords(movie, 3, FrameWords{}, "Paste frames"); },
@@ -380,6 +383,12 @@ TEST_F(FrameLengthTest, RefusalsWriteNothingAndTheirMessagesNameTheLastFrame) {
     EXPECT_FALSE(history->CanUndo());
   }
   EXPECT_TRUE(prompts.AllShown());
+  // An insert of no frames names none, wherever it was asked for.
+  for (const std::int64_t at :
+       {std::numeric_limits<std::int64_t>::min(), std::int64_t{-1}, std::int64_t{0}}) {
+    EXPECT_EQ(InsertBlankFrames(movie, at, 0).frames.Count(), 0) << at;
+    EXPECT_EQ(InsertFrameWords(movie, at, FrameWords{}, "Paste frames").frames.Count(), 0) << at;
+  }
   EXPECT_EQ(DeleteFrames(movie, {0, 37}).kind, Kind::kWritten) << "the sample count reaches 0";
   EXPECT_EQ(GetLe(File(), smv_at::kSampleCount, 4), 0u);
   EXPECT_EQ(GetLe(File(), smv_at::kFrameCount, 4), 2u);
