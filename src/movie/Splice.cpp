@@ -32,8 +32,9 @@ SpliceResult Splice(Movie& target, const Movie& other, const FrameRange& from, s
   }
   // Refused before the other movie is read, which may be long.
   const std::int64_t frame_count = target.header().FrameCount;
-  // Inserted frames go before `at`, which may be one past the last frame, appending.
-  if (insert && at > frame_count + 1) {
+  // Inserted frames go before `at`, which may be one past the last frame, appending; a movie that
+  // stores no frames (its count below 0) takes them at frame 0, as InsertFrameWords does.
+  if (insert && at > target.layout().Frames()) {
     result.kind = SpliceResult::Kind::kTargetRefused;
     result.inserted.kind = FrameLengthResult::Kind::kBeyondMovie;
     result.inserted.frame_count = frame_count;

@@ -429,6 +429,23 @@ TEST_F(FrameEditTest, EveryEditWritesWhatItMustAndUndoAndRedoGiveTheFilesBack) {
   }
 }
 
+// A movie whose frame count lies below -1 stores no frames, as one of -1 does: a splice inserts
+// its frames at frame 0 there, as Paste Insert and Insert Blank Frames do.
+TEST_F(FrameEditTest, ASpliceInsertsIntoAMovieWhoseFrameCountIsBelowMinusOne) {
+  const Bytes other_bytes = OtherMovie().Build();
+  const std::string other_path = Write(other_bytes, "other.smv");
+  OpenCopy(SmvBuilder().Mask(0x03).FrameCount(-5).Build());
+  Movie other(channels, io::kSpliceChannel);
+  ASSERT_FALSE(OpenToCompare(other, other_path).has_value());
+  const SpliceResult result = Splice(movie, other, {0, 1}, 0, true);
+  ASSERT_TRUE(result.ok()) << static_cast<int>(result.kind) << " "
+                           << static_cast<int>(result.inserted.kind);
+  EXPECT_EQ(movie.layout().Frames(), 2);
+  EXPECT_EQ(Splice(movie, other, {0, 1}, 3, true).inserted.kind,
+            FrameLengthResult::Kind::kBeyondMovie)
+      << "past the frame after the last is refused";
+}
+
 // A fault at a system call leaves the whole file as it was (the write was refused) or the edit
 // in full, and Undo still gives the file back.
 TEST_F(FrameEditTest, AFaultAtTheSystemCallsLeavesTheFileWholeOrAsItWas) {
