@@ -8,7 +8,7 @@
 namespace padloom::frame_editing_texts {
 
 // The commands as the messages of a refused or failed edit name them.
-inline constexpr const char* kButtonCommand = "Button";
+inline constexpr const char* kButtonCommand = "the edit of a button";
 inline constexpr const char* kPasteCommand = "Paste";
 inline constexpr const char* kSpliceCommand = "Splice";
 
