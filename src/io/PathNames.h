@@ -31,8 +31,13 @@ inline std::string FolderOf(const std::string& path) {
   while (kept > 1 && IsSeparator(path[kept - 2])) {
     --kept;
   }
-  // The separators of the root stay: "/" alone, or the one after a drive's letter.
-  if (kept == 1 || (kept >= 2 && path[kept - 2] == ':')) {
+  // The separators of the root stay: "/" alone, or on Windows the one after a drive's letter (a
+  // colon is a letter of a name like any other elsewhere).
+  bool root = kept == 1;
+#ifdef _WIN32
+  root = root || (kept >= 2 && path[kept - 2] == ':');
+#endif
+  if (root) {
     return path.substr(0, kept);
   }
   return path.substr(0, kept - 1);
