@@ -330,8 +330,11 @@ namespace {
 template <typename Record>
 std::uint16_t DerivedWord(const Record& record, std::size_t frame, std::uint16_t found,
                           std::size_t k) {
-  const std::uint64_t period = record.period;
-  const bool pressed = (record.phase + frame % period) % period < record.press;
+  // Without autofire every frame is pressed; a record's frames fit 32 bits.
+  const std::uint32_t period = record.period;
+  const bool pressed =
+      period == 1 ||
+      (record.phase + static_cast<std::uint32_t>(frame) % period) % period < record.press;
   return WordLeft(record.mode, pressed, found, record.constant[k]);
 }
 
