@@ -77,10 +77,8 @@ void MainWindow::ClickInsertBlank() {
   if (!at) {
     return;
   }
-  const std::int64_t room =
-      std::int64_t{std::numeric_limits<std::int32_t>::max()} - m_editor.movie.layout().Frames();
   InsertBlankFramesDialog dialog(QApplication::activeWindow(), *at,
-                                 ToInt(std::max<std::int64_t>(room, 1)));
+                                 ToInt(m_editor.frame_edits.MostBlankFrames()));
   CentreOver(dialog, *this);
   m_runner.Run(dialog);
   if (dialog.accepted()) {

@@ -1,5 +1,6 @@
 #include "view/FrameEditing.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -137,6 +138,13 @@ std::optional<std::int64_t> FrameEditing::BlankFramesAt() {
   const std::optional<FrameRange> picked = Picked();
   // With no frame picked the frames go after the last one.
   return picked ? picked->first : movie.layout().Frames();
+}
+
+std::int64_t FrameEditing::MostBlankFrames() const {
+  // Frames 0 to 2^31 - 1 at the most.
+  const std::int64_t room = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1 -
+                            m_commands.movie().layout().Frames();
+  return std::max<std::int64_t>(room, 1);
 }
 
 void FrameEditing::ClickInsertBlank(std::int64_t at, std::int64_t count) {

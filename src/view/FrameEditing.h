@@ -58,6 +58,10 @@ class FrameEditing {
   // Where Insert Blank Frames... puts its frames: before the first picked frame; none (told)
   // when no frame is picked.
   std::optional<std::int64_t> BlankFramesAt();
+  // The most frames Insert Blank Frames... can put into the open movie: as many as keep its last
+  // frame within a 32-bit frame count; at least 1, which a full movie then refuses with its
+  // message.
+  std::int64_t MostBlankFrames() const;
   // Its OK: `count` blank frames before `at`; the new frames are picked.
   void ClickInsertBlank(std::int64_t at, std::int64_t count);
   // Edit > Delete Frames: the picked frames go; the frame after them is picked.

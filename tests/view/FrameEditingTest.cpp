@@ -67,6 +67,11 @@ TEST_F(FrameEditingTest, NothingPickedNothingCopiedAndTextThatIsNoFramesIsToldAn
   EXPECT_EQ(ReadFileBytes(path), before);
 }
 
+TEST_F(FrameEditingTest, BlankFramesGoUpToTheLargestFrameCount) {
+  EXPECT_EQ(edits().MostBlankFrames(), std::int64_t{2147483648} - 200000)
+      << "frames 0 to 2^31 - 1 at the most, of which the movie holds 200,000";
+}
+
 TEST_F(FrameEditingTest, CopyTakesAHundredThousandFramesAtMostAndAPastePastTheEndWritesNothing) {
   SelectFrames(frames, {0, texts::kMostCopiedFrames - 1});
   const std::optional<std::string> text = edits().CopyFrames();
