@@ -1,7 +1,8 @@
 // Frames deleted from and blank frames inserted into a five-controller movie of a hundred hours
 // (21.6 million frames, 216 MB), as DeleteFrames and InsertBlankFrames write it: anew beside its
 // name, read again whole and renamed onto the name. Beside a durable copy of an equal movie made
-// the plain way: read in chunks of a mebibyte, written to a new file, fsync, rename onto a name.
+// the plain way: read in chunks of a mebibyte, written to a new file, fsync, rename onto a name,
+// and the folder synced, as the edit syncs its folder once the new file has the movie's name.
 // The history takes every edit back outside the time (its Undo writes the movie anew once more),
 // and each edit takes other frames than the last, so that the bytes written change.
 
@@ -25,8 +26,8 @@ constexpr std::int32_t kFrameCount = kHundredHoursFrameCount;
 // The frames each edit deletes or inserts: a minute of play.
 constexpr std::int64_t kEditFrames = 3'600;
 
-// Copies `from` into a new file `temporary`, makes it durable and renames it onto `onto`: what
-// any program does to replace a file whole. False on any failure.
+// Copies `from` into a new file `temporary`, makes it durable, renames it onto `onto` and syncs
+// the folder: what any program does to replace a file whole and durably. False on any failure.
 bool DurableCopy(const std::string& from, const std::string& temporary, const std::string& onto) {
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {
@@ -53,7 +54,7 @@ bool DurableCopy(const std::string& from, const std::string& temporary, const st
   ok = ok && ::fsync(out) == 0;
   ok = ::close(out) == 0 && ok;
   ::close(in);
-  return ok && std::rename(temporary.c_str(), onto.c_str()) == 0;
+  return ok && std::rename(temporary.c_str(), onto.c_str()) == 0 && SyncPath(RunFolder());
 }
 
 enum class Edit { kDelete, kInsertBlank };
@@ -130,7 +131,7 @@ int RegisterEdits() {
     AddTimeGoal(
         std::string(edit == Edit::kDelete ? "Frames deleted, " : "Blank frames inserted, ") +
             FramesText(kFrameCount),
-        NameOf(edit), "read + write + fsync + rename", 1.5);
+        NameOf(edit), "read + write + fsync + rename + folder sync", 1.5);
   }
   return 0;
 }
