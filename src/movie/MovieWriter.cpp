@@ -158,9 +158,9 @@ void StoreByBlocks(WordRun& run) {
   }
 }
 
-// The stores of a write that is not plain, frame after frame from run.done on: each word is
-// worked out from the word found and stored only where it changes.
-void StoreCombinedFrameByFrame(WordRun& run) {
+// The stores of a write that is not plain, frame after frame from run.done up to frame `end`:
+// each word is worked out from the word found and stored only where it changes.
+void StoreCombinedFrames(WordRun& run, std::size_t end) {
   const WordWrite& write = *run.write;
   const std::size_t sample = write.sample;
   const auto count = static_cast<std::size_t>(write.count);
@@ -176,7 +176,7 @@ void StoreCombinedFrameByFrame(WordRun& run) {
   const std::int64_t period = write.autofire ? write.autofire->press + write.autofire->release : 1;
   const std::int64_t press = write.autofire ? write.autofire->press : 1;
   std::int64_t phase = (write.autofire_from + static_cast<std::int64_t>(run.done)) % period;
-  for (std::size_t frame = run.done; frame < frames; ++frame) {
+  for (std::size_t frame = run.done; frame < end; ++frame) {
     std::uint8_t* at = run.bytes.data() + frame * sample;
     if (run.found != nullptr) {
       std::memcpy(run.found + frame * sample, at, sample);
@@ -207,13 +207,93 @@ void StoreCombinedFrameByFrame(WordRun& run) {
       }
     }
   }
-  run.done = frames;
+  run.done = end;
+}
+
+void StoreCombinedFrameByFrame(WordRun& run) {
+  StoreCombinedFrames(run, run.write->frames);
+}
+
+// The stores of a write that is not plain, of a constant source, a block at a time for `kCount`
+// written slots. Bit by bit, what a mode leaves is the bit found, or a bit of its own: so each word
+// left is (found & keep) | set, with the masks of a pressed frame or of a released one. A block
+// that may hold a reset goes frame by frame, as may the block that a cut of the file stops (see
+// StoreByBlocks).
+template <std::size_t kCount>
+void StoreCombinedByBlocks(WordRun& run) {
+  const WordWrite& write = *run.write;
+  const std::size_t sample = write.sample;
+  const std::size_t frames = write.frames;
+  std::array<std::size_t, kCount> offsets{};
+  // [0] for a released frame, [1] for a pressed one.
+  std::array<std::array<std::uint16_t, kCount>, 2> keep{};
+  std::array<std::array<std::uint16_t, kCount>, 2> set{};
+  for (std::size_t k = 0; k < kCount; ++k) {
+    offsets[k] = 2 * static_cast<std::size_t>(write.written[k]);
+    for (const bool pressed : {false, true}) {
+      const std::uint16_t own = WordLeft(write.mode, pressed, 0, write.words[k]);
+      set[pressed][k] = own;
+      keep[pressed][k] =
+          static_cast<std::uint16_t>(WordLeft(write.mode, pressed, 0xFFFF, write.words[k]) & ~own);
+    }
+  }
+  const std::int64_t period = write.autofire ? write.autofire->press + write.autofire->release : 1;
+  const std::int64_t press = write.autofire ? write.autofire->press : 1;
+  for (std::size_t block = run.done; block < frames; block += kBlockFrames) {
+    const std::size_t end = std::min(frames, block + kBlockFrames);
+    std::uint8_t* bytes = run.bytes.data() + block * sample;
+    const std::size_t size = (end - block) * sample;
+    if (run.resets != nullptr && MayHoldReset(std::span<const std::uint8_t>(bytes, size))) {
+      StoreCombinedFrames(run, end);
+      continue;
+    }
+    if (run.room != nullptr) {
+      std::uint16_t* room = run.room + block * kCount;
+      const std::uint8_t* at = bytes;
+      for (std::size_t frame = block; frame < end; ++frame, at += sample, room += kCount) {
+        for (std::size_t k = 0; k < kCount; ++k) {
+          room[k] = LoadWord(at + offsets[k]);
+        }
+      }
+    }
+    std::int64_t phase = (write.autofire_from + static_cast<std::int64_t>(block)) % period;
+    std::uint8_t* at = bytes;
+    for (std::size_t frame = block; frame < end; ++frame, at += sample) {
+      const bool pressed = phase < press;
+      phase = phase + 1 == period ? 0 : phase + 1;
+      for (std::size_t k = 0; k < kCount; ++k) {
+        const std::uint16_t found = LoadWord(at + offsets[k]);
+        const auto left = static_cast<std::uint16_t>((found & keep[pressed][k]) | set[pressed][k]);
+        if (left != found) {
+          StoreWord(at + offsets[k], left);
+        }
+      }
+    }
+    run.done = end;
+  }
 }
 
 void StoreWords(void* context) {
   auto& run = *static_cast<WordRun*>(context);
   if (!run.write->plain()) {
-    return StoreCombinedFrameByFrame(run);
+    // Words told one by one, a changing source or a recorder of bytes go frame by frame.
+    if (!run.write->constant || run.left != nullptr || run.found != nullptr) {
+      return StoreCombinedFrameByFrame(run);
+    }
+    switch (run.write->count) {
+      case 1:
+        return StoreCombinedByBlocks<1>(run);
+      case 2:
+        return StoreCombinedByBlocks<2>(run);
+      case 3:
+        return StoreCombinedByBlocks<3>(run);
+      case 4:
+        return StoreCombinedByBlocks<4>(run);
+      case 5:
+        return StoreCombinedByBlocks<5>(run);
+      default:
+        return StoreCombinedFrameByFrame(run);
+    }
   }
   if (!run.write->reset_frames.empty()) {
     return StoreFrameByFrame(run);

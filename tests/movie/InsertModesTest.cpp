@@ -53,6 +53,13 @@ const ModeRow kModeRows[] = {
     {"RemoveScroll", kRemove, std::nullopt, Picture::kScroll, 5, 41, 3},
     {"ReplaceScrollShorterThanAStep", kReplace, std::nullopt, Picture::kScroll, 11, 3, 5},
     {"AddAutofireReleasedOnTheResets", kAdd, Autofire{1, 3}, Picture::kGrid, 11, 4},
+    // Ranges over many hundred frames, which the stores take in blocks: without resets, and
+    // with resets in the first block only.
+    {"AddPictureOverBlocks", kAdd, std::nullopt, Picture::kGrid, 100, 900},
+    {"RemovePictureAutofireOverBlocks", kRemove, Autofire{3, 2}, Picture::kGrid, 50, 1001},
+    {"ReplacePictureAutofireOverResetsAndBlocks", kReplace, Autofire{1, 2}, Picture::kGrid, 0,
+     1200},
+    {"AddTextAutofireOverResetsAndBlocks", kAdd, Autofire{2, 5}, Picture::kText, 7, 1100},
 };
 
 // Two glyphs, player 5's row first; every row differs, and each glyph holds all five players.
@@ -60,11 +67,11 @@ using GlyphRows = std::array<const char*, 5>;
 constexpr GlyphRows kGlyphA{"#..", "##.", "###", ".##", "..#"};
 constexpr GlyphRows kGlyphB{"..#", ".#.", "#.#", ".#.", "#.."};
 
-// The movie: players 1, 2 and 4 (player 3 absent), words that hold buttons of the picture and
-// others, and console resets at frames 12, 13 and 40.
+// The movie: 1,200 frames of players 1, 2 and 4 (player 3 absent), words that hold buttons of
+// the picture and others, and console resets at frames 12, 13 and 40.
 SmvBuilder ModesMovie() {
   return SmvBuilder()
-      .FrameCount(60)
+      .FrameCount(1200)
       .Mask(0x0B)
       .Option(0x04)
       .PlayerWords([](std::int64_t frame, int player) {
