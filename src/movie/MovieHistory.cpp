@@ -365,6 +365,81 @@ std::size_t DifferingPieces(const std::uint16_t* old, std::size_t count, std::si
   return differ;
 }
 
+// The frames of a derived words record (see WordRecord::derived) whose words the write changed:
+// how many, and with `list` each of them, ascending. Works the words out as the writer does, bit
+// by bit (found & keep) | set with the masks of a pressed or a released frame, the autofire's
+// phase counted on from frame to frame; a reset of `resets` that went whole counts as 0 found.
+// For `kCount` written slots; without autofire and resets every frame is alike, and the loop has
+// no branch.
+template <std::size_t kCount, typename Record>
+std::size_t DerivedChangesOf(const Record& record, const std::uint16_t* old, std::size_t frames,
+                             std::span<const std::uint32_t> resets,
+                             std::vector<std::uint32_t>* list) {
+  // [0] for a released frame, [1] for a pressed one.
+  std::array<std::array<std::uint16_t, kCount>, 2> keep{};
+  std::array<std::array<std::uint16_t, kCount>, 2> set{};
+  for (std::size_t k = 0; k < kCount; ++k) {
+    for (const bool pressed : {false, true}) {
+      const std::uint16_t own = WordLeft(record.mode, pressed, 0, record.constant[k]);
+      set[pressed][k] = own;
+      keep[pressed][k] = static_cast<std::uint16_t>(
+          WordLeft(record.mode, pressed, 0xFFFF, record.constant[k]) & ~own);
+    }
+  }
+  std::size_t changed = 0;
+  if (record.period == 1 && resets.empty() && list == nullptr) {
+    for (std::size_t frame = 0; frame < frames; ++frame, old += kCount) {
+      std::uint16_t differ = 0;
+      for (std::size_t k = 0; k < kCount; ++k) {
+        differ |= static_cast<std::uint16_t>(((old[k] & keep[1][k]) | set[1][k]) ^ old[k]);
+      }
+      changed += differ != 0 ? 1 : 0;
+    }
+    return changed;
+  }
+  const std::uint32_t period = record.period;
+  const std::uint32_t press = record.press;
+  std::uint32_t phase = record.phase;
+  std::size_t reset_at = 0;
+  for (std::size_t frame = 0; frame < frames; ++frame, old += kCount) {
+    const bool pressed = phase < press;
+    phase = phase + 1 == period ? 0 : phase + 1;
+    const bool whole = reset_at < resets.size() && resets[reset_at] == frame;
+    reset_at += whole ? 1 : 0;
+    const std::uint16_t found_mask = whole ? 0 : 0xFFFF;
+    std::uint16_t differ = 0;
+    for (std::size_t k = 0; k < kCount; ++k) {
+      const auto found = static_cast<std::uint16_t>(old[k] & found_mask);
+      differ |= static_cast<std::uint16_t>(((found & keep[pressed][k]) | set[pressed][k]) ^ old[k]);
+    }
+    if (differ != 0) {
+      ++changed;
+      if (list != nullptr) {
+        list->push_back(static_cast<std::uint32_t>(frame));
+      }
+    }
+  }
+  return changed;
+}
+
+template <typename Record>
+std::size_t DerivedChanges(const Record& record, const std::uint16_t* old, std::size_t frames,
+                           std::span<const std::uint32_t> resets,
+                           std::vector<std::uint32_t>* list) {
+  switch (record.count) {
+    case 1:
+      return DerivedChangesOf<1>(record, old, frames, resets, list);
+    case 2:
+      return DerivedChangesOf<2>(record, old, frames, resets, list);
+    case 3:
+      return DerivedChangesOf<3>(record, old, frames, resets, list);
+    case 4:
+      return DerivedChangesOf<4>(record, old, frames, resets, list);
+    default:
+      return DerivedChangesOf<static_cast<std::size_t>(kPlayers)>(record, old, frames, resets, list);
+  }
+}
+
 }  // namespace
 
 void MovieHistory::RecordedWords(const WordWrite& write, std::span<const std::uint32_t> resets) {
@@ -395,23 +470,31 @@ void MovieHistory::RecordedWords(const WordWrite& write, std::span<const std::ui
       record.constant[k] = write.words[k];
     }
   }
-  std::size_t reset_at = 0;  // the next of `resets` at or after the frame asked for
+  // The word a write whose new words are not derived left in slot k of a frame.
   const auto new_word = [&](std::size_t frame, std::size_t k) {
-    if (!record.derived) {
-      return write.constant ? write.words[k] : write.words[k * frames + frame];
-    }
-    while (reset_at < resets.size() && resets[reset_at] < frame) {
-      ++reset_at;
-    }
-    const bool whole = reset_at < resets.size() && resets[reset_at] == frame;
-    return DerivedWord(record, frame, whole ? 0 : old[frame * count + k], k);
+    return write.constant ? write.words[k] : write.words[k * frames + frame];
   };
-  // All frames are kept unless few changed: then only those, listed.
-  bool dense = write.constant && !record.derived &&
-               DifferingPieces(old, frames * count, count, record.constant) * kSparseShare >
-                   frames * count * kWordBytes / sizeof(std::uint64_t);
+  // All frames are kept unless few changed: then only those, listed. Listing a frame costs its
+  // number beside its words.
+  const auto dense_with = [&](std::size_t listed) {
+    return listed * (count * kWordBytes + sizeof(std::uint32_t)) >= frames * count * kWordBytes;
+  };
   std::vector<std::uint32_t> changed;
-  if (!dense) {
+  bool dense = false;
+  if (record.derived) {
+    // Counted first, so that a dense write lists nothing.
+    const std::size_t differ = DerivedChanges(record, old, frames, resets, nullptr);
+    dense = dense_with(differ);
+    if (!dense && differ > 0) {
+      changed.reserve(differ);
+      DerivedChanges(record, old, frames, resets, &changed);
+    }
+  } else {
+    dense = write.constant &&
+            DifferingPieces(old, frames * count, count, record.constant) * kSparseShare >
+                frames * count * kWordBytes / sizeof(std::uint64_t);
+  }
+  if (!dense && !record.derived) {
     for (std::size_t frame = 0; frame < frames; ++frame) {
       for (std::size_t k = 0; k < count; ++k) {
         if (old[frame * count + k] != new_word(frame, k)) {
@@ -420,9 +503,7 @@ void MovieHistory::RecordedWords(const WordWrite& write, std::span<const std::ui
         }
       }
     }
-    // Listing a frame costs its number beside its words.
-    dense = changed.size() * (count * kWordBytes + sizeof(std::uint32_t)) >=
-            frames * count * kWordBytes;
+    dense = dense_with(changed.size());
   }
   if (!dense && changed.empty() && resets.empty()) {
     return;  // the write changed nothing

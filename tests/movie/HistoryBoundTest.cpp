@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "HistoryFixture.h"
+#include "grid/ControllerWord.h"
 #include "movie/InsertMode.h"
 #include "movie/MovieTexts.h"
 
@@ -182,6 +183,72 @@ TEST_F(HistoryBoundTest, AddRemoveAndAutofireKeepOnlyTheReplacedWords) {
     ASSERT_NE(after, before);
     ASSERT_TRUE(history->CanUndo()) << "the step fits in the bound";
     EXPECT_LE(history->kept_bytes(), 60000u);
+    history->Undo();
+    EXPECT_TRUE(SameImage(before, File()));
+    history->Redo();
+    EXPECT_TRUE(SameImage(after, File()));
+    history->Undo();
+    EXPECT_TRUE(SameImage(before, File()));
+  }
+}
+
+// Where Add, Remove or autofire change only a few of the frames they cover (the words hold
+// already what the mode leaves), the step keeps only those frames, listed, and still gives back
+// every word: a frame left out of the list would not be undone.
+TEST_F(HistoryBoundTest, AModeThatChangesFewFramesKeepsOnlyThose) {
+  const auto row = static_cast<std::uint16_t>(ColumnBit(6) | ColumnBit(14));
+  struct Row {
+    const char* name;
+    InsertMode mode;
+    int press;  // 0: no autofire
+    int release;
+    // Player 1's word at a frame before the Insert.
+    std::uint16_t (*word)(std::int64_t frame, std::uint16_t row);
+  };
+  const Row rows[] = {
+      // Released frames (one in four) become 0, pressed frames hold the row already.
+      {"replace, autofire 3 on 1 off", InsertMode::kReplace, 3, 1,
+       [](std::int64_t, std::uint16_t row) { return row; }},
+      // Every tenth frame lacks the row's buttons.
+      {"add", InsertMode::kAdd, 0, 0,
+       [](std::int64_t frame, std::uint16_t row) {
+         return static_cast<std::uint16_t>(frame % 10 == 3 ? 0x0030 : (row | 0x0030));
+       }},
+      // Every tenth frame holds them, on pressed frames only one in twenty changes.
+      {"remove, autofire 1 on 1 off", InsertMode::kRemove, 1, 1,
+       [](std::int64_t frame, std::uint16_t row) {
+         return static_cast<std::uint16_t>(frame % 10 < 2 ? (row | 0x0030) : 0x0030);
+       }},
+  };
+  for (const Row& row_case : rows) {
+    SCOPED_TRACE(row_case.name);
+    if (movie.open()) {
+      commands.ClickOpen(chooser);
+    }
+    const auto word = row_case.word;
+    OpenBuilt(SmvBuilder()
+                  .Mask(0x03)
+                  .FrameCount(4000)
+                  .PlayerWords([word, row](std::int64_t frame, int player) {
+                    return player == 1 ? word(frame, row) : static_cast<std::uint16_t>(frame);
+                  })
+                  .Reset(1000));
+    grid.SetChecked(2, false);
+    Draw(1, {6, 14});
+    insertion.choices().SetMode(row_case.mode);
+    if (row_case.press > 0) {
+      ASSERT_TRUE(insertion.choices().SetAutofire(row_case.press, row_case.release));
+    } else {
+      insertion.choices().ClearAutofire();
+    }
+    const Bytes before = File();
+    prompts.ExpectAsk(movie_texts::kOverwriteResetTitle, movie_texts::OverwriteResetText(1, 1000),
+                      true);
+    Insert("0", "4000");
+    const Bytes after = File();
+    ASSERT_NE(after, before);
+    ASSERT_TRUE(history->CanUndo());
+    EXPECT_LT(history->kept_bytes(), 4000u * 2) << "fewer than every frame's word";
     history->Undo();
     EXPECT_TRUE(SameImage(before, File()));
     history->Redo();
