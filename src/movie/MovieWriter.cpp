@@ -70,6 +70,32 @@ void MakeResetWhole(WordRun& run, std::uint8_t* at, std::size_t frame) {
   }
 }
 
+// Whether a reset at `frame` of a write that is not plain goes whole: a released frame of Add or
+// Remove changes nothing, so a reset there stays as it is.
+bool GoesWhole(const WordWrite& write, std::size_t frame) {
+  if (write.mode == InsertMode::kReplace || !write.autofire) {
+    return true;
+  }
+  const std::int64_t period = write.autofire->press + write.autofire->release;
+  return (write.autofire_from + static_cast<std::int64_t>(frame)) % period < write.autofire->press;
+}
+
+// MakeResetWhole for the resets of the block of `size` bytes at `bytes`, whose first frame is
+// `block`, that go whole: each found among the block's samples at once.
+void MakeResetsWhole(WordRun& run, std::uint8_t* bytes, std::size_t size, std::size_t block) {
+  const WordWrite& write = *run.write;
+  std::array<std::uint32_t, kBlockFrames> found;
+  const std::size_t count = ListResets(std::span<const std::uint8_t>(bytes, size), write.sample,
+                                       found.data());
+  for (std::size_t at = 0; at < count; ++at) {
+    const std::size_t frame = block + found[at];
+    if (write.plain() || GoesWhole(write, frame)) {
+      std::memset(bytes + found[at] * write.sample, 0, write.sample);
+      run.resets[run.reset_count++] = static_cast<std::uint32_t>(frame);
+    }
+  }
+}
+
 // The stores of one words write from frame run.done on, frame after frame: each frame is read
 // (for the recorder, and for a reset) before it is changed, so that the frames before the one a
 // cut of the file stops at are whole.
@@ -138,10 +164,7 @@ void StoreByBlocks(WordRun& run) {
       }
     }
     if (run.resets != nullptr && MayHoldReset(std::span<const std::uint8_t>(bytes, size))) {
-      std::uint8_t* at = bytes;
-      for (std::size_t frame = block; frame < end; ++frame, at += sample) {
-        MakeResetWhole(run, at, frame);
-      }
+      MakeResetsWhole(run, bytes, size, block);
     }
     if (run.pattern != nullptr) {
       std::memcpy(bytes, run.pattern, size);
@@ -158,9 +181,9 @@ void StoreByBlocks(WordRun& run) {
   }
 }
 
-// The stores of a write that is not plain, frame after frame from run.done up to frame `end`:
-// each word is worked out from the word found and stored only where it changes.
-void StoreCombinedFrames(WordRun& run, std::size_t end) {
+// The stores of a write that is not plain, frame after frame from run.done on: each word is
+// worked out from the word found and stored only where it changes.
+void StoreCombinedFrameByFrame(WordRun& run) {
   const WordWrite& write = *run.write;
   const std::size_t sample = write.sample;
   const auto count = static_cast<std::size_t>(write.count);
@@ -176,7 +199,7 @@ void StoreCombinedFrames(WordRun& run, std::size_t end) {
   const std::int64_t period = write.autofire ? write.autofire->press + write.autofire->release : 1;
   const std::int64_t press = write.autofire ? write.autofire->press : 1;
   std::int64_t phase = (write.autofire_from + static_cast<std::int64_t>(run.done)) % period;
-  for (std::size_t frame = run.done; frame < end; ++frame) {
+  for (std::size_t frame = run.done; frame < frames; ++frame) {
     std::uint8_t* at = run.bytes.data() + frame * sample;
     if (run.found != nullptr) {
       std::memcpy(run.found + frame * sample, at, sample);
@@ -207,18 +230,13 @@ void StoreCombinedFrames(WordRun& run, std::size_t end) {
       }
     }
   }
-  run.done = end;
-}
-
-void StoreCombinedFrameByFrame(WordRun& run) {
-  StoreCombinedFrames(run, run.write->frames);
+  run.done = frames;
 }
 
 // The stores of a write that is not plain, of a constant source, a block at a time for `kCount`
 // written slots. Bit by bit, what a mode leaves is the bit found, or a bit of its own: so each word
-// left is (found & keep) | set, with the masks of a pressed frame or of a released one. A block
-// that may hold a reset goes frame by frame, as may the block that a cut of the file stops (see
-// StoreByBlocks).
+// left is (found & keep) | set, with the masks of a pressed frame or of a released one. The block
+// that a cut of the file stops may go on frame by frame (see StoreByBlocks).
 template <std::size_t kCount>
 void StoreCombinedByBlocks(WordRun& run) {
   const WordWrite& write = *run.write;
@@ -243,10 +261,6 @@ void StoreCombinedByBlocks(WordRun& run) {
     const std::size_t end = std::min(frames, block + kBlockFrames);
     std::uint8_t* bytes = run.bytes.data() + block * sample;
     const std::size_t size = (end - block) * sample;
-    if (run.resets != nullptr && MayHoldReset(std::span<const std::uint8_t>(bytes, size))) {
-      StoreCombinedFrames(run, end);
-      continue;
-    }
     if (run.room != nullptr) {
       std::uint16_t* room = run.room + block * kCount;
       const std::uint8_t* at = bytes;
@@ -255,6 +269,9 @@ void StoreCombinedByBlocks(WordRun& run) {
           room[k] = LoadWord(at + offsets[k]);
         }
       }
+    }
+    if (run.resets != nullptr && MayHoldReset(std::span<const std::uint8_t>(bytes, size))) {
+      MakeResetsWhole(run, bytes, size, block);
     }
     std::int64_t phase = (write.autofire_from + static_cast<std::int64_t>(block)) % period;
     std::uint8_t* at = bytes;

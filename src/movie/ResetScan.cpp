@@ -74,6 +74,16 @@ ResetCount CountAnySize(const std::uint8_t* bytes, std::size_t samples, std::siz
   return found;
 }
 
+template <std::size_t kSize>
+std::size_t ListFixed(const std::uint8_t* bytes, std::size_t samples, std::uint32_t* list) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < samples; ++at) {
+    list[count] = static_cast<std::uint32_t>(at);
+    count += static_cast<std::size_t>(AllOnes<kSize>(bytes + at * kSize));
+  }
+  return count;
+}
+
 }  // namespace
 
 bool MayHoldReset(std::span<const std::uint8_t> samples) {
@@ -118,6 +128,36 @@ ResetCount CountResets(std::span<const std::uint8_t> samples, std::size_t sample
     default:
       return CountAnySize(bytes, count, sample_size);
   }
+}
+
+std::size_t ListResets(std::span<const std::uint8_t> samples, std::size_t sample_size,
+                       std::uint32_t* list) {
+  if (sample_size < 2) {
+    return 0;
+  }
+  const std::size_t count = samples.size() / sample_size;
+  const std::uint8_t* bytes = samples.data();
+  switch (sample_size) {
+    case 2:
+      return ListFixed<2>(bytes, count, list);
+    case 4:
+      return ListFixed<4>(bytes, count, list);
+    case 6:
+      return ListFixed<6>(bytes, count, list);
+    case 8:
+      return ListFixed<8>(bytes, count, list);
+    case 10:
+      return ListFixed<10>(bytes, count, list);
+    default:
+      break;
+  }
+  std::size_t listed = 0;
+  for (std::size_t at = 0; at < count; ++at) {
+    if (IsResetSample(samples.subspan(at * sample_size, sample_size))) {
+      list[listed++] = static_cast<std::uint32_t>(at);
+    }
+  }
+  return listed;
 }
 
 }  // namespace padloom

@@ -44,4 +44,10 @@ struct ResetCount {
 // and tests each sample a machine word at a time otherwise.
 ResetCount CountResets(std::span<const std::uint8_t> samples, std::size_t sample_size);
 
+// Lists at `list` the indices of the console resets among the whole samples of `sample_size`
+// bytes that `samples` holds, ascending, and gives how many; `list` has room for one index per
+// sample. Tests each sample a machine word at a time, without a branch.
+std::size_t ListResets(std::span<const std::uint8_t> samples, std::size_t sample_size,
+                       std::uint32_t* list);
+
 }  // namespace padloom

@@ -55,7 +55,8 @@ TEST(ResetScan, AResetIsASampleOfOnlyAllOnesBytes) {
 // Samples are counted in blocks of 64: resets at and beside the block edges, samples that are
 // almost resets (one word 0xFFFF among others, or every byte but one 0xFF), for every sample size
 // a movie has (one to five players), and a trailing part-sample of 0xFF bytes, which is no sample.
-TEST(ResetScan, CountsEveryResetSampleAndNamesTheFirst) {
+// Listed, they are the same samples.
+TEST(ResetScan, CountsAndListsEveryResetSampleAndNamesTheFirst) {
   struct Row {
     const char* why;
     std::vector<std::size_t> resets;     // the samples made all 0xFF
@@ -99,6 +100,14 @@ TEST(ResetScan, CountsEveryResetSampleAndNamesTheFirst) {
       if (!one_word || row.almost.empty()) {
         EXPECT_EQ(found.first, row.first);
       }
+      std::vector<std::uint32_t> expected(row.resets.begin(), row.resets.end());
+      if (one_word) {
+        expected.insert(expected.end(), row.almost.begin(), row.almost.end());
+      }
+      std::sort(expected.begin(), expected.end());
+      std::vector<std::uint32_t> listed(kSamples);
+      listed.resize(ListResets(bytes, sample, listed.data()));
+      EXPECT_EQ(listed, expected);
     }
   }
 }
