@@ -52,11 +52,22 @@ constexpr std::size_t kBlockFrames = 256;
 // The bytes of the pattern of a block: kBlockFrames samples of at most five words.
 constexpr std::size_t kPatternBytes = kBlockFrames * 2 * kPlayers;
 
+// A word of the file, low byte first: one load or store of 16 bits where the machine's order is
+// the file's.
 std::uint16_t LoadWord(const std::uint8_t* at) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint16_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+  }
   return static_cast<std::uint16_t>(at[0] | at[1] << 8);
 }
 
 void StoreWord(std::uint8_t* at, std::uint16_t word) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &word, sizeof word);
+    return;
+  }
   at[0] = static_cast<std::uint8_t>(word & 0xFF);
   at[1] = static_cast<std::uint8_t>(word >> 8);
 }
@@ -138,8 +149,11 @@ void StoreByBlocks(WordRun& run) {
   const std::size_t sample = write.sample;
   const std::size_t frames = write.frames;
   std::array<std::size_t, kCount> offsets{};
+  // A constant source's words, held here: a store through the mapping could alias the source's.
+  std::array<std::uint16_t, kCount> constant{};
   for (std::size_t k = 0; k < kCount; ++k) {
     offsets[k] = 2 * static_cast<std::size_t>(write.written[k]);
+    constant[k] = write.constant ? write.words[k] : 0;
   }
   // The replaced words of a write of every slot are the samples themselves, in the file's order.
   const bool copied = kCount * 2 == sample && std::endian::native == std::endian::little;
@@ -168,12 +182,18 @@ void StoreByBlocks(WordRun& run) {
     }
     if (run.pattern != nullptr) {
       std::memcpy(bytes, run.pattern, size);
+    } else if (write.constant) {
+      std::uint8_t* at = bytes;
+      for (std::size_t frame = block; frame < end; ++frame, at += sample) {
+        for (std::size_t k = 0; k < kCount; ++k) {
+          StoreWord(at + offsets[k], constant[k]);
+        }
+      }
     } else {
       std::uint8_t* at = bytes;
       for (std::size_t frame = block; frame < end; ++frame, at += sample) {
         for (std::size_t k = 0; k < kCount; ++k) {
-          StoreWord(at + offsets[k],
-                    write.constant ? write.words[k] : write.words[k * frames + frame]);
+          StoreWord(at + offsets[k], write.words[k * frames + frame]);
         }
       }
     }
@@ -388,6 +408,7 @@ int MovieWriter::WriteWords(const WordWrite& write) {
       error != 0) {
     return unmappable ? WriteWordsByCopy(write) : error;
   }
+
   WriteRecorder* recorder = m_recorder != nullptr && m_recorder->Listening() ? m_recorder : nullptr;
   WordRun run{&write, mapping.bytes(), nullptr, nullptr, nullptr, 0, nullptr, 0};
   std::array<std::uint8_t, kPatternBytes> pattern;
