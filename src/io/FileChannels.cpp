@@ -66,6 +66,8 @@ struct FileChannels::Channel {
   // Allocated at the first load and never zeroed: only [0, valid) is ever read.
   std::unique_ptr<unsigned char[]> bytes;
   std::vector<Run> dirty;
+  // Bytes written to the file since its writeback was last started (Wrote).
+  std::uint64_t unhinted = 0;
 
   bool Overlaps(std::uint64_t offset, std::size_t size) const {
     return loaded && offset < block_start + kBlockSize && block_start < offset + size;
@@ -194,6 +196,8 @@ int FileChannels::Mapping::Release() {
   const int error = channels->m_files.Unmap(std::exchange(m_base, nullptr), m_size);
   if (Channel* open = channels->Find(m_channel)) {
     open->loaded = false;
+    // What was stored through the mapping counts as written, though not all of it changed.
+    channels->Wrote(*open, m_size);
     return channels->Mapped(error, *open);
   }
   return error == 0 ? kNoError : FileErrorFromOs(error, true);
@@ -350,9 +354,18 @@ int FileChannels::WriteBack(Channel& channel) {
         return Mapped(error != 0 ? error : ENOSPC, channel);
       }
       begin += put;
+      Wrote(channel, put);
     }
   }
   return kNoError;
+}
+
+void FileChannels::Wrote(Channel& channel, std::uint64_t bytes) {
+  channel.unhinted += bytes;
+  if (channel.unhinted >= kWritebackBytes) {
+    m_files.StartWriteback(channel.handle);
+    channel.unhinted = 0;
+  }
 }
 
 int FileChannels::Load(Channel& channel, std::uint64_t block_start) {
@@ -475,6 +488,7 @@ int FileChannels::DirectWrite(Channel& channel, std::uint64_t offset,
       return Mapped(error != 0 ? error : ENOSPC, channel);
     }
     *done += put;
+    Wrote(channel, put);
   }
   return kNoError;
 }
@@ -560,6 +574,7 @@ int FileChannels::CopySpan(int from, std::int64_t from_position, int to, std::in
       if (os_error != 0) {
         return Mapped(os_error, *target);
       }
+      Wrote(*target, moved);
     } else {
       piece.resize(wanted);
       std::size_t got = 0;

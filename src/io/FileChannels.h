@@ -32,6 +32,8 @@ class FileChannels {
   static constexpr int kMaxChannel = 255;
   // The bytes of a file that a channel holds in memory, from a multiple of this size.
   static constexpr std::size_t kBlockSize = 64 * 1024;
+  // How many bytes written to a file start its writeback (Wrote).
+  static constexpr std::uint64_t kWritebackBytes = std::uint64_t{8} << 20;
 
   // `files` must outlive the channels.
   explicit FileChannels(FileSystem& files);
@@ -166,6 +168,10 @@ class FileChannels {
   int MapError(int os_error, const std::string& path);
   int Mapped(int os_error, const Channel& channel);
   int WriteBack(Channel& channel);
+  // Counts `bytes` written to the channel's file; once kWritebackBytes have been, asks the system
+  // to start writing them to the disk, so that the disk writes while the command goes on and the
+  // sync at its end has less to wait for.
+  void Wrote(Channel& channel, std::uint64_t bytes);
   int Load(Channel& channel, std::uint64_t block_start);
   int CachedRead(Channel& channel, std::uint64_t offset, std::span<std::uint8_t> buffer,
                  std::size_t* done);

@@ -151,6 +151,15 @@ int OsFileSystem::CopyAt(Handle from, std::uint64_t from_offset, Handle to, std:
 #endif
 }
 
+void OsFileSystem::StartWriteback(Handle handle) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  // The whole file: pages already on their way are passed over.
+  static_cast<void>(::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE));
+#else
+  static_cast<void>(handle);
+#endif
+}
+
 int OsFileSystem::Sync(Handle handle) {
   return SyncFd(handle);
 }

@@ -212,6 +212,9 @@ int OsFileSystem::CopyAt(Handle, std::uint64_t, Handle, std::uint64_t, std::size
   return ENOSYS;
 }
 
+// Windows writes back on its own; FlushFileBuffers in Sync waits for it.
+void OsFileSystem::StartWriteback(Handle) {}
+
 int OsFileSystem::Sync(Handle handle) {
   return FlushFileBuffers(NativeOf(handle)) ? 0 : LastErrno();
 }
