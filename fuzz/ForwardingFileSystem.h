@@ -28,7 +28,9 @@ class ForwardingFileSystem : public io::FileSystem {
     return m_inner.CopyAt(from, from_offset, to, to_offset, size, done);
   }
   int Sync(io::Handle handle) override { return m_inner.Sync(handle); }
-  void StartWriteback(io::Handle handle) override { m_inner.StartWriteback(handle); }
+  void StartWriteback(io::Handle handle, std::uint64_t size) override {
+    m_inner.StartWriteback(handle, size);
+  }
   int Close(io::Handle handle) override { return m_inner.Close(handle); }
   int SizeOf(io::Handle handle, std::uint64_t* size) override {
     return m_inner.SizeOf(handle, size);

@@ -66,8 +66,10 @@ struct FileChannels::Channel {
   // Allocated at the first load and never zeroed: only [0, valid) is ever read.
   std::unique_ptr<unsigned char[]> bytes;
   std::vector<Run> dirty;
-  // Bytes written to the file since its writeback was last started (Wrote).
+  // Bytes written to the file since its writeback was last started, and the end of the last
+  // write (Wrote).
   std::uint64_t unhinted = 0;
+  std::uint64_t written_end = 0;
 
   bool Overlaps(std::uint64_t offset, std::size_t size) const {
     return loaded && offset < block_start + kBlockSize && block_start < offset + size;
@@ -173,6 +175,7 @@ FileChannels::Mapping::Mapping(Mapping&& other) noexcept
       m_channel(other.m_channel),
       m_base(std::exchange(other.m_base, nullptr)),
       m_size(std::exchange(other.m_size, 0)),
+      m_offset(std::exchange(other.m_offset, 0)),
       m_bytes(std::exchange(other.m_bytes, {})) {}
 
 FileChannels::Mapping& FileChannels::Mapping::operator=(Mapping&& other) noexcept {
@@ -182,6 +185,7 @@ FileChannels::Mapping& FileChannels::Mapping::operator=(Mapping&& other) noexcep
     m_channel = other.m_channel;
     m_base = std::exchange(other.m_base, nullptr);
     m_size = std::exchange(other.m_size, 0);
+    m_offset = std::exchange(other.m_offset, 0);
     m_bytes = std::exchange(other.m_bytes, {});
   }
   return *this;
@@ -197,7 +201,7 @@ int FileChannels::Mapping::Release() {
   if (Channel* open = channels->Find(m_channel)) {
     open->loaded = false;
     // What was stored through the mapping counts as written, though not all of it changed.
-    channels->Wrote(*open, m_size);
+    channels->Wrote(*open, m_offset, m_size);
     return channels->Mapped(error, *open);
   }
   return error == 0 ? kNoError : FileErrorFromOs(error, true);
@@ -236,6 +240,7 @@ int FileChannels::Map(int channel, std::int64_t position, std::size_t size, Mapp
   mapping->m_channel = channel;
   mapping->m_base = base;
   mapping->m_size = lead + size;
+  mapping->m_offset = start;
   mapping->m_bytes = std::span<std::uint8_t>(static_cast<std::uint8_t*>(base) + lead, size);
   return kNoError;
 }
@@ -353,17 +358,21 @@ int FileChannels::WriteBack(Channel& channel) {
         channel.loaded = false;
         return Mapped(error != 0 ? error : ENOSPC, channel);
       }
+      Wrote(channel, channel.block_start + begin, put);
       begin += put;
-      Wrote(channel, put);
     }
   }
   return kNoError;
 }
 
-void FileChannels::Wrote(Channel& channel, std::uint64_t bytes) {
+void FileChannels::Wrote(Channel& channel, std::uint64_t offset, std::uint64_t bytes) {
   channel.unhinted += bytes;
+  channel.written_end = offset + bytes;
   if (channel.unhinted >= kWritebackBytes) {
-    m_files.StartWriteback(channel.handle);
+    // Up to the page that the last write ended in, and not that page: a command that goes on
+    // where it stopped would otherwise wait for the page's write before it could change it.
+    const std::uint64_t page = m_files.PageSize();
+    m_files.StartWriteback(channel.handle, channel.written_end - channel.written_end % page);
     channel.unhinted = 0;
   }
 }
@@ -487,8 +496,8 @@ int FileChannels::DirectWrite(Channel& channel, std::uint64_t offset,
     if (error != 0 || put == 0) {
       return Mapped(error != 0 ? error : ENOSPC, channel);
     }
+    Wrote(channel, offset + *done, put);
     *done += put;
-    Wrote(channel, put);
   }
   return kNoError;
 }
@@ -574,7 +583,7 @@ int FileChannels::CopySpan(int from, std::int64_t from_position, int to, std::in
       if (os_error != 0) {
         return Mapped(os_error, *target);
       }
-      Wrote(*target, moved);
+      Wrote(*target, out, moved);
     } else {
       piece.resize(wanted);
       std::size_t got = 0;

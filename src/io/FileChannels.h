@@ -119,6 +119,7 @@ class FileChannels {
     int m_channel = 0;
     void* m_base = nullptr;
     std::size_t m_size = 0;
+    std::uint64_t m_offset = 0;  // of m_base in the file
     std::span<std::uint8_t> m_bytes;
   };
   // Maps `size` bytes of the file on `channel` at 1-based `position` (all of them inside the file)
@@ -168,10 +169,10 @@ class FileChannels {
   int MapError(int os_error, const std::string& path);
   int Mapped(int os_error, const Channel& channel);
   int WriteBack(Channel& channel);
-  // Counts `bytes` written to the channel's file; once kWritebackBytes have been, asks the system
-  // to start writing them to the disk, so that the disk writes while the command goes on and the
-  // sync at its end has less to wait for.
-  void Wrote(Channel& channel, std::uint64_t bytes);
+  // Counts the `bytes` written to the channel's file at `offset`; once kWritebackBytes have been,
+  // asks the system to start writing them to the disk, so that the disk writes while the command
+  // goes on and the sync at its end has less to wait for.
+  void Wrote(Channel& channel, std::uint64_t offset, std::uint64_t bytes);
   int Load(Channel& channel, std::uint64_t block_start);
   int CachedRead(Channel& channel, std::uint64_t offset, std::span<std::uint8_t> buffer,
                  std::size_t* done);

@@ -54,10 +54,13 @@ class FileSystem {
                      std::size_t size, std::size_t* done) = 0;
   // Makes what was written to `handle` durable.
   virtual int Sync(Handle handle) = 0;
-  // Asks the system to begin writing to the disk what was written to `handle` and is not on its
-  // way yet, without waiting: the Sync that follows has that much less to wait for. Only a hint;
-  // whatever goes wrong is told by the Sync.
-  virtual void StartWriteback(Handle handle) { static_cast<void>(handle); }
+  // Asks the system to begin writing to the disk what was written to the first `size` bytes of
+  // `handle` and is not on its way yet, without waiting: the Sync that follows has that much less
+  // to wait for. Only a hint; whatever goes wrong is told by the Sync.
+  virtual void StartWriteback(Handle handle, std::uint64_t size) {
+    static_cast<void>(handle);
+    static_cast<void>(size);
+  }
   // Releases `handle`; it is released even when the close reports a failure.
   virtual int Close(Handle handle) = 0;
   // The length of the open file in bytes.

@@ -151,12 +151,16 @@ int OsFileSystem::CopyAt(Handle from, std::uint64_t from_offset, Handle to, std:
 #endif
 }
 
-void OsFileSystem::StartWriteback(Handle handle) {
+void OsFileSystem::StartWriteback(Handle handle, std::uint64_t size) {
 #ifdef SYNC_FILE_RANGE_WRITE
-  // The whole file: pages already on their way are passed over.
-  static_cast<void>(::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE));
+  // Pages already on their way are passed over.
+  if (size > 0 && size <= kLargestOffset) {
+    static_cast<void>(
+        ::sync_file_range(handle, 0, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE));
+  }
 #else
   static_cast<void>(handle);
+  static_cast<void>(size);
 #endif
 }
 

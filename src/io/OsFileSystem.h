@@ -17,7 +17,7 @@ class OsFileSystem final : public FileSystem {
   int CopyAt(Handle from, std::uint64_t from_offset, Handle to, std::uint64_t to_offset,
              std::size_t size, std::size_t* done) override;
   int Sync(Handle handle) override;
-  void StartWriteback(Handle handle) override;
+  void StartWriteback(Handle handle, std::uint64_t size) override;
   int Close(Handle handle) override;
   int SizeOf(Handle handle, std::uint64_t* size) override;
   int IdentityOf(Handle handle, FileIdentity* identity) override;

@@ -213,7 +213,7 @@ int OsFileSystem::CopyAt(Handle, std::uint64_t, Handle, std::uint64_t, std::size
 }
 
 // Windows writes back on its own; FlushFileBuffers in Sync waits for it.
-void OsFileSystem::StartWriteback(Handle) {}
+void OsFileSystem::StartWriteback(Handle, std::uint64_t) {}
 
 int OsFileSystem::Sync(Handle handle) {
   return FlushFileBuffers(NativeOf(handle)) ? 0 : LastErrno();

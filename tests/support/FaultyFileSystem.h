@@ -161,7 +161,9 @@ class FaultyFileSystem final : public io::FileSystem {
     RunAfter(FsOp::kSync);
     return error;
   }
-  void StartWriteback(io::Handle handle) override { m_inner.StartWriteback(handle); }
+  void StartWriteback(io::Handle handle, std::uint64_t size) override {
+    m_inner.StartWriteback(handle, size);
+  }
   int Close(io::Handle handle) override {
     // The handle is released even when the close reports a failure, as a real close does.
     const int error = Check(FsOp::kClose);
