@@ -190,5 +190,44 @@ INSTANTIATE_TEST_SUITE_P(Cache, ReadAfterWrite, ::testing::ValuesIn(kReadBackCas
                            return info.param.name;
                          });
 
+// A file's writeback starts once 8 MiB have been written to it since it last started, through
+// writes, copies inside the system and mappings alike, up to the page that the last write ended
+// in and not that page; nothing starts below 8 MiB.
+TEST_F(ChannelCacheTest, WritebackStartsEveryEightMiBShortOfTheLastPage) {
+  OpenFile(Bytes(16, 1));
+  constexpr std::uint64_t kEvery = io::FileChannels::kWritebackBytes;
+  const std::uint64_t page = m_posix.PageSize();
+  std::vector<std::uint64_t> expected;
+  std::uint64_t since = 0;
+  const auto wrote = [&](std::uint64_t offset, std::uint64_t size) {
+    since += size;
+    if (since >= kEvery) {
+      const std::uint64_t end = offset + size;
+      expected.push_back(end - end % page);
+      since = 0;
+    }
+  };
+  // 1,000,003 bytes a write, never a whole number of pages: 20 of them start it twice.
+  const Bytes piece(1000003, 0x81);
+  std::uint64_t at = 0;
+  for (int write = 0; write < 20; ++write, at += piece.size()) {
+    ASSERT_EQ(m_channels.WriteThrough(1, static_cast<std::int64_t>(at) + 1, piece), io::kNoError);
+    wrote(at, piece.size());
+    if (write == 6) {
+      EXPECT_TRUE(m_files.writebacks().empty()) << "7,000,021 bytes start nothing";
+    }
+  }
+  ASSERT_EQ(expected.size(), 2u);
+  EXPECT_EQ(m_files.writebacks(), expected);
+  // A mapping counts from the page it begins at, as it is released.
+  io::FileChannels::Mapping mapping;
+  const std::uint64_t mapped_at = 3 * page + 5;
+  ASSERT_EQ(m_channels.Map(1, static_cast<std::int64_t>(mapped_at) + 1, kEvery, &mapping),
+            io::kNoError);
+  ASSERT_EQ(mapping.Release(), io::kNoError);
+  wrote(mapped_at - mapped_at % page, kEvery + mapped_at % page);
+  EXPECT_EQ(m_files.writebacks(), expected);
+}
+
 }  // namespace
 }  // namespace padloom::testing

@@ -88,6 +88,9 @@ class FaultyFileSystem final : public io::FileSystem {
   void LogWrites() { m_log_writes = true; }
   const std::vector<LoggedWrite>& writes() const { return m_writes; }
 
+  // The size of each StartWriteback asked of this system, in order.
+  const std::vector<std::uint64_t>& writebacks() const { return m_writebacks; }
+
   // The folder of the last SyncFolder asked of this system, failed or not; none before the first.
   const std::optional<std::string>& last_synced_folder() const { return m_synced_folder; }
 
@@ -162,6 +165,7 @@ class FaultyFileSystem final : public io::FileSystem {
     return error;
   }
   void StartWriteback(io::Handle handle, std::uint64_t size) override {
+    m_writebacks.push_back(size);
     m_inner.StartWriteback(handle, size);
   }
   int Close(io::Handle handle) override {
@@ -398,6 +402,7 @@ class FaultyFileSystem final : public io::FileSystem {
   std::map<void*, std::uint64_t> m_mapped;  // the offset of each mapping's start
   bool m_log_writes = false;
   std::vector<LoggedWrite> m_writes;
+  std::vector<std::uint64_t> m_writebacks;
   std::optional<std::string> m_synced_folder;
 };
 
