@@ -331,8 +331,9 @@ class MovieRun {
     m_last.reset();
     m_undone.reset();
     if (last && !m_fault && was_open && SameBytes(disk, last->after)) {
-      Require(SameBytes(after, last->before), undo ? "Undo right after a command gives back its file"
-                                          : "Redo right after Undo gives back the command's file");
+      Require(SameBytes(after, last->before),
+              undo ? "Undo right after a command gives back its file"
+                   : "Redo right after Undo gives back the command's file");
       if (undo) {
         m_undone = Change{last->after, last->before};
       } else {
@@ -582,7 +583,8 @@ class MovieRun {
     RequireGridRule(m_grid);
     Require(after.size() == disk.size(), "Insert never changes the movie's length");
     if (!m_movie.open()) {
-      Require(SameBytes(after, disk), "an Insert that closed the movie, or found none, writes nothing");
+      Require(SameBytes(after, disk),
+              "an Insert that closed the movie, or found none, writes nothing");
       return;
     }
     if (!facts.MayOpen()) {
@@ -734,7 +736,8 @@ class MovieRun {
           written[kOptionAt] == (expected.bytes[kOptionAt] | 4)) {
         written[kOptionAt] = expected.bytes[kOptionAt];
       }
-      Require(SameBytes(written, expected.bytes), "the copy holds the header and the kept players' words");
+      Require(SameBytes(written, expected.bytes),
+              "the copy holds the header and the kept players' words");
     } else if (runner.attempted) {
       Require(m_prompts.Tells() > 0, "a failed Convert is told");
       Require(m_fault || expected.collision, "a Convert fails only for a failing call or a reset");
@@ -870,7 +873,8 @@ class MovieRun {
   void LengthEdited(const char* what, const Bytes& disk, const FolderImage& before,
                     const std::optional<Bytes>& goal, bool writes) {
     const Bytes after = Disk();
-    Trace("%s: %s%s", what, SameBytes(after, disk) ? "unchanged" : "written", m_fault ? " (fault)" : "");
+    Trace("%s: %s%s", what, SameBytes(after, disk) ? "unchanged" : "written",
+          m_fault ? " (fault)" : "");
     RequireGridRule(m_grid);
     RequireFolderKept(before);
     m_last.reset();
@@ -928,7 +932,8 @@ class MovieRun {
   void EditedInPlace(const char* what, const Bytes& disk, const std::optional<Bytes>& goal,
                      bool writes) {
     const Bytes after = Disk();
-    Trace("%s: %s%s", what, SameBytes(after, disk) ? "unchanged" : "written", m_fault ? " (fault)" : "");
+    Trace("%s: %s%s", what, SameBytes(after, disk) ? "unchanged" : "written",
+          m_fault ? " (fault)" : "");
     RequireGridRule(m_grid);
     Require(after.size() == disk.size(), "an edit in place keeps the movie's length");
     if (SameBytes(after, disk)) {

@@ -106,14 +106,14 @@ class MemoryRunFiles final : public RunFiles {
   }
   FolderImage Image() override {
     FolderImage image;
-    m_memory.VisitEntries(
-        m_folder, [&](std::string_view name, const std::span<const std::uint8_t>* bytes) {
-          if (bytes != nullptr) {
-            image.files.emplace(name, Bytes(bytes->begin(), bytes->end()));
-          } else {
-            image.others.emplace(name);
-          }
-        });
+    m_memory.VisitEntries(m_folder,
+                          [&](std::string_view name, const std::span<const std::uint8_t>* bytes) {
+                            if (bytes != nullptr) {
+                              image.files.emplace(name, Bytes(bytes->begin(), bytes->end()));
+                            } else {
+                              image.others.emplace(name);
+                            }
+                          });
     return image;
   }
   void AllowCopyInside(bool allowed) override { m_memory.AllowCopyInside(allowed); }
