@@ -187,7 +187,7 @@ class MovieRun {
     if (!m_movie.open() || m_stale) {
       return;
     }
-    const Bytes disk = Disk();
+    const Bytes& disk = ReadDisk(&m_disk_before);
     const MovieFacts facts = FactsOf(disk);
     VisibleRows rows(InputReader(m_movie.layout(), MovieSpanRead(m_movie)));
     for (int moves = m_script.In(1, 3); moves > 0; --moves) {
@@ -226,6 +226,13 @@ class MovieRun {
 
  private:
   Bytes Disk() const { return m_disk.Read(m_path).value_or(Bytes{}); }
+  // The movie as it is now, copied into `buffer`: one kept from command to command for the file
+  // before a command and one for after it, so that a run copies into room it already has.
+  const Bytes& ReadDisk(Bytes* buffer) const {
+    const std::span<const std::uint8_t> bytes = DiskView();
+    buffer->assign(bytes.begin(), bytes.end());
+    return *buffer;
+  }
   // The movie as it is now without a copy, for a look that ends before anything changes the files.
   std::span<const std::uint8_t> DiskView() const { return m_disk.View(m_path); }
   // True when the movie holds `bytes` now.
@@ -295,7 +302,7 @@ class MovieRun {
     if (undo ? !m_history.CanUndo() : !m_history.CanRedo()) {
       return;
     }
-    const Bytes disk = Disk();
+    const Bytes& disk = ReadDisk(&m_disk_before);
     const bool was_open = m_movie.open();
     MaybeFault(disk.size());
     m_prompts.Forget();
@@ -305,7 +312,7 @@ class MovieRun {
       m_history.Redo();
     }
     Heal();
-    const Bytes after = Disk();
+    const Bytes& after = ReadDisk(&m_disk_after);
     Trace("%s: %s%s", undo ? "Undo" : "Redo", SameBytes(after, disk) ? "unchanged" : "written",
           m_fault ? " (fault)" : "");
     // Once a step wrote the movie anew, the bytes of the steps around it lie where that step
@@ -442,7 +449,7 @@ class MovieRun {
     if (m_movie.open()) {
       return;
     }
-    const Bytes disk = Disk();
+    const Bytes& disk = ReadDisk(&m_disk_before);
     const MovieFacts facts = FactsOf(disk);
     MaybeFault(disk.size());
     m_prompts.Forget();
@@ -450,7 +457,7 @@ class MovieRun {
     Heal();
     Trace("Open %s: %s%s", m_path.c_str(), opened ? "opened" : "refused",
           m_fault ? " (fault)" : "");
-    const Bytes after = Disk();
+    const Bytes& after = ReadDisk(&m_disk_after);
     RequireGridRule(m_grid);
     ForgetWrites();
     if (!opened) {
@@ -484,7 +491,7 @@ class MovieRun {
   }
 
   void CloseMovie() {
-    const Bytes disk = Disk();
+    const Bytes& disk = ReadDisk(&m_disk_before);
     if (!m_movie.open()) {
       Open();
       return;
@@ -497,14 +504,14 @@ class MovieRun {
   }
 
   void Toggle() {
-    const Bytes disk = Disk();
+    const Bytes& disk = ReadDisk(&m_disk_before);
     const bool was_open = m_movie.open();
     MaybeFault(disk.size());
     m_prompts.Forget();
     m_commands.ToggleUDLR();
     Heal();
     Trace("Toggle%s", m_fault ? " (fault)" : "");
-    const Bytes after = Disk();
+    const Bytes& after = ReadDisk(&m_disk_after);
     Wrote(disk, after);
     Require(after.size() == disk.size(), "Toggle does not change the movie's length");
     Require(SameBytesBut(disk, after, kOptionAt), "Toggle writes the option byte alone");
@@ -569,13 +576,13 @@ class MovieRun {
     TypeRange(m_movie.header().FrameCount);
     const std::string start_text = m_frames.start();
     const std::string end_text = m_frames.end();
-    const Bytes disk = Disk();
+    const Bytes& disk = ReadDisk(&m_disk_before);
     const MovieFacts facts = FactsOf(disk);
     MaybeFault(disk.size());
     m_prompts.Forget();
     m_insertion.ClickInsert();
     Heal();
-    const Bytes after = Disk();
+    const Bytes& after = ReadDisk(&m_disk_after);
     Wrote(disk, after);
     Trace("Insert %s..%s: start now %s, %s%s", start_text.c_str(), end_text.c_str(),
           m_frames.start().c_str(), SameBytes(after, disk) ? "unchanged" : "written",
@@ -647,7 +654,7 @@ class MovieRun {
       }
       return players;
     }();
-    const Bytes disk = Disk();
+    const Bytes& disk = ReadDisk(&m_disk_before);
     const MovieFacts facts = FactsOf(disk);
     // An earlier file under the copy's name, which only a finished copy may replace.
     if (kept && m_movie.open() && m_script.Bool()) {
@@ -757,7 +764,7 @@ class MovieRun {
   bool EditFrames() {
     if (!m_movie.open()) {
       // Every edit of frames begins with the movie's check, which finds none.
-      const Bytes disk = Disk();
+      const Bytes& disk = ReadDisk(&m_disk_before);
       m_editor.frame_edits.ClickInsertBlank(0, 1);
       Require(DiskHolds(disk), "an edit of frames without an open movie writes nothing");
       return false;
@@ -872,7 +879,7 @@ class MovieRun {
   // new file. `writes`: only a failing call stops the edit.
   void LengthEdited(const char* what, const Bytes& disk, const FolderImage& before,
                     const std::optional<Bytes>& goal, bool writes) {
-    const Bytes after = Disk();
+    const Bytes& after = ReadDisk(&m_disk_after);
     Trace("%s: %s%s", what, SameBytes(after, disk) ? "unchanged" : "written",
           m_fault ? " (fault)" : "");
     RequireGridRule(m_grid);
@@ -931,7 +938,7 @@ class MovieRun {
   // failing call the bytes of `goal` before the failure. `writes`: only a failing call stops it.
   void EditedInPlace(const char* what, const Bytes& disk, const std::optional<Bytes>& goal,
                      bool writes) {
-    const Bytes after = Disk();
+    const Bytes& after = ReadDisk(&m_disk_after);
     Trace("%s: %s%s", what, SameBytes(after, disk) ? "unchanged" : "written",
           m_fault ? " (fault)" : "");
     RequireGridRule(m_grid);
@@ -963,7 +970,7 @@ class MovieRun {
 
   // A click or a drag on one button's cells of the input view, over the script's frames.
   void EditButton() {
-    const Bytes disk = Disk();
+    const Bytes& disk = ReadDisk(&m_disk_before);
     const MovieFacts facts = FactsOf(disk);
     const bool was_open = m_movie.open();
     ButtonChange change;
@@ -1013,7 +1020,7 @@ class MovieRun {
   // resets as the clipboard's lines, over or before the picked frames. True when it read the file.
   bool Paste(bool insert) {
     TypeRange(m_movie.header().FrameCount);
-    const Bytes disk = Disk();
+    const Bytes& disk = ReadDisk(&m_disk_before);
     const MovieFacts facts = FactsOf(disk);
     // The folder is looked at only where the paste may write a file of its own.
     const FolderImage before = insert ? m_disk.Image() : FolderImage{};
@@ -1079,7 +1086,7 @@ class MovieRun {
   // Edit > Insert Blank Frames...: before the frame the window offers or one of the script's.
   void InsertBlank() {
     TypeRange(m_movie.header().FrameCount);
-    const Bytes disk = Disk();
+    const Bytes& disk = ReadDisk(&m_disk_before);
     const MovieFacts facts = FactsOf(disk);
     const FolderImage before = m_disk.Image();
     const bool was_open = m_movie.open();
@@ -1123,7 +1130,7 @@ class MovieRun {
   // Edit > Delete Frames of the picked frames. True when it read the file.
   bool Delete() {
     TypeRange(m_movie.header().FrameCount);
-    const Bytes disk = Disk();
+    const Bytes& disk = ReadDisk(&m_disk_before);
     const MovieFacts facts = FactsOf(disk);
     const FolderImage before = m_disk.Image();
     const bool was_open = m_movie.open();
@@ -1153,7 +1160,7 @@ class MovieRun {
   // Movie > Splice... from the movie itself or from a copy of it with other players, over its
   // frames or inserted before one.
   void SpliceIn() {
-    const Bytes disk = Disk();
+    const Bytes& disk = ReadDisk(&m_disk_before);
     const MovieFacts facts = FactsOf(disk);
     std::string other_path = m_path;
     Bytes other = disk;
@@ -1240,6 +1247,8 @@ class MovieRun {
     Bytes before;
     Bytes after;
   };
+  Bytes m_disk_before;
+  Bytes m_disk_after;
   std::vector<bool> m_changed;
   std::optional<Change> m_last;
   std::optional<Change> m_undone;
