@@ -19,7 +19,7 @@ constexpr std::size_t kPortTypesAt = 36;
 constexpr std::size_t kPortIdsAt = 38;
 constexpr std::size_t kExtendedHeader = 64;
 
-std::uint32_t Le32(const Bytes& bytes, std::size_t at) {
+std::uint32_t Le32(std::span<const std::uint8_t> bytes, std::size_t at) {
   return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
          static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
          static_cast<std::uint32_t>(bytes[at + 3]) << 24;
@@ -43,7 +43,7 @@ bool MovieFacts::MayOpen() const {
          (!Extended() || (IsEditablePort(ports[0]) && IsEditablePort(ports[1])));
 }
 
-bool MovieFacts::IsReset(const Bytes& movie, std::int64_t frame) const {
+bool MovieFacts::IsReset(std::span<const std::uint8_t> movie, std::int64_t frame) const {
   if (controllers == 0) {
     return false;
   }
@@ -60,7 +60,7 @@ int MovieFacts::PlayerOfSlot(int slot) const {
   return 0;
 }
 
-MovieFacts FactsOf(const Bytes& movie) {
+MovieFacts FactsOf(std::span<const std::uint8_t> movie) {
   MovieFacts facts;
   facts.size = movie.size();
   facts.signature = movie.size() >= 4 && movie[0] == 'S' && movie[1] == 'M' && movie[2] == 'V' &&
@@ -277,12 +277,20 @@ ExpectedCopy ConvertedImage(const Bytes& movie, const MovieFacts& facts, const P
 namespace {
 
 // The first offset at or after `from` where `a` and `b` (of one size) differ, or their size; equal
-// stretches are passed a block at a time.
-std::size_t NextDifference(const Bytes& a, const Bytes& b, std::size_t from) {
-  constexpr std::size_t kBlock = 64;
+// stretches are passed eight bytes at a time, in loads of the program's own rather than calls of
+// memcmp, which the sanitizer and the fuzzer each look into.
+std::size_t NextDifference(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b,
+                           std::size_t from) {
+  constexpr std::size_t kWord = sizeof(std::uint64_t);
   const std::size_t size = std::min(a.size(), b.size());
-  while (from + kBlock <= size && std::memcmp(a.data() + from, b.data() + from, kBlock) == 0) {
-    from += kBlock;
+  for (; from + kWord <= size; from += kWord) {
+    std::uint64_t left = 0;
+    std::uint64_t right = 0;
+    std::memcpy(&left, a.data() + from, kWord);
+    std::memcpy(&right, b.data() + from, kWord);
+    if (left != right) {
+      break;
+    }
   }
   while (from < size && a[from] == b[from]) {
     ++from;
@@ -291,6 +299,10 @@ std::size_t NextDifference(const Bytes& a, const Bytes& b, std::size_t from) {
 }
 
 }  // namespace
+
+bool SameBytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+  return a.size() == b.size() && NextDifference(a, b, 0) == a.size();
+}
 
 bool SameBytesBut(const Bytes& before, const Bytes& after, std::size_t at) {
   if (before.size() != after.size()) {

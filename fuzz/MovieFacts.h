@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ struct MovieFacts {
   }
   // True when frame `frame`'s words are all 0xFFFF, a console reset; no frame of a movie without
   // players is one.
-  bool IsReset(const Bytes& movie, std::int64_t frame) const;
+  bool IsReset(std::span<const std::uint8_t> movie, std::int64_t frame) const;
   // The player (1 to 5) whose words `slot` of a sample holds.
   int PlayerOfSlot(int slot) const;
   // The bytes of one sample.
@@ -52,7 +53,7 @@ struct MovieFacts {
 inline constexpr std::size_t kOptionAt = 23;
 inline constexpr std::size_t kMaskAt = 20;
 
-MovieFacts FactsOf(const Bytes& movie);
+MovieFacts FactsOf(std::span<const std::uint8_t> movie);
 
 // `movie` after an Insert of frames `start` to `end` with the grid's checked, enabled rows: each
 // such player's word in every frame of the range, and 0 in the other words of a reset frame.
@@ -95,6 +96,8 @@ Bytes OverwrittenImage(const Bytes& movie, const MovieFacts& facts, std::int64_t
 FrameWords RunOf(const Bytes& movie, const MovieFacts& facts, std::int64_t first,
                  std::int64_t last);
 
+// True when `a` and `b` hold the same bytes.
+bool SameBytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b);
 // True when `after` is as long as `before` and holds its bytes everywhere but at offset `at`.
 bool SameBytesBut(const Bytes& before, const Bytes& after, std::size_t at);
 // True when `after` is as long as `before` and differs from it only in bytes marked in `marked`.

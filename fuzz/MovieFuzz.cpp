@@ -15,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -147,12 +148,9 @@ class MovieRun {
           rereads = !m_movie.open();
           Open();
           break;
-        case 1: {
-          const Bytes before = Disk();
+        case 1:
           Toggle();
-          Wrote(before, Disk());
           break;
-        }
         case 2:
           Convert();
           break;
@@ -171,12 +169,9 @@ class MovieRun {
         case 6:
           rereads = EditFrames();
           break;
-        default: {
-          const Bytes before = Disk();
+        default:
           Insert();
-          Wrote(before, Disk());
           break;
-        }
       }
       m_stale = m_fault || (m_stale && !rereads);
       if (m_script.Bool()) {
@@ -192,7 +187,7 @@ class MovieRun {
     if (!m_movie.open() || m_stale) {
       return;
     }
-    const Bytes disk = Disk();
+    const Bytes& disk = ReadDisk(&m_disk_before);
     const MovieFacts facts = FactsOf(disk);
     VisibleRows rows(InputReader(m_movie.layout(), MovieSpanRead(m_movie)));
     for (int moves = m_script.In(1, 3); moves > 0; --moves) {
@@ -209,7 +204,7 @@ class MovieRun {
         RequireRowOf(disk, facts, row);
       }
     }
-    Require(Disk() == disk, "a view writes nothing");
+    Require(DiskHolds(disk), "a view writes nothing");
   }
 
   // `row` is its frame's sample as `movie` holds it.
@@ -231,6 +226,17 @@ class MovieRun {
 
  private:
   Bytes Disk() const { return m_disk.Read(m_path).value_or(Bytes{}); }
+  // The movie as it is now, copied into `buffer`: one kept from command to command for the file
+  // before a command and one for after it, so that a run copies into room it already has.
+  const Bytes& ReadDisk(Bytes* buffer) const {
+    const std::span<const std::uint8_t> bytes = DiskView();
+    buffer->assign(bytes.begin(), bytes.end());
+    return *buffer;
+  }
+  // The movie as it is now without a copy, for a look that ends before anything changes the files.
+  std::span<const std::uint8_t> DiskView() const { return m_disk.View(m_path); }
+  // True when the movie holds `bytes` now.
+  bool DiskHolds(const Bytes& bytes) const { return SameBytes(DiskView(), bytes); }
 
   // A system call of the next command may fail: one chosen call (of the kinds up to `last`), a
   // short write, or a full disk.
@@ -296,7 +302,7 @@ class MovieRun {
     if (undo ? !m_history.CanUndo() : !m_history.CanRedo()) {
       return;
     }
-    const Bytes disk = Disk();
+    const Bytes& disk = ReadDisk(&m_disk_before);
     const bool was_open = m_movie.open();
     MaybeFault(disk.size());
     m_prompts.Forget();
@@ -306,8 +312,8 @@ class MovieRun {
       m_history.Redo();
     }
     Heal();
-    const Bytes after = Disk();
-    Trace("%s: %s%s", undo ? "Undo" : "Redo", after == disk ? "unchanged" : "written",
+    const Bytes& after = ReadDisk(&m_disk_after);
+    Trace("%s: %s%s", undo ? "Undo" : "Redo", SameBytes(after, disk) ? "unchanged" : "written",
           m_fault ? " (fault)" : "");
     // Once a step wrote the movie anew, the bytes of the steps around it lie where that step
     // put them: a replay may change the length, and writes a file of its own.
@@ -317,12 +323,12 @@ class MovieRun {
               "Undo and Redo write only bytes that the movie's commands changed");
     }
     if (!m_movie.open()) {
-      Require(after == disk || (m_moved && m_fault),
+      Require(SameBytes(after, disk) || (m_moved && m_fault),
               "Undo or Redo that found no usable movie writes nothing");
       ForgetWrites();
       return;
     }
-    if (m_moved && after != disk) {
+    if (m_moved && !SameBytes(after, disk)) {
       m_identity = m_disk.IdentityAt(m_path);
     }
     if (!m_fault) {
@@ -331,9 +337,10 @@ class MovieRun {
     const std::optional<Change> last = undo ? m_last : m_undone;
     m_last.reset();
     m_undone.reset();
-    if (last && !m_fault && was_open && disk == last->after) {
-      Require(after == last->before, undo ? "Undo right after a command gives back its file"
-                                          : "Redo right after Undo gives back the command's file");
+    if (last && !m_fault && was_open && SameBytes(disk, last->after)) {
+      Require(SameBytes(after, last->before),
+              undo ? "Undo right after a command gives back its file"
+                   : "Redo right after Undo gives back the command's file");
       if (undo) {
         m_undone = Change{last->after, last->before};
       } else {
@@ -420,7 +427,7 @@ class MovieRun {
     Require(m_movie.path() == m_path, "the session names the movie's path");
     Require(m_disk.IdentityAt(m_path) == m_identity,
             "an open movie's path still names the file opened");
-    const MovieFacts facts = FactsOf(Disk());
+    const MovieFacts facts = FactsOf(DiskView());
     Require(facts.MayOpen(), "an open movie has a usable header");
     const MovieHeader& header = m_movie.header();
     Require(header.FrameCount == facts.frame_count, "the session shows the file's frame count");
@@ -442,7 +449,7 @@ class MovieRun {
     if (m_movie.open()) {
       return;
     }
-    const Bytes disk = Disk();
+    const Bytes& disk = ReadDisk(&m_disk_before);
     const MovieFacts facts = FactsOf(disk);
     MaybeFault(disk.size());
     m_prompts.Forget();
@@ -450,7 +457,7 @@ class MovieRun {
     Heal();
     Trace("Open %s: %s%s", m_path.c_str(), opened ? "opened" : "refused",
           m_fault ? " (fault)" : "");
-    const Bytes after = Disk();
+    const Bytes& after = ReadDisk(&m_disk_after);
     RequireGridRule(m_grid);
     ForgetWrites();
     if (!opened) {
@@ -484,7 +491,7 @@ class MovieRun {
   }
 
   void CloseMovie() {
-    const Bytes disk = Disk();
+    const Bytes& disk = ReadDisk(&m_disk_before);
     if (!m_movie.open()) {
       Open();
       return;
@@ -493,18 +500,19 @@ class MovieRun {
     m_commands.ClickOpen(chooser);
     ForgetWrites();
     Require(!m_movie.open(), "Close closes the movie");
-    Require(Disk() == disk, "Close writes nothing");
+    Require(DiskHolds(disk), "Close writes nothing");
   }
 
   void Toggle() {
-    const Bytes disk = Disk();
+    const Bytes& disk = ReadDisk(&m_disk_before);
     const bool was_open = m_movie.open();
     MaybeFault(disk.size());
     m_prompts.Forget();
     m_commands.ToggleUDLR();
     Heal();
     Trace("Toggle%s", m_fault ? " (fault)" : "");
-    const Bytes after = Disk();
+    const Bytes& after = ReadDisk(&m_disk_after);
+    Wrote(disk, after);
     Require(after.size() == disk.size(), "Toggle does not change the movie's length");
     Require(SameBytesBut(disk, after, kOptionAt), "Toggle writes the option byte alone");
     if (after.size() > kOptionAt) {
@@ -513,12 +521,12 @@ class MovieRun {
           "Toggle changes bit 2 alone");
     }
     if (!m_movie.open()) {
-      Require(after == disk, "Toggle without an open movie writes nothing");
+      Require(SameBytes(after, disk), "Toggle without an open movie writes nothing");
       return;
     }
     if (!m_fault) {
       RequireSessionAgrees();
-      Require(!was_open || after != disk || m_prompts.Refusals() > 0,
+      Require(!was_open || !SameBytes(after, disk) || m_prompts.Refusals() > 0,
               "Toggle switches the bit unless its question was answered No");
     }
   }
@@ -568,25 +576,27 @@ class MovieRun {
     TypeRange(m_movie.header().FrameCount);
     const std::string start_text = m_frames.start();
     const std::string end_text = m_frames.end();
-    const Bytes disk = Disk();
+    const Bytes& disk = ReadDisk(&m_disk_before);
     const MovieFacts facts = FactsOf(disk);
     MaybeFault(disk.size());
     m_prompts.Forget();
     m_insertion.ClickInsert();
     Heal();
-    const Bytes after = Disk();
+    const Bytes& after = ReadDisk(&m_disk_after);
+    Wrote(disk, after);
     Trace("Insert %s..%s: start now %s, %s%s", start_text.c_str(), end_text.c_str(),
-          m_frames.start().c_str(), after == disk ? "unchanged" : "written",
+          m_frames.start().c_str(), SameBytes(after, disk) ? "unchanged" : "written",
           m_fault ? " (fault)" : "");
     RequireGridRule(m_grid);
     Require(after.size() == disk.size(), "Insert never changes the movie's length");
     if (!m_movie.open()) {
-      Require(after == disk, "an Insert that closed the movie, or found none, writes nothing");
+      Require(SameBytes(after, disk),
+              "an Insert that closed the movie, or found none, writes nothing");
       return;
     }
     if (!facts.MayOpen()) {
       Require(m_fault, "a movie whose header became unusable is closed by the next command");
-      Require(after == disk, "a movie whose check failed is not written");
+      Require(SameBytes(after, disk), "a movie whose check failed is not written");
       return;
     }
     if (!m_fault) {
@@ -597,7 +607,7 @@ class MovieRun {
                            : std::nullopt;
     const auto end = SmallValue(end_text);
     if (!start || !end || *end > facts.frame_count) {
-      Require(after == disk, "an Insert outside the movie writes nothing");
+      Require(SameBytes(after, disk), "an Insert outside the movie writes nothing");
       Require(m_prompts.Tells() > 0 || m_fault, "an unusable range is told");
       if (!end_text.empty() && facts.frame_count >= 0 && !m_fault) {
         Require(m_frames.end() == std::to_string(facts.frame_count),
@@ -610,13 +620,13 @@ class MovieRun {
       writes = writes || (m_grid.IsChecked(player) && m_grid.IsEnabled(player));
     }
     if (!writes) {
-      Require(after == disk, "an Insert with no checked row writes nothing");
+      Require(SameBytes(after, disk), "an Insert with no checked row writes nothing");
       Require(m_frames.start() == start_text, "an Insert that writes nothing keeps its start");
       return;
     }
     const Bytes goal = InsertedImage(disk, facts, m_grid, *start, *end);
     if (m_frames.start() == std::to_string(*end + 1)) {
-      Require(after == goal, "a finished Insert wrote exactly the checked players' words");
+      Require(SameBytes(after, goal), "a finished Insert wrote exactly the checked players' words");
       bool resets = false;
       for (std::int64_t frame = *start; frame <= *end && !resets; ++frame) {
         resets = facts.IsReset(disk, frame);
@@ -626,7 +636,7 @@ class MovieRun {
       return;
     }
     Require(m_frames.start() == start_text, "an Insert that did not finish keeps its start");
-    if (after != disk) {
+    if (!SameBytes(after, disk)) {
       Require(m_fault && m_prompts.Tells() > 0 && IsPartialWrite(disk, goal, after),
               "a failed Insert leaves the words before the failure and tells it");
     }
@@ -644,7 +654,7 @@ class MovieRun {
       }
       return players;
     }();
-    const Bytes disk = Disk();
+    const Bytes& disk = ReadDisk(&m_disk_before);
     const MovieFacts facts = FactsOf(disk);
     // An earlier file under the copy's name, which only a finished copy may replace.
     if (kept && m_movie.open() && m_script.Bool()) {
@@ -670,7 +680,7 @@ class MovieRun {
     }
     const FolderImage after = m_disk.Image();
     RequireGridRule(m_grid);
-    Require(Disk() == disk, "Controllers never writes the source movie");
+    Require(DiskHolds(disk), "Controllers never writes the source movie");
     if (m_movie.open() && m_movie.path() == m_path) {
       Wrote(disk, disk);
     } else {
@@ -699,7 +709,7 @@ class MovieRun {
         continue;
       }
       Require(old != before.files.end(), "Controllers leaves no file but the finished copy");
-      Require(old->second == bytes, "Controllers changes no file but the copy's");
+      Require(SameBytes(old->second, bytes), "Controllers changes no file but the copy's");
     }
     for (const auto& [name, bytes] : before.files) {
       Require(after.files.count(name) == 1 ||
@@ -733,7 +743,8 @@ class MovieRun {
           written[kOptionAt] == (expected.bytes[kOptionAt] | 4)) {
         written[kOptionAt] = expected.bytes[kOptionAt];
       }
-      Require(written == expected.bytes, "the copy holds the header and the kept players' words");
+      Require(SameBytes(written, expected.bytes),
+              "the copy holds the header and the kept players' words");
     } else if (runner.attempted) {
       Require(m_prompts.Tells() > 0, "a failed Convert is told");
       Require(m_fault || expected.collision, "a Convert fails only for a failing call or a reset");
@@ -753,9 +764,9 @@ class MovieRun {
   bool EditFrames() {
     if (!m_movie.open()) {
       // Every edit of frames begins with the movie's check, which finds none.
-      const Bytes disk = Disk();
+      const Bytes& disk = ReadDisk(&m_disk_before);
       m_editor.frame_edits.ClickInsertBlank(0, 1);
-      Require(Disk() == disk, "an edit of frames without an open movie writes nothing");
+      Require(DiskHolds(disk), "an edit of frames without an open movie writes nothing");
       return false;
     }
     switch (m_script.In(0, 5)) {
@@ -868,16 +879,17 @@ class MovieRun {
   // new file. `writes`: only a failing call stops the edit.
   void LengthEdited(const char* what, const Bytes& disk, const FolderImage& before,
                     const std::optional<Bytes>& goal, bool writes) {
-    const Bytes after = Disk();
-    Trace("%s: %s%s", what, after == disk ? "unchanged" : "written", m_fault ? " (fault)" : "");
+    const Bytes& after = ReadDisk(&m_disk_after);
+    Trace("%s: %s%s", what, SameBytes(after, disk) ? "unchanged" : "written",
+          m_fault ? " (fault)" : "");
     RequireGridRule(m_grid);
     RequireFolderKept(before);
     m_last.reset();
     m_undone.reset();
-    if (after == disk) {
+    if (SameBytes(after, disk)) {
       Require(!writes || m_fault, "a change of length that may be made is written");
     } else {
-      if (goal && after != *goal) {
+      if (goal && !SameBytes(after, *goal)) {
         std::size_t at = 0;
         while (at < after.size() && at < goal->size() && after[at] == (*goal)[at]) {
           ++at;
@@ -885,7 +897,7 @@ class MovieRun {
         Trace("  %zu bytes, %zu meant; the first difference at %zu", after.size(), goal->size(),
               at);
       }
-      Require(goal && after == *goal,
+      Require(goal && SameBytes(after, *goal),
               "a change of length leaves the old movie or exactly the movie with the frames moved");
       Require(m_movie.open() || m_fault, "the movie written anew is open");
       m_moved = true;
@@ -914,7 +926,7 @@ class MovieRun {
         continue;
       }
       Require(old != before.files.end(), "an edit of frames leaves no new file");
-      Require(old->second == bytes, "an edit of frames changes no other file");
+      Require(SameBytes(old->second, bytes), "an edit of frames changes no other file");
     }
     for (const auto& [name, bytes] : before.files) {
       Require(after.files.count(name) == 1 || IsHiddenNameOf(name, leaf),
@@ -926,16 +938,17 @@ class MovieRun {
   // failing call the bytes of `goal` before the failure. `writes`: only a failing call stops it.
   void EditedInPlace(const char* what, const Bytes& disk, const std::optional<Bytes>& goal,
                      bool writes) {
-    const Bytes after = Disk();
-    Trace("%s: %s%s", what, after == disk ? "unchanged" : "written", m_fault ? " (fault)" : "");
+    const Bytes& after = ReadDisk(&m_disk_after);
+    Trace("%s: %s%s", what, SameBytes(after, disk) ? "unchanged" : "written",
+          m_fault ? " (fault)" : "");
     RequireGridRule(m_grid);
     Require(after.size() == disk.size(), "an edit in place keeps the movie's length");
-    if (after == disk) {
-      Require(!writes || m_fault || (goal && *goal == disk),
+    if (SameBytes(after, disk)) {
+      Require(!writes || m_fault || (goal && SameBytes(*goal, disk)),
               "an edit in place that may be made is written");
     } else {
       Require(goal.has_value(), "a refused edit in place writes nothing");
-      Require(after == *goal || (m_fault && IsPartialWrite(disk, *goal, after)),
+      Require(SameBytes(after, *goal) || (m_fault && IsPartialWrite(disk, *goal, after)),
               "an edit in place changes its bytes alone, all of them but after a failure");
     }
     Wrote(disk, after);
@@ -948,7 +961,7 @@ class MovieRun {
   // movie. False: it did not read the file.
   bool Unpicked(const char* what, const Bytes& disk, const FolderImage* before) {
     Trace("%s: no frames picked", what);
-    Require(Disk() == disk, "an edit of no picked frames writes nothing");
+    Require(DiskHolds(disk), "an edit of no picked frames writes nothing");
     Require(!before || m_disk.Image() == *before, "an edit of no picked frames makes no file");
     m_last.reset();
     m_undone.reset();
@@ -957,7 +970,7 @@ class MovieRun {
 
   // A click or a drag on one button's cells of the input view, over the script's frames.
   void EditButton() {
-    const Bytes disk = Disk();
+    const Bytes& disk = ReadDisk(&m_disk_before);
     const MovieFacts facts = FactsOf(disk);
     const bool was_open = m_movie.open();
     ButtonChange change;
@@ -1007,7 +1020,7 @@ class MovieRun {
   // resets as the clipboard's lines, over or before the picked frames. True when it read the file.
   bool Paste(bool insert) {
     TypeRange(m_movie.header().FrameCount);
-    const Bytes disk = Disk();
+    const Bytes& disk = ReadDisk(&m_disk_before);
     const MovieFacts facts = FactsOf(disk);
     // The folder is looked at only where the paste may write a file of its own.
     const FolderImage before = insert ? m_disk.Image() : FolderImage{};
@@ -1062,7 +1075,7 @@ class MovieRun {
     } else {
       EditedInPlace("Paste", disk, goal, writes);
     }
-    if (Disk() != disk && !m_fault) {
+    if (!DiskHolds(disk) && !m_fault) {
       Require(m_frames.start() == std::to_string(at) &&
                   m_frames.end() == std::to_string(at + words.frames - 1),
               "the frames pasted are picked");
@@ -1073,7 +1086,7 @@ class MovieRun {
   // Edit > Insert Blank Frames...: before the frame the window offers or one of the script's.
   void InsertBlank() {
     TypeRange(m_movie.header().FrameCount);
-    const Bytes disk = Disk();
+    const Bytes& disk = ReadDisk(&m_disk_before);
     const MovieFacts facts = FactsOf(disk);
     const FolderImage before = m_disk.Image();
     const bool was_open = m_movie.open();
@@ -1107,7 +1120,7 @@ class MovieRun {
     Trace("Insert %lld blank frames at %lld", static_cast<long long>(count),
           static_cast<long long>(at));
     LengthEdited("Insert Blank Frames", disk, before, goal, goal && Usable(was_open, facts));
-    if (Disk() != disk && !m_fault) {
+    if (!DiskHolds(disk) && !m_fault) {
       Require(m_frames.start() == std::to_string(at) &&
                   m_frames.end() == std::to_string(at + count - 1),
               "the blank frames inserted are picked");
@@ -1117,7 +1130,7 @@ class MovieRun {
   // Edit > Delete Frames of the picked frames. True when it read the file.
   bool Delete() {
     TypeRange(m_movie.header().FrameCount);
-    const Bytes disk = Disk();
+    const Bytes& disk = ReadDisk(&m_disk_before);
     const MovieFacts facts = FactsOf(disk);
     const FolderImage before = m_disk.Image();
     const bool was_open = m_movie.open();
@@ -1134,7 +1147,7 @@ class MovieRun {
     const std::optional<Bytes> goal =
         valid ? LengthImage(disk, facts, picked->first, -picked->Count(), nullptr) : std::nullopt;
     LengthEdited("Delete Frames", disk, before, goal, goal && Usable(was_open, facts));
-    if (Disk() != disk && !m_fault) {
+    if (!DiskHolds(disk) && !m_fault) {
       // The frame that moved into the place of the first one deleted, or the new last frame.
       const std::int64_t next = std::min(picked->first, facts.frames - picked->Count() - 1);
       Require(next < 0 || (m_frames.start() == std::to_string(next) &&
@@ -1147,7 +1160,7 @@ class MovieRun {
   // Movie > Splice... from the movie itself or from a copy of it with other players, over its
   // frames or inserted before one.
   void SpliceIn() {
-    const Bytes disk = Disk();
+    const Bytes& disk = ReadDisk(&m_disk_before);
     const MovieFacts facts = FactsOf(disk);
     std::string other_path = m_path;
     Bytes other = disk;
@@ -1234,6 +1247,8 @@ class MovieRun {
     Bytes before;
     Bytes after;
   };
+  Bytes m_disk_before;
+  Bytes m_disk_after;
   std::vector<bool> m_changed;
   std::optional<Change> m_last;
   std::optional<Change> m_undone;

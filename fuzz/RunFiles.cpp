@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "ForwardingFileSystem.h"
 #include "FuzzCheck.h"
@@ -39,6 +40,10 @@ class RealRunFiles final : public RunFiles {
   io::FileSystem& system() override { return m_refusing; }
   const std::string& folder() const override { return m_workspace.folder(); }
   std::optional<Bytes> Read(const std::string& path) override { return ReadWhole(path); }
+  std::span<const std::uint8_t> View(const std::string& path) override {
+    m_viewed = ReadWhole(path).value_or(Bytes{});
+    return m_viewed;
+  }
   bool Write(const std::string& path, std::span<const std::uint8_t> bytes) override {
     return WriteWhole(path, bytes);
   }
@@ -62,6 +67,7 @@ class RealRunFiles final : public RunFiles {
 
  private:
   Workspace& m_workspace;
+  Bytes m_viewed;
   io::OsFileSystem m_os;
   CopyRefusing m_refusing{m_os};
 };
@@ -78,6 +84,9 @@ class MemoryRunFiles final : public RunFiles {
   io::FileSystem& system() override { return m_memory; }
   const std::string& folder() const override { return m_folder; }
   std::optional<Bytes> Read(const std::string& path) override { return m_memory.ReadFile(path); }
+  std::span<const std::uint8_t> View(const std::string& path) override {
+    return m_memory.ViewFile(path).value_or(std::span<const std::uint8_t>{});
+  }
   bool Write(const std::string& path, std::span<const std::uint8_t> bytes) override {
     return m_memory.WriteFile(path, bytes) == 0;
   }
@@ -97,13 +106,14 @@ class MemoryRunFiles final : public RunFiles {
   }
   FolderImage Image() override {
     FolderImage image;
-    for (const auto& [name, folder] : m_memory.EntriesOf(m_folder)) {
-      if (folder) {
-        image.others.insert(name);
-      } else {
-        image.files[name] = m_memory.ReadFile(PathOf(name)).value_or(Bytes{});
-      }
-    }
+    m_memory.VisitEntries(m_folder,
+                          [&](std::string_view name, const std::span<const std::uint8_t>* bytes) {
+                            if (bytes != nullptr) {
+                              image.files.emplace(name, Bytes(bytes->begin(), bytes->end()));
+                            } else {
+                              image.others.emplace(name);
+                            }
+                          });
     return image;
   }
   void AllowCopyInside(bool allowed) override { m_memory.AllowCopyInside(allowed); }

@@ -25,6 +25,9 @@ class RunFiles {
   std::string PathOf(const std::string& name) const { return folder() + "/" + name; }
   // The whole file at `path`, or nothing when it cannot be read.
   virtual std::optional<Bytes> Read(const std::string& path) = 0;
+  // The whole file at `path`, empty when it cannot be read; without a copy where the files are in
+  // memory. Valid until the files next change or View is called again.
+  virtual std::span<const std::uint8_t> View(const std::string& path) = 0;
   // Writes `bytes` as the whole file at `path`, in place when it exists; false when it could not.
   virtual bool Write(const std::string& path, std::span<const std::uint8_t> bytes) = 0;
   // Cuts the file at `path` to `size` bytes; false when it could not.

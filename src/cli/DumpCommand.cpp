@@ -69,7 +69,7 @@ int RunDump(CliContext& context, const Request& request) {
         text += first_row ? "\n    " : ",\n    ";
         text += RowJson(row, reader.layout());
       } else {
-        text += RowLine(row);
+        AppendRowLine(row, &text);
         text += '\n';
       }
       first_row = false;

@@ -278,6 +278,9 @@ int FileChannels::Close(int channel) {
   std::unique_ptr<Channel> closing = std::move(m_channels[static_cast<std::size_t>(channel)]);
   const int written = WriteBack(*closing);
   const int closed = m_files.Close(closing->handle);
+  if (!m_spare_block) {
+    m_spare_block = std::move(closing->bytes);
+  }
   return written != 0 ? written : Mapped(closed, *closing);
 }
 
@@ -386,7 +389,8 @@ int FileChannels::Load(Channel& channel, std::uint64_t block_start) {
   }
   channel.loaded = false;
   if (!channel.bytes) {
-    channel.bytes = std::make_unique_for_overwrite<unsigned char[]>(kBlockSize);
+    channel.bytes = m_spare_block ? std::move(m_spare_block)
+                                  : std::make_unique_for_overwrite<unsigned char[]>(kBlockSize);
   }
   std::size_t filled = 0;
   while (filled < kBlockSize) {

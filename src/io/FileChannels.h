@@ -187,6 +187,9 @@ class FileChannels {
 
   FileSystem& m_files;
   std::array<std::unique_ptr<Channel>, kMaxChannel + 1> m_channels;
+  // The block of a closed channel, for the next channel that loads one: a command opens and closes
+  // the movie's channels again and again.
+  std::unique_ptr<unsigned char[]> m_spare_block;
 };
 
 }  // namespace padloom::io

@@ -154,7 +154,7 @@ std::string FramesText(const FrameWords& words, std::int64_t first) {
     for (std::size_t slot = 0; slot < static_cast<std::size_t>(count); ++slot) {
       row.words[slot] = row.kind == RowKind::kReset ? kResetWord : words.words[at + slot];
     }
-    text += RowLine(row);
+    AppendRowLine(row, &text);
     text += '\n';
   }
   return text;

@@ -64,18 +64,33 @@ std::string CellText(const InputRow& row, int slot) {
   return WordText(row.words[static_cast<std::size_t>(slot)]);
 }
 
-std::string RowLine(const InputRow& row) {
-  std::string line = FrameText(row.frame);
-  if (line.size() < kFrameTextWidth) {
-    line.insert(0, kFrameTextWidth - line.size(), ' ');
+void AppendRowLine(const InputRow& row, std::string* text) {
+  const std::size_t start = text->size();
+  const std::string frame = FrameText(row.frame);
+  if (frame.size() < kFrameTextWidth) {
+    text->append(kFrameTextWidth - frame.size(), ' ');
   }
+  *text += frame;
   const int slots = row.kind == RowKind::kInput ? row.count : 1;
   for (int slot = 0; slot < slots; ++slot) {
-    std::string cell = CellText(row, slot);
-    cell.resize(std::max<std::size_t>(cell.size(), kWordTextWidth), ' ');
-    line += "  " + cell;
+    const std::string cell = CellText(row, slot);
+    *text += "  ";
+    *text += cell;
+    if (cell.size() < kWordTextWidth) {
+      text->append(kWordTextWidth - cell.size(), ' ');
+    }
   }
-  line.erase(line.find_last_not_of(' ') + 1);
+  // The blanks at the end of this line go; what lies before it in `text` is not this line's.
+  std::size_t end = text->size();
+  while (end > start && (*text)[end - 1] == ' ') {
+    --end;
+  }
+  text->resize(end);
+}
+
+std::string RowLine(const InputRow& row) {
+  std::string line;
+  AppendRowLine(row, &line);
   return line;
 }
 

@@ -32,5 +32,7 @@ std::string CellText(const InputRow& row, int slot);
 // two blanks and each slot's text padded to kWordTextWidth, with the blanks at the end cut. The
 // same frame gives the same line in every movie with the same players.
 std::string RowLine(const InputRow& row);
+// Appends RowLine(row) to `text`, without a string of its own for the line or its cells.
+void AppendRowLine(const InputRow& row, std::string* text);
 
 }  // namespace padloom

@@ -6,7 +6,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "io/FileSystem.h"
@@ -449,6 +453,27 @@ TEST(MemoryFileSystemTest, AnotherProgramsWritesKeepTheFileAndTheFolderListsItsN
   EXPECT_EQ(memory.ReadFile("/f/sub"), std::nullopt);
   EXPECT_EQ(memory.EntriesOf("/f"), (std::map<std::string, bool>{{"a", false}, {"sub", true}}));
   EXPECT_EQ(memory.EntriesOf("/f/a"), (std::map<std::string, bool>{}));
+  // A mapping holds bytes past the file's end: a view shows the file alone, as a read does.
+  Handle handle = 0;
+  ASSERT_EQ(memory.Open("/f/a", OpenMode::kReadWriteExisting, &handle), 0);
+  void* address = nullptr;
+  ASSERT_EQ(memory.Map(handle, 0, MemoryFileSystem::kPageSize, &address), 0);
+  const auto viewed = [](std::span<const std::uint8_t> bytes) {
+    return Bytes(bytes.begin(), bytes.end());
+  };
+  ASSERT_TRUE(memory.ViewFile("/f/a").has_value());
+  EXPECT_EQ(viewed(*memory.ViewFile("/f/a")), (Bytes{9, 0, 0}));
+  EXPECT_EQ(memory.ViewFile("/f/none"), std::nullopt);
+  EXPECT_EQ(memory.ViewFile("/f/sub"), std::nullopt);
+  std::map<std::string, std::optional<Bytes>> entries;
+  memory.VisitEntries("/f", [&](std::string_view name, const std::span<const std::uint8_t>* bytes) {
+    entries[std::string(name)] = bytes ? std::optional<Bytes>(viewed(*bytes)) : std::nullopt;
+  });
+  EXPECT_EQ(entries, (std::map<std::string, std::optional<Bytes>>{{"a", Bytes{9, 0, 0}},
+                                                                  {"sub", std::nullopt}}))
+      << "the files right inside the folder with their bytes, and its folders";
+  EXPECT_EQ(memory.Unmap(address, MemoryFileSystem::kPageSize), 0);
+  EXPECT_EQ(memory.Close(handle), 0);
 }
 
 }  // namespace

@@ -61,6 +61,15 @@ class MemoryFileSystem final : public io::FileSystem {
     return std::vector<std::uint8_t>(node->bytes.begin(),
                                      node->bytes.begin() + static_cast<std::ptrdiff_t>(node->size));
   }
+  // The whole file at `path` without a copy, valid until the file next changes; nothing when no
+  // file is there.
+  std::optional<std::span<const std::uint8_t>> ViewFile(const std::string& path) const {
+    const Node* node = FileAt(path);
+    if (node == nullptr) {
+      return std::nullopt;
+    }
+    return std::span<const std::uint8_t>(node->bytes.data(), static_cast<std::size_t>(node->size));
+  }
   // Writes `bytes` as the whole file at `path` as another program does in place: the same file
   // when one is there, a new one otherwise.
   int WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
@@ -85,30 +94,41 @@ class MemoryFileSystem final : public io::FileSystem {
   // The names in folder `path`, each with true for a folder; empty when it names no folder.
   std::map<std::string, bool> EntriesOf(const std::string& path) const {
     std::map<std::string, bool> entries;
+    VisitEntries(path, [&](std::string_view name, const std::span<const std::uint8_t>* bytes) {
+      entries.emplace(name, bytes == nullptr);
+    });
+    return entries;
+  }
+  // Calls `visit(name, bytes)` for each entry of folder `path`: for a file with its bytes (valid
+  // until the file next changes), for a folder with nullptr; not at all when it names no folder.
+  template <typename Visit>
+  void VisitEntries(const std::string& path, Visit&& visit) const {
     Place place;
     if (Walk(path, &place) != 0 || !IsFolder(place.path)) {
-      return entries;
+      return;
     }
     const std::string prefix = place.path == "/" ? "/" : std::string(place.path) + "/";
-    const auto add = [&](const std::string& key, bool folder) {
-      if (key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0 &&
-          key.find('/', prefix.size()) == std::string::npos) {
-        entries[key.substr(prefix.size())] = folder;
+    // Only the names right inside the folder, not those of folders below it.
+    const auto inside = [&](const std::string& key) -> std::optional<std::string_view> {
+      if (key.size() > prefix.size() && key.find('/', prefix.size()) == std::string::npos) {
+        return std::string_view(key).substr(prefix.size());
       }
+      return std::nullopt;
     };
-    for (auto it = m_files.lower_bound(prefix); it != m_files.end(); ++it) {
-      if (it->first.compare(0, prefix.size(), prefix) != 0) {
-        break;
+    for (auto it = m_files.lower_bound(prefix);
+         it != m_files.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
+      if (const auto name = inside(it->first)) {
+        const std::span<const std::uint8_t> bytes(it->second->bytes.data(),
+                                                  static_cast<std::size_t>(it->second->size));
+        visit(*name, &bytes);
       }
-      add(it->first, false);
     }
-    for (auto it = m_folders.lower_bound(prefix); it != m_folders.end(); ++it) {
-      if (it->first.compare(0, prefix.size(), prefix) != 0) {
-        break;
+    for (auto it = m_folders.lower_bound(prefix);
+         it != m_folders.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
+      if (const auto name = inside(it->first)) {
+        visit(*name, static_cast<const std::span<const std::uint8_t>*>(nullptr));
       }
-      add(it->first, true);
     }
-    return entries;
   }
   // With false, CopyAt answers ENOSYS from now on, as a system that cannot copy inside does.
   void AllowCopyInside(bool allowed) { m_copy_inside = allowed; }
