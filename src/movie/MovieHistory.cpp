@@ -895,6 +895,37 @@ class NewWordsOf {
   std::array<std::uint16_t, kPlayers> m_left{};
 };
 
+// True when every kept word of `record` in `found` (its samples as the file holds them now) is
+// the word the write replaced or the word it left: then both bytes of each pass CheckWords's test
+// and nothing differs. A first look, a word at a time; false sends CheckWords byte by byte.
+template <typename Record>
+bool EveryWordAsEither(const Record& record, std::span<const std::uint8_t> found) {
+  const std::size_t count = record.count;
+  const std::size_t sample = record.sample;
+  const std::uint16_t* old = record.words.words.get();
+  std::array<std::size_t, kPlayers> offsets{};
+  for (std::size_t k = 0; k < count; ++k) {
+    offsets[k] = 2 * std::size_t{record.written[k]};
+  }
+  NewWordsOf new_words(record);
+  for (std::size_t at = 0; at < record.kept; ++at, old += count) {
+    const std::size_t frame = record.listed ? record.frame_list[at] : at;
+    const std::size_t base = frame * sample;
+    if (base + sample > found.size()) {
+      return false;
+    }
+    const std::uint16_t* fresh = new_words(at, frame);
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::uint8_t* bytes = found.data() + base + offsets[k];
+      const auto word = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+      if (word != old[k] && word != fresh[k]) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool MovieHistory::CheckWords(const WordRecord& record, std::span<const std::uint8_t> found,
@@ -915,12 +946,14 @@ bool MovieHistory::CheckWords(const WordRecord& record, std::span<const std::uin
     }
     return true;
   };
-  NewWordsOf new_words(record);
-  for (std::size_t at = 0; at < record.kept; ++at) {
-    const std::size_t frame = record.listed ? record.frame_list[at] : at;
-    if (VisitChanged(frame * sample, record.written.data(), count, words + at * count,
-                     new_words(at, frame), test)) {
-      break;
+  if (!EveryWordAsEither(record, found)) {
+    NewWordsOf new_words(record);
+    for (std::size_t at = 0; at < record.kept; ++at) {
+      const std::size_t frame = record.listed ? record.frame_list[at] : at;
+      if (VisitChanged(frame * sample, record.written.data(), count, words + at * count,
+                       new_words(at, frame), test)) {
+        break;
+      }
     }
   }
   std::size_t others = 0;
