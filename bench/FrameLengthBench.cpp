@@ -5,6 +5,13 @@
 // and the folder synced, as the edit syncs its folder once the new file has the movie's name.
 // The history takes every edit back outside the time (its Undo writes the movie anew once more),
 // and each edit takes other frames than the last, so that the bytes written change.
+//
+// Each side replaces a file of 216 MB, whose blocks the file system frees when the file's last
+// name and handle go; on a disk mounted with `discard` the journal commit that follows tells the
+// disk about all of them, which takes as long as the copy or longer. The edit's movie holds the old
+// file open until it has its new one, so the old file goes after the edit's last sync, and the
+// baseline holds the file it replaces open as long; before each side the file system is synced,
+// outside the time, so that neither side pays for what the other (or the Undo) left.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -27,7 +34,8 @@ constexpr std::int32_t kFrameCount = kHundredHoursFrameCount;
 constexpr std::int64_t kEditFrames = 3'600;
 
 // Copies `from` into a new file `temporary`, makes it durable, renames it onto `onto` and syncs
-// the folder: what any program does to replace a file whole and durably. False on any failure.
+// the folder: what any program does to replace a file whole and durably; the file replaced is held
+// open until then, as the edit's movie holds its old file. False on any failure.
 bool DurableCopy(const std::string& from, const std::string& temporary, const std::string& onto) {
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {
@@ -54,7 +62,24 @@ bool DurableCopy(const std::string& from, const std::string& temporary, const st
   ok = ok && ::fsync(out) == 0;
   ok = ::close(out) == 0 && ok;
   ::close(in);
-  return ok && std::rename(temporary.c_str(), onto.c_str()) == 0 && SyncPath(RunFolder());
+  const int replaced = ::open(onto.c_str(), O_RDONLY | O_CLOEXEC);  // none the first time
+  ok = ok && std::rename(temporary.c_str(), onto.c_str()) == 0 && SyncPath(RunFolder());
+  if (replaced >= 0) {
+    ::close(replaced);
+  }
+  return ok;
+}
+
+// Syncs the file system of the run's folder: what the last step left to the journal (the blocks
+// of a file let go) is committed now, outside the time.
+bool Settle() {
+  const int folder = ::open(RunFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) {
+    return false;
+  }
+  const bool ok = ::syncfs(folder) == 0;
+  ::close(folder);
+  return ok;
 }
 
 enum class Edit { kDelete, kInsertBlank };
@@ -89,6 +114,13 @@ void RunEdit(benchmark::State& state, Edit edit) {
     }
     return true;
   };
+  const auto settled = [&] {
+    if (!Settle()) {
+      why = "the file system of the run's folder could not be synced";
+      return false;
+    }
+    return true;
+  };
   RunBeside(state, NameOf(edit),
             {.measured =
                  [&] {
@@ -107,7 +139,8 @@ void RunEdit(benchmark::State& state, Edit edit) {
                    return true;
                  },
              .baseline = [&] { return DurableCopy(twin, temporary, copy); },
-             .before_measured = undone,
+             .before_measured = [&] { return undone() && settled(); },
+             .before_baseline = settled,
              .failure = [&] { return why; }});
   // The movie is left as long as it was, for whoever uses it next.
   const bool restored = undone();
