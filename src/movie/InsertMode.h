@@ -37,4 +37,19 @@ constexpr std::uint16_t WordLeft(InsertMode mode, bool pressed, std::uint16_t fo
   return word;
 }
 
+// WordLeft bit by bit: each bit it leaves is the bit found or a bit of its own, so that the word
+// left is (found & keep) | set, for every word found at once.
+struct WordMasks {
+  std::uint16_t keep = 0;
+  std::uint16_t set = 0;
+  constexpr std::uint16_t Left(std::uint16_t found) const {
+    return static_cast<std::uint16_t>((found & keep) | set);
+  }
+};
+
+constexpr WordMasks MasksOf(InsertMode mode, bool pressed, std::uint16_t word) {
+  const std::uint16_t own = WordLeft(mode, pressed, 0, word);
+  return {static_cast<std::uint16_t>(WordLeft(mode, pressed, 0xFFFF, word) & ~own), own};
+}
+
 }  // namespace padloom

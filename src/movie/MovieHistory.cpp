@@ -366,9 +366,9 @@ std::size_t DifferingPieces(const std::uint16_t* old, std::size_t count, std::si
 }
 
 // The frames of a derived words record (see WordRecord::derived) whose words the write changed:
-// how many, and with `list` each of them, ascending. Works the words out as the writer does, bit
-// by bit (found & keep) | set with the masks of a pressed or a released frame, the autofire's
-// phase counted on from frame to frame; a reset of `resets` that went whole counts as 0 found.
+// how many, and with `list` each of them, ascending. Works the words out as the writer does, with
+// the masks (WordMasks) of a pressed or a released frame, the autofire's phase counted on from
+// frame to frame; a reset of `resets` that went whole counts as 0 found.
 // For `kCount` written slots; without autofire and resets every frame is alike, and the loop has
 // no branch.
 template <std::size_t kCount, typename Record>
@@ -376,14 +376,10 @@ std::size_t DerivedChangesOf(const Record& record, const std::uint16_t* old, std
                              std::span<const std::uint32_t> resets,
                              std::vector<std::uint32_t>* list) {
   // [0] for a released frame, [1] for a pressed one.
-  std::array<std::array<std::uint16_t, kCount>, 2> keep{};
-  std::array<std::array<std::uint16_t, kCount>, 2> set{};
+  std::array<std::array<WordMasks, kCount>, 2> masks{};
   for (std::size_t k = 0; k < kCount; ++k) {
     for (const bool pressed : {false, true}) {
-      const std::uint16_t own = WordLeft(record.mode, pressed, 0, record.constant[k]);
-      set[pressed][k] = own;
-      keep[pressed][k] = static_cast<std::uint16_t>(
-          WordLeft(record.mode, pressed, 0xFFFF, record.constant[k]) & ~own);
+      masks[pressed][k] = MasksOf(record.mode, pressed, record.constant[k]);
     }
   }
   std::size_t changed = 0;
@@ -391,7 +387,7 @@ std::size_t DerivedChangesOf(const Record& record, const std::uint16_t* old, std
     for (std::size_t frame = 0; frame < frames; ++frame, old += kCount) {
       std::uint16_t differ = 0;
       for (std::size_t k = 0; k < kCount; ++k) {
-        differ |= static_cast<std::uint16_t>(((old[k] & keep[1][k]) | set[1][k]) ^ old[k]);
+        differ |= static_cast<std::uint16_t>(masks[1][k].Left(old[k]) ^ old[k]);
       }
       changed += differ != 0 ? 1 : 0;
     }
@@ -410,7 +406,7 @@ std::size_t DerivedChangesOf(const Record& record, const std::uint16_t* old, std
     std::uint16_t differ = 0;
     for (std::size_t k = 0; k < kCount; ++k) {
       const auto found = static_cast<std::uint16_t>(old[k] & found_mask);
-      differ |= static_cast<std::uint16_t>(((found & keep[pressed][k]) | set[pressed][k]) ^ old[k]);
+      differ |= static_cast<std::uint16_t>(masks[pressed][k].Left(found) ^ old[k]);
     }
     if (differ != 0) {
       ++changed;

@@ -254,9 +254,9 @@ void StoreCombinedFrameByFrame(WordRun& run) {
 }
 
 // The stores of a write that is not plain, of a constant source, a block at a time for `kCount`
-// written slots. Bit by bit, what a mode leaves is the bit found, or a bit of its own: so each word
-// left is (found & keep) | set, with the masks of a pressed frame or of a released one. The block
-// that a cut of the file stops may go on frame by frame (see StoreByBlocks).
+// written slots, each word left worked out with the masks (WordMasks) of a pressed frame or of a
+// released one. The block that a cut of the file stops may go on frame by frame (see
+// StoreByBlocks).
 template <std::size_t kCount>
 void StoreCombinedByBlocks(WordRun& run) {
   const WordWrite& write = *run.write;
@@ -264,15 +264,11 @@ void StoreCombinedByBlocks(WordRun& run) {
   const std::size_t frames = write.frames;
   std::array<std::size_t, kCount> offsets{};
   // [0] for a released frame, [1] for a pressed one.
-  std::array<std::array<std::uint16_t, kCount>, 2> keep{};
-  std::array<std::array<std::uint16_t, kCount>, 2> set{};
+  std::array<std::array<WordMasks, kCount>, 2> masks{};
   for (std::size_t k = 0; k < kCount; ++k) {
     offsets[k] = 2 * static_cast<std::size_t>(write.written[k]);
     for (const bool pressed : {false, true}) {
-      const std::uint16_t own = WordLeft(write.mode, pressed, 0, write.words[k]);
-      set[pressed][k] = own;
-      keep[pressed][k] =
-          static_cast<std::uint16_t>(WordLeft(write.mode, pressed, 0xFFFF, write.words[k]) & ~own);
+      masks[pressed][k] = MasksOf(write.mode, pressed, write.words[k]);
     }
   }
   const std::int64_t period = write.autofire ? write.autofire->press + write.autofire->release : 1;
@@ -300,7 +296,7 @@ void StoreCombinedByBlocks(WordRun& run) {
       phase = phase + 1 == period ? 0 : phase + 1;
       for (std::size_t k = 0; k < kCount; ++k) {
         const std::uint16_t found = LoadWord(at + offsets[k]);
-        const auto left = static_cast<std::uint16_t>((found & keep[pressed][k]) | set[pressed][k]);
+        const std::uint16_t left = masks[pressed][k].Left(found);
         if (left != found) {
           StoreWord(at + offsets[k], left);
         }
@@ -408,7 +404,6 @@ int MovieWriter::WriteWords(const WordWrite& write) {
       error != 0) {
     return unmappable ? WriteWordsByCopy(write) : error;
   }
-
   WriteRecorder* recorder = m_recorder != nullptr && m_recorder->Listening() ? m_recorder : nullptr;
   WordRun run{&write, mapping.bytes(), nullptr, nullptr, nullptr, 0, nullptr, 0};
   std::array<std::uint8_t, kPatternBytes> pattern;
