@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <thread>
+#include <type_traits>
 
 #include "io/FileError.h"
 #include "io/GuardedStores.h"
@@ -306,6 +307,26 @@ void StoreCombinedByBlocks(WordRun& run) {
   }
 }
 
+// Calls `blocks` with the write's count of slots as a constant (1 to 5), so that its stores are
+// laid out for that count; `other` for any other count.
+template <typename Blocks>
+void BySlots(WordRun& run, Blocks blocks, void (*other)(WordRun&)) {
+  switch (run.write->count) {
+    case 1:
+      return blocks(std::integral_constant<std::size_t, 1>{});
+    case 2:
+      return blocks(std::integral_constant<std::size_t, 2>{});
+    case 3:
+      return blocks(std::integral_constant<std::size_t, 3>{});
+    case 4:
+      return blocks(std::integral_constant<std::size_t, 4>{});
+    case 5:
+      return blocks(std::integral_constant<std::size_t, 5>{});
+    default:
+      return other(run);
+  }
+}
+
 void StoreWords(void* context) {
   auto& run = *static_cast<WordRun*>(context);
   if (!run.write->plain()) {
@@ -313,38 +334,14 @@ void StoreWords(void* context) {
     if (!run.write->constant || run.left != nullptr || run.found != nullptr) {
       return StoreCombinedFrameByFrame(run);
     }
-    switch (run.write->count) {
-      case 1:
-        return StoreCombinedByBlocks<1>(run);
-      case 2:
-        return StoreCombinedByBlocks<2>(run);
-      case 3:
-        return StoreCombinedByBlocks<3>(run);
-      case 4:
-        return StoreCombinedByBlocks<4>(run);
-      case 5:
-        return StoreCombinedByBlocks<5>(run);
-      default:
-        return StoreCombinedFrameByFrame(run);
-    }
+    return BySlots(
+        run, [&run](auto count) { StoreCombinedByBlocks<count()>(run); },
+        StoreCombinedFrameByFrame);
   }
   if (!run.write->reset_frames.empty()) {
     return StoreFrameByFrame(run);
   }
-  switch (run.write->count) {
-    case 1:
-      return StoreByBlocks<1>(run);
-    case 2:
-      return StoreByBlocks<2>(run);
-    case 3:
-      return StoreByBlocks<3>(run);
-    case 4:
-      return StoreByBlocks<4>(run);
-    case 5:
-      return StoreByBlocks<5>(run);
-    default:
-      return StoreFrameByFrame(run);
-  }
+  BySlots(run, [&run](auto count) { StoreByBlocks<count()>(run); }, StoreFrameByFrame);
 }
 
 void StoreRestFrameByFrame(void* context) {

@@ -8,7 +8,28 @@
 namespace padloom::testing {
 namespace {
 
-using HistoryBoundTest = HistoryFixture;
+class HistoryBoundTest : public HistoryFixture {
+ protected:
+  // Chooses `mode` and autofire of `press` frames pressed and `release` released (none for 0), as
+  // the Insert menu does.
+  void ChooseMode(InsertMode mode, int press, int release) {
+    insertion.choices().SetMode(mode);
+    if (press > 0) {
+      ASSERT_TRUE(insertion.choices().SetAutofire(press, release));
+    } else {
+      insertion.choices().ClearAutofire();
+    }
+  }
+  // Undo gives back `before`, Redo `after` and Undo `before` again, byte for byte.
+  void ExpectUndoneAndRedoneToTheByte(const Bytes& before, const Bytes& after) {
+    history->Undo();
+    EXPECT_TRUE(SameImage(before, File())) << "undone";
+    history->Redo();
+    EXPECT_TRUE(SameImage(after, File())) << "redone";
+    history->Undo();
+    EXPECT_TRUE(SameImage(before, File())) << "undone again";
+  }
+};
 
 // The history keeps at most its bound: past it the oldest steps go, a step bigger than the bound
 // is not kept at all (and only it goes), and the Undo item says so.
@@ -167,12 +188,7 @@ TEST_F(HistoryBoundTest, AddRemoveAndAutofireKeepOnlyTheReplacedWords) {
     OpenBuilt(SmvBuilder().Mask(0x03).FrameCount(19999).Reset(5000));
     grid.SetChecked(2, false);
     Draw(1, {6, 14});
-    insertion.choices().SetMode(row.mode);
-    if (row.autofire) {
-      ASSERT_TRUE(insertion.choices().SetAutofire(2, 3));
-    } else {
-      insertion.choices().ClearAutofire();
-    }
+    ASSERT_NO_FATAL_FAILURE(ChooseMode(row.mode, row.autofire ? 2 : 0, row.autofire ? 3 : 0));
     // The replaced words of player 1 (40,000 bytes) fit, with them the words written would not.
     UseBound(60000);
     const Bytes before = File();
@@ -183,12 +199,7 @@ TEST_F(HistoryBoundTest, AddRemoveAndAutofireKeepOnlyTheReplacedWords) {
     ASSERT_NE(after, before);
     ASSERT_TRUE(history->CanUndo()) << "the step fits in the bound";
     EXPECT_LE(history->kept_bytes(), 60000u);
-    history->Undo();
-    EXPECT_TRUE(SameImage(before, File()));
-    history->Redo();
-    EXPECT_TRUE(SameImage(after, File()));
-    history->Undo();
-    EXPECT_TRUE(SameImage(before, File()));
+    ExpectUndoneAndRedoneToTheByte(before, after);
   }
 }
 
@@ -235,12 +246,7 @@ TEST_F(HistoryBoundTest, AModeThatChangesFewFramesKeepsOnlyThose) {
                   .Reset(1000));
     grid.SetChecked(2, false);
     Draw(1, {6, 14});
-    insertion.choices().SetMode(row_case.mode);
-    if (row_case.press > 0) {
-      ASSERT_TRUE(insertion.choices().SetAutofire(row_case.press, row_case.release));
-    } else {
-      insertion.choices().ClearAutofire();
-    }
+    ASSERT_NO_FATAL_FAILURE(ChooseMode(row_case.mode, row_case.press, row_case.release));
     const Bytes before = File();
     prompts.ExpectAsk(movie_texts::kOverwriteResetTitle, movie_texts::OverwriteResetText(1, 1000),
                       true);
@@ -249,12 +255,7 @@ TEST_F(HistoryBoundTest, AModeThatChangesFewFramesKeepsOnlyThose) {
     ASSERT_NE(after, before);
     ASSERT_TRUE(history->CanUndo());
     EXPECT_LT(history->kept_bytes(), 4000u * 2) << "fewer than every frame's word";
-    history->Undo();
-    EXPECT_TRUE(SameImage(before, File()));
-    history->Redo();
-    EXPECT_TRUE(SameImage(after, File()));
-    history->Undo();
-    EXPECT_TRUE(SameImage(before, File()));
+    ExpectUndoneAndRedoneToTheByte(before, after);
   }
 }
 
