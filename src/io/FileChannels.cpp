@@ -71,6 +71,18 @@ struct FileChannels::Channel {
   std::uint64_t unhinted = 0;
   std::uint64_t written_end = 0;
 
+  // Back to a closed channel's state, keeping what it has allocated (its block, the room of its
+  // path and its runs) for the next file it is opened on.
+  void Forget() {
+    handle = 0;
+    writable = false;
+    loaded = false;
+    block_start = 0;
+    valid = 0;
+    dirty.clear();
+    unhinted = 0;
+    written_end = 0;
+  }
   bool Overlaps(std::uint64_t offset, std::size_t size) const {
     return loaded && offset < block_start + kBlockSize && block_start < offset + size;
   }
@@ -89,12 +101,35 @@ struct FileChannels::Channel {
   }
 };
 
-FileChannels::FileChannels(FileSystem& files) : m_files(files) {}
+FileChannels::FileChannels(FileSystem& files) : m_files(files) { m_closed.swap(LeftChannels()); }
 
 FileChannels::~FileChannels() {
   for (int channel = 1; channel <= kMaxChannel; ++channel) {
     Close(channel);
   }
+  if (LeftChannels().empty()) {
+    m_closed.swap(LeftChannels());
+  }
+}
+
+std::vector<std::unique_ptr<FileChannels::Channel>>& FileChannels::LeftChannels() {
+  thread_local std::vector<std::unique_ptr<Channel>> left;
+  return left;
+}
+
+std::unique_ptr<FileChannels::Channel> FileChannels::NewChannel(Handle handle, bool writable,
+                                                                const std::string& path) {
+  std::unique_ptr<Channel> open;
+  if (m_closed.empty()) {
+    open = std::make_unique<Channel>();
+  } else {
+    open = std::move(m_closed.back());
+    m_closed.pop_back();
+  }
+  open->handle = handle;
+  open->writable = writable;
+  open->path = path;
+  return open;
 }
 
 FileChannels::Channel* FileChannels::Find(int channel) {
@@ -150,11 +185,8 @@ int FileChannels::OpenChannel(int channel, const std::string& path, OpenMode mod
   if (const int error = m_files.Open(path, mode, &handle); error != 0) {
     return MapError(error, path);
   }
-  auto open = std::make_unique<Channel>();
-  open->handle = handle;
-  open->writable = mode != OpenMode::kReadOnly;
-  open->path = path;
-  m_channels[static_cast<std::size_t>(channel)] = std::move(open);
+  m_channels[static_cast<std::size_t>(channel)] =
+      NewChannel(handle, mode != OpenMode::kReadOnly, path);
   return kNoError;
 }
 
@@ -278,10 +310,12 @@ int FileChannels::Close(int channel) {
   std::unique_ptr<Channel> closing = std::move(m_channels[static_cast<std::size_t>(channel)]);
   const int written = WriteBack(*closing);
   const int closed = m_files.Close(closing->handle);
-  if (!m_spare_block) {
-    m_spare_block = std::move(closing->bytes);
+  const int result = written != 0 ? written : Mapped(closed, *closing);
+  if (m_closed.size() < kKeptChannels) {
+    closing->Forget();
+    m_closed.push_back(std::move(closing));
   }
-  return written != 0 ? written : Mapped(closed, *closing);
+  return result;
 }
 
 int FileChannels::Flush(int channel) {
@@ -389,8 +423,7 @@ int FileChannels::Load(Channel& channel, std::uint64_t block_start) {
   }
   channel.loaded = false;
   if (!channel.bytes) {
-    channel.bytes = m_spare_block ? std::move(m_spare_block)
-                                  : std::make_unique_for_overwrite<unsigned char[]>(kBlockSize);
+    channel.bytes = std::make_unique_for_overwrite<unsigned char[]>(kBlockSize);
   }
   std::size_t filled = 0;
   while (filled < kBlockSize) {
@@ -680,11 +713,7 @@ int FileChannels::CreateUnnamed(int channel, const std::string& beside, bool* re
     *refused = HasNoUnnamedFiles(error);
     return MapError(error, beside);
   }
-  auto open = std::make_unique<Channel>();
-  open->handle = handle;
-  open->writable = true;
-  open->path = beside;
-  m_channels[static_cast<std::size_t>(channel)] = std::move(open);
+  m_channels[static_cast<std::size_t>(channel)] = NewChannel(handle, true, beside);
   return kNoError;
 }
 

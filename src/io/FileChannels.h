@@ -162,7 +162,16 @@ class FileChannels {
  private:
   struct Channel;
 
+  // How many closed channels are kept for reuse.
+  static constexpr std::size_t kKeptChannels = 4;
+  // The closed channels that the last FileChannels of this thread left, for the next one: a
+  // program that makes one after another (each test, each fuzz run) need not allocate their blocks
+  // again.
+  static std::vector<std::unique_ptr<Channel>>& LeftChannels();
+
   int OpenChannel(int channel, const std::string& path, OpenMode mode);
+  // A closed channel on `handle`, reused when one is kept.
+  std::unique_ptr<Channel> NewChannel(Handle handle, bool writable, const std::string& path);
   Channel* Find(int channel);
   const Channel* Find(int channel) const;
   Channel* FindWritable(int channel, std::int64_t position, int* error);
@@ -187,9 +196,9 @@ class FileChannels {
 
   FileSystem& m_files;
   std::array<std::unique_ptr<Channel>, kMaxChannel + 1> m_channels;
-  // The block of a closed channel, for the next channel that loads one: a command opens and closes
-  // the movie's channels again and again.
-  std::unique_ptr<unsigned char[]> m_spare_block;
+  // Closed channels with their blocks, for the next channels opened: a command opens and closes
+  // the movie's channels again and again. At most kKeptChannels.
+  std::vector<std::unique_ptr<Channel>> m_closed;
 };
 
 }  // namespace padloom::io

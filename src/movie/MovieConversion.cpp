@@ -19,6 +19,10 @@ constexpr const char* kMovieExtension = ".smv";
 // The bytes of a line of the processor's cache.
 constexpr std::size_t kCacheLine = 64;
 
+// What a copy of a source without players writes again and again. Never written, so its pages are
+// the system's one page of zeros, never allocated or filled for a conversion.
+alignas(kCacheLine) const std::uint8_t kZeroChunk[MovieConversion::kChunkBytes] = {};
+
 // True when the 16-bit word at `bytes` is 0xFFFF.
 bool IsAllOnesWord(const std::uint8_t* bytes) {
   std::uint16_t word = 0;
@@ -245,9 +249,7 @@ ConversionOutcome MovieConversion::RemapChunk(const SampleRemap& remap, std::int
 ConversionOutcome MovieConversion::WriteZeroFrames(std::int64_t chunk, std::size_t sample) {
   // A source of no players: every word of the copy is an added player's 0, written from one
   // chunk of zeros again and again.
-  const auto frames = static_cast<std::size_t>(std::min(chunk, m_frames));
-  const std::span<std::uint8_t> zeros = Chunk(m_out, frames * sample);
-  std::fill(zeros.begin(), zeros.end(), std::uint8_t{0});
+  const std::span<const std::uint8_t> zeros(kZeroChunk);
   for (std::int64_t first = 0; first < m_frames; first += chunk) {
     const auto count = static_cast<std::size_t>(std::min(chunk, m_frames - first));
     const std::int64_t to = m_controller_offset + first * static_cast<std::int64_t>(sample);
