@@ -133,7 +133,10 @@ class MemoryFileSystem final : public io::FileSystem {
   // With false, CopyAt answers ENOSYS from now on, as a system that cannot copy inside does.
   void AllowCopyInside(bool allowed) { m_copy_inside = allowed; }
   // How many handles are open.
-  std::size_t OpenHandles() const { return m_open.size(); }
+  std::size_t OpenHandles() const {
+    return static_cast<std::size_t>(std::count_if(
+        m_open.begin(), m_open.end(), [](const OpenFile& open) { return open.node != nullptr; }));
+  }
 
   int Open(const std::string& path, io::OpenMode mode, io::Handle* handle) override {
     Place place;
@@ -168,12 +171,15 @@ class MemoryFileSystem final : public io::FileSystem {
       node->inode = NewInode();
       m_files[std::string(place.path)] = node;
     }
-    io::Handle number = kFirstHandle;
-    while (m_open.count(number) != 0) {
-      ++number;
+    // The lowest number that no open file holds, as the system gives.
+    const auto free = std::find_if(m_open.begin(), m_open.end(),
+                                   [](const OpenFile& open) { return open.node == nullptr; });
+    const auto slot = static_cast<std::size_t>(free - m_open.begin());
+    if (free == m_open.end()) {
+      m_open.emplace_back();
     }
-    m_open[number] = OpenFile{std::move(node), mode != io::OpenMode::kReadOnly};
-    *handle = number;
+    m_open[slot] = OpenFile{std::move(node), mode != io::OpenMode::kReadOnly};
+    *handle = kFirstHandle + static_cast<io::Handle>(slot);
     return 0;
   }
   int ReadAt(io::Handle handle, std::uint64_t offset, void* buffer, std::size_t size,
@@ -236,14 +242,14 @@ class MemoryFileSystem final : public io::FileSystem {
   }
   int Sync(io::Handle handle) override { return Find(handle) == nullptr ? EBADF : 0; }
   int Close(io::Handle handle) override {
-    const auto open = m_open.find(handle);
-    if (open == m_open.end()) {
+    const OpenFile* open = Find(handle);
+    if (open == nullptr) {
       return EBADF;
     }
-    if (open->second.node->lock_holder == handle) {
-      open->second.node->lock_holder = 0;
+    if (open->node->lock_holder == handle) {
+      open->node->lock_holder = 0;
     }
-    m_open.erase(open);
+    m_open[static_cast<std::size_t>(handle - kFirstHandle)] = OpenFile{};
     return 0;
   }
   int SizeOf(io::Handle handle, std::uint64_t* size) override {
@@ -602,9 +608,13 @@ class MemoryFileSystem final : public io::FileSystem {
     m_files[std::string(place.path)] = *node;
     return 0;
   }
+  // The open file of `handle`; nullptr when none is open on it.
   const OpenFile* Find(io::Handle handle) const {
-    const auto open = m_open.find(handle);
-    return open == m_open.end() ? nullptr : &open->second;
+    if (handle < kFirstHandle || static_cast<std::size_t>(handle - kFirstHandle) >= m_open.size()) {
+      return nullptr;
+    }
+    const OpenFile& open = m_open[static_cast<std::size_t>(handle - kFirstHandle)];
+    return open.node == nullptr ? nullptr : &open;
   }
 
   // Gives the file `size` bytes: a longer file gets zeros, and a shorter one loses what lay past
@@ -691,7 +701,8 @@ class MemoryFileSystem final : public io::FileSystem {
 
   std::map<std::string, std::uint64_t, std::less<>> m_folders;  // the inode of each folder
   std::map<std::string, std::shared_ptr<Node>, std::less<>> m_files;
-  std::map<io::Handle, OpenFile> m_open;
+  // The file open on each handle from kFirstHandle on; no node where none is.
+  std::vector<OpenFile> m_open;
   std::vector<Mapping> m_mappings;
   std::uint64_t m_last_inode = 0;
   bool m_copy_inside = true;
