@@ -449,9 +449,10 @@ class MemoryFileSystem final : public io::FileSystem {
       return m_files.count(place.path) != 0 ? ENOTDIR : ENOENT;
     }
     names->clear();
-    for (const auto& [name, folder] : EntriesOf(path)) {
-      names->push_back(name);
-    }
+    VisitEntries(path, [&](std::string_view name, const std::span<const std::uint8_t>*) {
+      names->emplace_back(name);
+    });
+    std::sort(names->begin(), names->end());
     return 0;
   }
   // As a file system that has no unnamed files: a replacement takes its hidden name instead.
@@ -549,14 +550,17 @@ class MemoryFileSystem final : public io::FileSystem {
     if (path.size() < 2 || path.size() >= kPathMax || path[0] != '/' || path.back() == '/') {
       return false;
     }
+    // Each name by its first byte and length alone: comparing with "." and ".." as strings would
+    // call memcmp for every name of every path looked up.
     std::size_t start = 1;
     for (std::size_t at = 1; at <= path.size(); ++at) {
       if (at < path.size() && path[at] == '\0') {
         return false;
       }
       if (at == path.size() || path[at] == '/') {
-        const std::string_view name(path.data() + start, at - start);
-        if (name.empty() || name == "." || name == ".." || name.size() > kNameMax) {
+        const std::size_t length = at - start;
+        if (length == 0 || length > kNameMax ||
+            (length <= 2 && path[start] == '.' && path[at - 1] == '.')) {
           return false;
         }
         start = at + 1;
