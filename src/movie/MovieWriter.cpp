@@ -295,12 +295,10 @@ void StoreCombinedByBlocks(WordRun& run) {
     for (std::size_t frame = block; frame < end; ++frame, at += sample) {
       const bool pressed = phase < press;
       phase = phase + 1 == period ? 0 : phase + 1;
+      // Every word is stored, the same one where nothing changes: a store is one of the words
+      // written in any case, and a loop without a branch runs at the speed of the plain one.
       for (std::size_t k = 0; k < kCount; ++k) {
-        const std::uint16_t found = LoadWord(at + offsets[k]);
-        const std::uint16_t left = masks[pressed][k].Left(found);
-        if (left != found) {
-          StoreWord(at + offsets[k], left);
-        }
+        StoreWord(at + offsets[k], masks[pressed][k].Left(LoadWord(at + offsets[k])));
       }
     }
     run.done = end;
