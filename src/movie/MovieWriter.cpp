@@ -75,9 +75,23 @@ void StoreWord(std::uint8_t* at, std::uint16_t word) {
 
 // A reset that is overwritten must go whole: players replay a sample that is partly 0xFF as a
 // reset that never ends, so the words of the slots not written become 0.
+// Zeros the sample of `sample` bytes (2 to 10) at `at` with stores in place: a call of memset
+// for each of the millions of resets of a long range cost more than finding them.
+void ZeroSample(std::uint8_t* at, std::size_t sample) {
+  constexpr std::uint64_t kZeros = 0;
+  std::size_t done = 0;
+  if (sample >= sizeof kZeros) {
+    std::memcpy(at, &kZeros, sizeof kZeros);
+    done = sizeof kZeros;
+  }
+  for (; done < sample; done += 2) {
+    StoreWord(at + done, 0);
+  }
+}
+
 void MakeResetWhole(WordRun& run, std::uint8_t* at, std::size_t frame) {
   if (IsResetSample(std::span<const std::uint8_t>(at, run.write->sample))) {
-    std::memset(at, 0, run.write->sample);
+    ZeroSample(at, run.write->sample);
     run.resets[run.reset_count++] = static_cast<std::uint32_t>(frame);
   }
 }
@@ -102,7 +116,7 @@ void MakeResetsWhole(WordRun& run, std::uint8_t* bytes, std::size_t size, std::s
   for (std::size_t at = 0; at < count; ++at) {
     const std::size_t frame = block + found[at];
     if (write.plain() || GoesWhole(write, frame)) {
-      std::memset(bytes + found[at] * write.sample, 0, write.sample);
+      ZeroSample(bytes + found[at] * write.sample, write.sample);
       run.resets[run.reset_count++] = static_cast<std::uint32_t>(frame);
     }
   }
