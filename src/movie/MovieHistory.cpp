@@ -365,12 +365,15 @@ std::size_t DifferingPieces(const std::uint16_t* old, std::size_t count, std::si
   return differ;
 }
 
+// The longest autofire period whose frames DerivedChangesOf counts a window at a time.
+constexpr std::size_t kMaxWindowPeriod = 64;
+
 // The frames of a derived words record (see WordRecord::derived) whose words the write changed:
 // how many, and with `list` each of them, ascending. Works the words out as the writer does, with
 // the masks (WordMasks) of a pressed or a released frame, the autofire's phase counted on from
 // frame to frame; a reset of `resets` that went whole counts as 0 found.
-// For `kCount` written slots; without autofire and resets every frame is alike, and the loop has
-// no branch.
+// For `kCount` written slots; without resets and list, and with a period of at most
+// kMaxWindowPeriod, the loop has no branch.
 template <std::size_t kCount, typename Record>
 std::size_t DerivedChangesOf(const Record& record, const std::uint16_t* old, std::size_t frames,
                              std::span<const std::uint32_t> resets,
@@ -383,13 +386,24 @@ std::size_t DerivedChangesOf(const Record& record, const std::uint16_t* old, std
     }
   }
   std::size_t changed = 0;
-  if (record.period == 1 && resets.empty() && list == nullptr) {
-    for (std::size_t frame = 0; frame < frames; ++frame, old += kCount) {
-      std::uint16_t differ = 0;
-      for (std::size_t k = 0; k < kCount; ++k) {
-        differ |= static_cast<std::uint16_t>(masks[1][k].Left(old[k]) ^ old[k]);
+  if (resets.empty() && list == nullptr && record.period <= kMaxWindowPeriod) {
+    // The masks of a window of whole periods, from the record's phase on: frame after frame of
+    // the window, every window alike, so the loop has no branch.
+    const std::size_t period = record.period;
+    const std::size_t window = period * (kMaxWindowPeriod / period);
+    std::array<std::array<WordMasks, kCount>, kMaxWindowPeriod> in_window;
+    for (std::size_t at = 0; at < window; ++at) {
+      in_window[at] = masks[(record.phase + at) % period < record.press ? 1 : 0];
+    }
+    for (std::size_t first = 0; first < frames; first += window) {
+      const std::size_t count = std::min(window, frames - first);
+      for (std::size_t at = 0; at < count; ++at, old += kCount) {
+        std::uint16_t differ = 0;
+        for (std::size_t k = 0; k < kCount; ++k) {
+          differ |= static_cast<std::uint16_t>(in_window[at][k].Left(old[k]) ^ old[k]);
+        }
+        changed += differ != 0 ? 1 : 0;
       }
-      changed += differ != 0 ? 1 : 0;
     }
     return changed;
   }

@@ -215,6 +215,7 @@ TEST_F(HistoryBoundTest, AModeThatChangesFewFramesKeepsOnlyThose) {
     int release;
     // Player 1's word at a frame before the Insert.
     std::uint16_t (*word)(std::int64_t frame, std::uint16_t row);
+    bool reset = true;  // a reset at frame 1000, which the Insert overwrites
   };
   const Row rows[] = {
       // Released frames (one in four) become 0, pressed frames hold the row already.
@@ -230,6 +231,19 @@ TEST_F(HistoryBoundTest, AModeThatChangesFewFramesKeepsOnlyThose) {
        [](std::int64_t frame, std::uint16_t row) {
          return static_cast<std::uint16_t>(frame % 10 < 2 ? (row | 0x0030) : 0x0030);
        }},
+      // Without a reset the frames changed are counted before they are listed, the pressed and
+      // the released ones each with their own masks: pressed frames hold the row, released ones
+      // 0 but every twentieth frame.
+      {"replace, autofire 1 on 1 off, no reset", InsertMode::kReplace, 1, 1,
+       [](std::int64_t frame, std::uint16_t row) {
+         return static_cast<std::uint16_t>(frame % 2 == 0 ? row : (frame % 20 == 1 ? 0x0030 : 0));
+       },
+       false},
+      {"remove, autofire 1 on 1 off, no reset", InsertMode::kRemove, 1, 1,
+       [](std::int64_t frame, std::uint16_t row) {
+         return static_cast<std::uint16_t>(frame % 10 < 2 ? (row | 0x0030) : 0x0030);
+       },
+       false},
   };
   for (const Row& row_case : rows) {
     SCOPED_TRACE(row_case.name);
@@ -237,19 +251,22 @@ TEST_F(HistoryBoundTest, AModeThatChangesFewFramesKeepsOnlyThose) {
       commands.ClickOpen(chooser);
     }
     const auto word = row_case.word;
-    OpenBuilt(SmvBuilder()
-                  .Mask(0x03)
-                  .FrameCount(4000)
-                  .PlayerWords([word, row](std::int64_t frame, int player) {
-                    return player == 1 ? word(frame, row) : static_cast<std::uint16_t>(frame);
-                  })
-                  .Reset(1000));
+    SmvBuilder built = SmvBuilder().Mask(0x03).FrameCount(4000).PlayerWords(
+        [word, row](std::int64_t frame, int player) {
+          return player == 1 ? word(frame, row) : static_cast<std::uint16_t>(frame);
+        });
+    if (row_case.reset) {
+      built.Reset(1000);
+    }
+    OpenBuilt(built);
     grid.SetChecked(2, false);
     Draw(1, {6, 14});
     ASSERT_NO_FATAL_FAILURE(ChooseMode(row_case.mode, row_case.press, row_case.release));
     const Bytes before = File();
-    prompts.ExpectAsk(movie_texts::kOverwriteResetTitle, movie_texts::OverwriteResetText(1, 1000),
-                      true);
+    if (row_case.reset) {
+      prompts.ExpectAsk(movie_texts::kOverwriteResetTitle,
+                        movie_texts::OverwriteResetText(1, 1000), true);
+    }
     Insert("0", "4000");
     const Bytes after = File();
     ASSERT_NE(after, before);

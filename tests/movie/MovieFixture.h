@@ -100,10 +100,12 @@ class MovieFixture : public ::testing::Test,
   }
   // The whole file equals the expected image.
   ::testing::AssertionResult FileAsExpected() { return SameImage(expected, ReadFileBytes(path)); }
-  // Turns on the cells of `columns` in `player`'s row.
+  // Turns on the cells of `columns` in `player`'s row, as clicks on those that are off.
   void Draw(int player, std::initializer_list<int> columns) {
     for (int column : columns) {
-      grid.Toggle(PatternGrid::CellOf(player, column));
+      if (!grid.IsOn(player, column)) {
+        grid.Toggle(PatternGrid::CellOf(player, column));
+      }
     }
   }
   void Range(const std::string& start, const std::string& duration) {
