@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -107,7 +108,13 @@ class MemoryFileSystem final : public io::FileSystem {
     if (Walk(path, &place) != 0 || !IsFolder(place.path)) {
       return;
     }
-    const std::string prefix = place.path == "/" ? "/" : std::string(place.path) + "/";
+    // The folder's path and a "/", built on the stack: a walk of the folder allocates nothing.
+    std::array<char, kPathMax + 1> room;
+    const std::size_t length = place.path == "/" ? 0 : place.path.size();
+    std::copy(place.path.begin(), place.path.begin() + static_cast<std::ptrdiff_t>(length),
+              room.begin());
+    room[length] = '/';
+    const std::string_view prefix(room.data(), length + 1);
     // Only the names right inside the folder, not those of folders below it.
     const auto inside = [&](const std::string& key) -> std::optional<std::string_view> {
       if (key.size() > prefix.size() && key.find('/', prefix.size()) == std::string::npos) {
