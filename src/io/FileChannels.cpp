@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -101,20 +102,30 @@ struct FileChannels::Channel {
   }
 };
 
-FileChannels::FileChannels(FileSystem& files) : m_files(files) { m_closed.swap(LeftChannels()); }
+FileChannels::FileChannels(FileSystem& files) : m_files(files) {
+  const std::lock_guard<std::mutex> hold(LeftLock());
+  m_closed.swap(LeftChannels());
+}
 
 FileChannels::~FileChannels() {
   for (int channel = 1; channel <= kMaxChannel; ++channel) {
     Close(channel);
   }
+  const std::lock_guard<std::mutex> hold(LeftLock());
   if (LeftChannels().empty()) {
     m_closed.swap(LeftChannels());
   }
 }
 
+// Made by the first FileChannels, so that any FileChannels of static duration goes before them.
 std::vector<std::unique_ptr<FileChannels::Channel>>& FileChannels::LeftChannels() {
-  thread_local std::vector<std::unique_ptr<Channel>> left;
+  static std::vector<std::unique_ptr<Channel>> left;
   return left;
+}
+
+std::mutex& FileChannels::LeftLock() {
+  static std::mutex lock;
+  return lock;
 }
 
 std::unique_ptr<FileChannels::Channel> FileChannels::NewChannel(Handle handle, bool writable,

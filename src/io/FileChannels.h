@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -164,10 +165,11 @@ class FileChannels {
 
   // How many closed channels are kept for reuse.
   static constexpr std::size_t kKeptChannels = 4;
-  // The closed channels that the last FileChannels of this thread left, for the next one: a
-  // program that makes one after another (each test, each fuzz run) need not allocate their blocks
-  // again.
+  // The closed channels that the last FileChannels to go left, for the next one made: a program
+  // that makes one after another (each test, each fuzz run) need not allocate their blocks again.
+  // Taken and left under LeftLock.
   static std::vector<std::unique_ptr<Channel>>& LeftChannels();
+  static std::mutex& LeftLock();
 
   int OpenChannel(int channel, const std::string& path, OpenMode mode);
   // A closed channel on `handle`, reused when one is kept.

@@ -73,8 +73,6 @@ void StoreWord(std::uint8_t* at, std::uint16_t word) {
   at[1] = static_cast<std::uint8_t>(word >> 8);
 }
 
-// A reset that is overwritten must go whole: players replay a sample that is partly 0xFF as a
-// reset that never ends, so the words of the slots not written become 0.
 // Zeros the sample of `sample` bytes (2 to 10) at `at` with stores in place: a call of memset
 // for each of the millions of resets of a long range cost more than finding them.
 void ZeroSample(std::uint8_t* at, std::size_t sample) {
@@ -89,6 +87,8 @@ void ZeroSample(std::uint8_t* at, std::size_t sample) {
   }
 }
 
+// A reset that is overwritten must go whole: players replay a sample that is partly 0xFF as a
+// reset that never ends, so the words of the slots not written become 0.
 void MakeResetWhole(WordRun& run, std::uint8_t* at, std::size_t frame) {
   if (IsResetSample(std::span<const std::uint8_t>(at, run.write->sample))) {
     ZeroSample(at, run.write->sample);
