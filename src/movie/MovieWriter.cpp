@@ -155,6 +155,26 @@ void StoreFrameByFrame(WordRun& run) {
   run.done = frames;
 }
 
+// Puts the words of the `kCount` written slots (at `offsets` in a sample) of frames [block, end),
+// whose samples start at `bytes`, into the recorder's room, as the file holds them before the
+// stores.
+template <std::size_t kCount>
+void KeepReplacedWords(WordRun& run, const std::uint8_t* bytes, std::size_t block, std::size_t end,
+                       const std::array<std::size_t, kCount>& offsets) {
+  const std::size_t sample = run.write->sample;
+  std::uint16_t* room = run.room + block * kCount;
+  // The replaced words of a write of every slot are the samples themselves, in the file's order.
+  if (kCount * 2 == sample && std::endian::native == std::endian::little) {
+    std::memcpy(room, bytes, (end - block) * sample);
+    return;
+  }
+  for (std::size_t frame = block; frame < end; ++frame, bytes += sample, room += kCount) {
+    for (std::size_t k = 0; k < kCount; ++k) {
+      room[k] = LoadWord(bytes + offsets[k]);
+    }
+  }
+}
+
 // The stores a block at a time, for `kCount` written slots. A cut of the file stops them inside
 // a block that may have frames before the cut unwritten: the caller goes on frame by frame from
 // run.done then.
@@ -170,8 +190,6 @@ void StoreByBlocks(WordRun& run) {
     offsets[k] = 2 * static_cast<std::size_t>(write.written[k]);
     constant[k] = write.constant ? write.words[k] : 0;
   }
-  // The replaced words of a write of every slot are the samples themselves, in the file's order.
-  const bool copied = kCount * 2 == sample && std::endian::native == std::endian::little;
   for (std::size_t block = run.done; block < frames; block += kBlockFrames) {
     const std::size_t end = std::min(frames, block + kBlockFrames);
     std::uint8_t* bytes = run.bytes.data() + block * sample;
@@ -180,17 +198,7 @@ void StoreByBlocks(WordRun& run) {
       std::memcpy(run.found + block * sample, bytes, size);
     }
     if (run.room != nullptr) {
-      std::uint16_t* room = run.room + block * kCount;
-      if (copied) {
-        std::memcpy(room, bytes, size);
-      } else {
-        const std::uint8_t* at = bytes;
-        for (std::size_t frame = block; frame < end; ++frame, at += sample, room += kCount) {
-          for (std::size_t k = 0; k < kCount; ++k) {
-            room[k] = LoadWord(at + offsets[k]);
-          }
-        }
-      }
+      KeepReplacedWords<kCount>(run, bytes, block, end, offsets);
     }
     if (run.resets != nullptr && MayHoldReset(std::span<const std::uint8_t>(bytes, size))) {
       MakeResetsWhole(run, bytes, size, block);
@@ -293,13 +301,7 @@ void StoreCombinedByBlocks(WordRun& run) {
     std::uint8_t* bytes = run.bytes.data() + block * sample;
     const std::size_t size = (end - block) * sample;
     if (run.room != nullptr) {
-      std::uint16_t* room = run.room + block * kCount;
-      const std::uint8_t* at = bytes;
-      for (std::size_t frame = block; frame < end; ++frame, at += sample, room += kCount) {
-        for (std::size_t k = 0; k < kCount; ++k) {
-          room[k] = LoadWord(at + offsets[k]);
-        }
-      }
+      KeepReplacedWords<kCount>(run, bytes, block, end, offsets);
     }
     if (run.resets != nullptr && MayHoldReset(std::span<const std::uint8_t>(bytes, size))) {
       MakeResetsWhole(run, bytes, size, block);
