@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,23 +23,23 @@ class ScriptPrompts final : public Prompts {
   explicit ScriptPrompts(Script& script) : m_script(script) {}
 
   void Tell(const std::string& title, const std::string& text) override {
-    m_boxes.push_back({false, false, title, text});
+    Keep(false, false, title, text);
   }
   bool Ask(const std::string& title, const std::string& text) override {
     const bool yes = m_script.Bool();
-    m_boxes.push_back({true, yes, title, text});
+    Keep(true, yes, title, text);
     return yes;
   }
 
-  const std::vector<ShownBox>& boxes() const { return m_boxes; }
-  void Forget() { m_boxes.clear(); }
+  std::span<const ShownBox> boxes() const { return std::span(m_boxes).first(m_shown); }
+  void Forget() { m_shown = 0; }
   // How many OK boxes were shown; how many questions were asked, and how many got No.
   int Tells() const { return Count(false, false) + Count(false, true); }
   int Asks() const { return Count(true, false) + Count(true, true); }
   int Refusals() const { return Count(true, false); }
   // True when a question titled `title` was asked.
   bool Asked(const std::string& title) const {
-    for (const ShownBox& box : m_boxes) {
+    for (const ShownBox& box : boxes()) {
       if (box.question && box.title == title) {
         return true;
       }
@@ -49,14 +50,27 @@ class ScriptPrompts final : public Prompts {
  private:
   int Count(bool question, bool yes) const {
     int count = 0;
-    for (const ShownBox& box : m_boxes) {
+    for (const ShownBox& box : boxes()) {
       count += box.question == question && box.yes == yes ? 1 : 0;
     }
     return count;
   }
 
+  // Boxes forgotten are written over, so that their texts' room serves the next ones.
+  void Keep(bool question, bool yes, const std::string& title, const std::string& text) {
+    if (m_shown == m_boxes.size()) {
+      m_boxes.emplace_back();
+    }
+    ShownBox& box = m_boxes[m_shown++];
+    box.question = question;
+    box.yes = yes;
+    box.title = title;
+    box.text = text;
+  }
+
   Script& m_script;
-  std::vector<ShownBox> m_boxes;
+  std::vector<ShownBox> m_boxes;  // the first m_shown are the boxes shown since the last Forget
+  std::size_t m_shown = 0;
 };
 
 }  // namespace padloom::fuzz

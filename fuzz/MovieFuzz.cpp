@@ -120,9 +120,21 @@ bool IsTemporaryName(const std::string& name) {
   return name.size() > 1 && name[0] == '.' && name.find(".padloom-") != std::string::npos;
 }
 
+// The copies of the movie that every run makes, kept from run to run so that a run copies into
+// room that an earlier one made.
+struct RunRoom {
+  Bytes disk_before;
+  Bytes disk_after;
+};
+
 class MovieRun {
  public:
-  MovieRun(Script& script, RunFiles& disk) : m_script(script), m_disk(disk), m_prompts(script) {
+  MovieRun(Script& script, RunFiles& disk, RunRoom& room)
+      : m_script(script),
+        m_disk(disk),
+        m_prompts(script),
+        m_disk_before(room.disk_before),
+        m_disk_after(room.disk_after) {
     // A lock that a fault refused once is looked for again at once: the poll's pause of 25 ms,
     // for runs of a few hundred microseconds, would otherwise be a tenth of the fuzzer's time.
     m_movie.writer().SetLockWait(MovieWriter::kLockWait, std::chrono::milliseconds(0));
@@ -1247,8 +1259,8 @@ class MovieRun {
     Bytes before;
     Bytes after;
   };
-  Bytes m_disk_before;
-  Bytes m_disk_after;
+  Bytes& m_disk_before;
+  Bytes& m_disk_after;
   std::vector<bool> m_changed;
   std::optional<Change> m_last;
   std::optional<Change> m_undone;
@@ -1266,8 +1278,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace padloom::fuzz;
   const FuzzInput input = SplitInput(data, size);
   Script script(input.script);
-  const std::unique_ptr<RunFiles> disk = FreshRunFiles();
-  MovieRun run(script, *disk);
+  RunFiles& disk = FreshRunFiles();
+  static RunRoom room;
+  MovieRun run(script, disk, room);
   run.Play(input.file);
   return 0;
 }

@@ -37,6 +37,11 @@ class RealRunFiles final : public RunFiles {
  public:
   RealRunFiles() : m_workspace(Workspace::Fresh()) {}
 
+  void Empty() {
+    Workspace::Fresh();
+    m_refusing.allowed = true;
+  }
+
   io::FileSystem& system() override { return m_refusing; }
   const std::string& folder() const override { return m_workspace.folder(); }
   std::optional<Bytes> Read(const std::string& path) override { return ReadWhole(path); }
@@ -72,14 +77,18 @@ class RealRunFiles final : public RunFiles {
   CopyRefusing m_refusing{m_os};
 };
 
-// A new memory system for every run: nothing of one run reaches the next, and no system call is
-// made.
+// A memory system that every run finds as new: nothing of one run reaches the next, and no
+// system call is made.
 class MemoryRunFiles final : public RunFiles {
  public:
   MemoryRunFiles() {
     Require(m_memory.MakeFolder("/memory") == 0 && m_memory.MakeFolder(m_folder) == 0,
             "the memory system makes the run's folder");
+    m_fresh = m_memory.Folders();
   }
+
+  // Back to the run's folder alone, without making the system and its folders anew.
+  void Empty() { m_memory.Restore(m_fresh); }
 
   io::FileSystem& system() override { return m_memory; }
   const std::string& folder() const override { return m_folder; }
@@ -121,6 +130,7 @@ class MemoryRunFiles final : public RunFiles {
  private:
   testing::MemoryFileSystem m_memory;
   const std::string m_folder = "/memory/padloom-fuzz";
+  testing::MemoryFileSystem::Snapshot m_fresh;
 };
 
 bool RealFilesAsked() {
@@ -130,12 +140,16 @@ bool RealFilesAsked() {
 
 }  // namespace
 
-std::unique_ptr<RunFiles> FreshRunFiles() {
+RunFiles& FreshRunFiles() {
   static const bool real = RealFilesAsked();
   if (real) {
-    return std::make_unique<RealRunFiles>();
+    static RealRunFiles files;
+    files.Empty();
+    return files;
   }
-  return std::make_unique<MemoryRunFiles>();
+  static MemoryRunFiles files;
+  files.Empty();
+  return files;
 }
 
 }  // namespace padloom::fuzz

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,8 +44,8 @@ class RunFiles {
   virtual void AllowCopyInside(bool allowed) = 0;
 };
 
-// The files of a new run: in memory, or the real files of the process's workspace when the
-// environment sets PADLOOM_FUZZ_REAL_FILES (to anything but 0).
-std::unique_ptr<RunFiles> FreshRunFiles();
+// The files of the process's runs, emptied for a new run: in memory, or the real files of the
+// process's workspace when the environment sets PADLOOM_FUZZ_REAL_FILES (to anything but 0).
+RunFiles& FreshRunFiles();
 
 }  // namespace padloom::fuzz

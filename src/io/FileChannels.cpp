@@ -108,7 +108,7 @@ FileChannels::FileChannels(FileSystem& files) : m_files(files) {
 }
 
 FileChannels::~FileChannels() {
-  for (int channel = 1; channel <= kMaxChannel; ++channel) {
+  for (int channel = 1; channel <= m_highest; ++channel) {
     Close(channel);
   }
   const std::lock_guard<std::mutex> hold(LeftLock());
@@ -128,8 +128,7 @@ std::mutex& FileChannels::LeftLock() {
   return lock;
 }
 
-std::unique_ptr<FileChannels::Channel> FileChannels::NewChannel(Handle handle, bool writable,
-                                                                const std::string& path) {
+void FileChannels::Seat(int channel, Handle handle, bool writable, const std::string& path) {
   std::unique_ptr<Channel> open;
   if (m_closed.empty()) {
     open = std::make_unique<Channel>();
@@ -140,7 +139,8 @@ std::unique_ptr<FileChannels::Channel> FileChannels::NewChannel(Handle handle, b
   open->handle = handle;
   open->writable = writable;
   open->path = path;
-  return open;
+  m_channels[static_cast<std::size_t>(channel)] = std::move(open);
+  m_highest = std::max(m_highest, channel);
 }
 
 FileChannels::Channel* FileChannels::Find(int channel) {
@@ -196,8 +196,7 @@ int FileChannels::OpenChannel(int channel, const std::string& path, OpenMode mod
   if (const int error = m_files.Open(path, mode, &handle); error != 0) {
     return MapError(error, path);
   }
-  m_channels[static_cast<std::size_t>(channel)] =
-      NewChannel(handle, mode != OpenMode::kReadOnly, path);
+  Seat(channel, handle, mode != OpenMode::kReadOnly, path);
   return kNoError;
 }
 
@@ -724,7 +723,7 @@ int FileChannels::CreateUnnamed(int channel, const std::string& beside, bool* re
     *refused = HasNoUnnamedFiles(error);
     return MapError(error, beside);
   }
-  m_channels[static_cast<std::size_t>(channel)] = NewChannel(handle, true, beside);
+  Seat(channel, handle, true, beside);
   return kNoError;
 }
 

@@ -172,8 +172,8 @@ class FileChannels {
   static std::mutex& LeftLock();
 
   int OpenChannel(int channel, const std::string& path, OpenMode mode);
-  // A closed channel on `handle`, reused when one is kept.
-  std::unique_ptr<Channel> NewChannel(Handle handle, bool writable, const std::string& path);
+  // Puts a channel on `handle` at `channel`: a closed one reused when one is kept.
+  void Seat(int channel, Handle handle, bool writable, const std::string& path);
   Channel* Find(int channel);
   const Channel* Find(int channel) const;
   Channel* FindWritable(int channel, std::int64_t position, int* error);
@@ -198,6 +198,7 @@ class FileChannels {
 
   FileSystem& m_files;
   std::array<std::unique_ptr<Channel>, kMaxChannel + 1> m_channels;
+  int m_highest = 0;  // the highest channel ever opened: none above it needs closing
   // Closed channels with their blocks, for the next channels opened: a command opens and closes
   // the movie's channels again and again. At most kKeptChannels.
   std::vector<std::unique_ptr<Channel>> m_closed;

@@ -41,6 +41,26 @@ class MemoryFileSystem final : public io::FileSystem {
   MemoryFileSystem(const MemoryFileSystem&) = delete;
   MemoryFileSystem& operator=(const MemoryFileSystem&) = delete;
 
+  // The system's folders and the last inode given, to go back to with Restore.
+  struct Snapshot {
+    std::map<std::string, std::uint64_t, std::less<>> folders;
+    std::uint64_t last_inode = 0;
+  };
+  // Taken when the system holds folders alone, nothing open or mapped.
+  Snapshot Folders() const { return {m_folders, m_last_inode}; }
+  // The system as it was at `snapshot`: every file gone, nothing open or mapped, copies inside
+  // allowed, and the same inodes given next. The room of its lists stays, for the next use.
+  void Restore(const Snapshot& snapshot) {
+    m_files.clear();
+    if (m_folders != snapshot.folders) {
+      m_folders = snapshot.folders;
+    }
+    m_open.clear();
+    m_mappings.clear();
+    m_last_inode = snapshot.last_inode;
+    m_copy_inside = true;
+  }
+
   // Makes the folder `path`, as mkdir does: EEXIST when the name is taken.
   int MakeFolder(const std::string& path) {
     Place place;
