@@ -404,6 +404,55 @@ TEST(MemoryFileSystemTest, CopyInsideCanBeRefusedAsOnASystemWithout) {
   EXPECT_EQ(memory.OpenHandles(), 0u);
 }
 
+// The fuzz runs reuse one system: after Restore it answers as one made anew with the same folders.
+TEST(MemoryFileSystemTest, ARestoredSystemAnswersAsANewOne) {
+  const auto made = [](MemoryFileSystem& memory) {
+    ASSERT_EQ(memory.MakeFolder("/run"), 0);
+  };
+  MemoryFileSystem fresh;
+  made(fresh);
+  MemoryFileSystem used;
+  made(used);
+  const MemoryFileSystem::Snapshot snapshot = used.Folders();
+  ASSERT_EQ(used.MakeFolder("/run/sub"), 0);
+  ASSERT_EQ(used.WriteFile("/run/a", Bytes{1, 2, 3}), 0);
+  Handle handle = -1;
+  ASSERT_EQ(used.Open("/run/a", OpenMode::kReadWriteExisting, &handle), 0);
+  void* address = nullptr;
+  ASSERT_EQ(used.Map(handle, 0, MemoryFileSystem::kPageSize, &address), 0);
+  used.AllowCopyInside(false);
+  used.Restore(snapshot);
+
+  EXPECT_EQ(used.OpenHandles(), 0u);
+  EXPECT_EQ(used.EntriesOf("/run"), (std::map<std::string, bool>{}));
+  EXPECT_EQ(used.ReadFile("/run/a"), std::nullopt);
+  EXPECT_EQ(used.MakeFolder("/run/sub"), 0) << "the later folder is gone";
+  ASSERT_EQ(fresh.MakeFolder("/run/sub"), 0);
+  // The same calls give the same handles and identities as on the new system.
+  for (MemoryFileSystem* memory : {&fresh, &used}) {
+    ASSERT_EQ(memory->WriteFile("/run/b", Bytes{4}), 0);
+  }
+  FileIdentity on_fresh;
+  FileIdentity on_used;
+  ASSERT_EQ(fresh.IdentityAt("/run/b", &on_fresh), 0);
+  ASSERT_EQ(used.IdentityAt("/run/b", &on_used), 0);
+  EXPECT_EQ(on_used, on_fresh);
+  Handle from_fresh = -1;
+  Handle from_used = -1;
+  ASSERT_EQ(fresh.Open("/run/b", OpenMode::kReadOnly, &from_fresh), 0);
+  ASSERT_EQ(used.Open("/run/b", OpenMode::kReadOnly, &from_used), 0);
+  EXPECT_EQ(from_used, from_fresh);
+  Handle target = -1;
+  ASSERT_EQ(used.Open("/run/c", OpenMode::kCreateNew, &target), 0);
+  std::size_t done = 0;
+  EXPECT_EQ(used.CopyAt(from_used, 0, target, 0, 1, &done), 0) << "copies inside allowed again";
+  EXPECT_EQ(used.ReadFile("/run/c"), Bytes{4});
+  for (const Handle open : {from_used, target}) {
+    EXPECT_EQ(used.Close(open), 0);
+  }
+  EXPECT_EQ(fresh.Close(from_fresh), 0);
+}
+
 // Real systems differ here (tmpfs keeps such stores for a later growth, ext4 does not); the
 // memory system takes the rule of a write past the end.
 TEST(MemoryFileSystemTest, WhatAMappingStoredPastACutNeverComesBack) {
