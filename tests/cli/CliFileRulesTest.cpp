@@ -196,7 +196,8 @@ std::vector<Rule> Rules() {
          const ProcessResult result = RunCli({"set", movie, "--author", kLongAuthor}, root);
          EXPECT_EQ(result.status, 1);
          EXPECT_EQ(result.err, "padloom-cli: " + movie + ": " +
-                                   movie_texts::WriteErrorText(io::kFileInUse) + "\n");
+                                   movie_texts::WriteErrorText(io::kFileInUse) + "\n")
+             << "standard output: " << result.out;
          EXPECT_TRUE(SameImage(before, ReadFileBytes(movie))) << "the movie keeps every byte";
          EXPECT_EQ(NamesIn(root.path() / "nodelete"), std::set<std::string>{"movie.smv"})
              << "the new file is taken away";
