@@ -175,6 +175,70 @@ void KeepReplacedWords(WordRun& run, const std::uint8_t* bytes, std::size_t bloc
   }
 }
 
+// The stores of frames [block, end) of a plain write, whose samples (of `kSample` bytes) start at
+// `bytes`, each sample tested for a reset just before its words are stored: a reset goes whole
+// (MakeResetWhole) in the same pass.
+template <std::size_t kCount, std::size_t kSample>
+void StoreOverResetsOf(WordRun& run, std::uint8_t* bytes, std::size_t block, std::size_t end,
+                       const std::array<std::size_t, kCount>& offsets,
+                       const std::array<std::uint16_t, kCount>& constant) {
+  const WordWrite& write = *run.write;
+  std::uint8_t* at = bytes;
+  for (std::size_t frame = block; frame < end; ++frame, at += kSample) {
+    if (ResetsAt<kSample>(at) != 0) {
+      ZeroSample(at, kSample);
+      run.resets[run.reset_count++] = static_cast<std::uint32_t>(frame);
+    }
+    for (std::size_t k = 0; k < kCount; ++k) {
+      StoreWord(at + offsets[k],
+                write.constant ? constant[k] : write.words[k * write.frames + frame]);
+    }
+  }
+}
+
+// StoreOverResetsOf for the write's sample size; frame by frame for a size without a loop of its
+// own.
+template <std::size_t kCount>
+void StoreOverResets(WordRun& run, std::uint8_t* bytes, std::size_t block, std::size_t end,
+                     const std::array<std::size_t, kCount>& offsets,
+                     const std::array<std::uint16_t, kCount>& constant) {
+  switch (run.write->sample) {
+    case 2:
+      if constexpr (kCount <= 1) {
+        return StoreOverResetsOf<kCount, 2>(run, bytes, block, end, offsets, constant);
+      }
+      break;
+    case 4:
+      if constexpr (kCount <= 2) {
+        return StoreOverResetsOf<kCount, 4>(run, bytes, block, end, offsets, constant);
+      }
+      break;
+    case 6:
+      if constexpr (kCount <= 3) {
+        return StoreOverResetsOf<kCount, 6>(run, bytes, block, end, offsets, constant);
+      }
+      break;
+    case 8:
+      if constexpr (kCount <= 4) {
+        return StoreOverResetsOf<kCount, 8>(run, bytes, block, end, offsets, constant);
+      }
+      break;
+    case 10:
+      return StoreOverResetsOf<kCount, 10>(run, bytes, block, end, offsets, constant);
+    default:
+      break;
+  }
+  const WordWrite& write = *run.write;
+  std::uint8_t* at = bytes;
+  for (std::size_t frame = block; frame < end; ++frame, at += write.sample) {
+    MakeResetWhole(run, at, frame);
+    for (std::size_t k = 0; k < kCount; ++k) {
+      StoreWord(at + offsets[k],
+                write.constant ? constant[k] : write.words[k * write.frames + frame]);
+    }
+  }
+}
+
 // The stores a block at a time, for `kCount` written slots. A cut of the file stops them inside
 // a block that may have frames before the cut unwritten: the caller goes on frame by frame from
 // run.done then.
@@ -200,11 +264,15 @@ void StoreByBlocks(WordRun& run) {
     if (run.room != nullptr) {
       KeepReplacedWords<kCount>(run, bytes, block, end, offsets);
     }
-    if (run.resets != nullptr && MayHoldReset(std::span<const std::uint8_t>(bytes, size))) {
-      MakeResetsWhole(run, bytes, size, block);
-    }
+    const bool over_resets =
+        run.resets != nullptr && MayHoldReset(std::span<const std::uint8_t>(bytes, size));
     if (run.pattern != nullptr) {
+      if (over_resets) {
+        MakeResetsWhole(run, bytes, size, block);
+      }
       std::memcpy(bytes, run.pattern, size);
+    } else if (over_resets) {
+      StoreOverResets<kCount>(run, bytes, block, end, offsets, constant);
     } else if (write.constant) {
       std::uint8_t* at = bytes;
       for (std::size_t frame = block; frame < end; ++frame, at += sample) {

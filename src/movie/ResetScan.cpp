@@ -14,33 +14,6 @@ constexpr std::size_t kRun = 256;
 // that holds the first reset is looked at sample by sample.
 constexpr std::size_t kBlockSamples = 64;
 
-template <typename Word>
-Word Load(const std::uint8_t* bytes) {
-  Word word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-// 1 when the `kSize` bytes at `bytes` are all 0xFF, else 0: the sample read as one to three
-// machine words.
-template <std::size_t kSize>
-std::int64_t AllOnes(const std::uint8_t* bytes) {
-  if constexpr (kSize == 2) {
-    return Load<std::uint16_t>(bytes) == kAllOnes;
-  } else if constexpr (kSize == 4) {
-    return Load<std::uint32_t>(bytes) == ~std::uint32_t{0};
-  } else if constexpr (kSize == 6) {
-    return (Load<std::uint32_t>(bytes) & (Load<std::uint16_t>(bytes + 4) | 0xFFFF0000u)) ==
-           ~std::uint32_t{0};
-  } else if constexpr (kSize == 8) {
-    return Load<std::uint64_t>(bytes) == ~std::uint64_t{0};
-  } else {
-    static_assert(kSize == 10);
-    return (Load<std::uint64_t>(bytes) &
-            (Load<std::uint16_t>(bytes + 8) | 0xFFFFFFFFFFFF0000ull)) == ~std::uint64_t{0};
-  }
-}
-
 template <std::size_t kSize>
 ResetCount CountFixed(const std::uint8_t* bytes, std::size_t samples) {
   ResetCount found;
@@ -48,11 +21,11 @@ ResetCount CountFixed(const std::uint8_t* bytes, std::size_t samples) {
     const std::size_t end = std::min(samples, block + kBlockSamples);
     std::int64_t count = 0;
     for (std::size_t at = block; at < end; ++at) {
-      count += AllOnes<kSize>(bytes + at * kSize);
+      count += ResetsAt<kSize>(bytes + at * kSize);
     }
     if (count > 0 && found.count == 0) {
       std::size_t at = block;
-      while (AllOnes<kSize>(bytes + at * kSize) == 0) {
+      while (ResetsAt<kSize>(bytes + at * kSize) == 0) {
         ++at;
       }
       found.first = static_cast<std::int64_t>(at);
@@ -79,7 +52,7 @@ std::size_t ListFixed(const std::uint8_t* bytes, std::size_t samples, std::uint3
   std::size_t count = 0;
   for (std::size_t at = 0; at < samples; ++at) {
     list[count] = static_cast<std::uint32_t>(at);
-    count += static_cast<std::size_t>(AllOnes<kSize>(bytes + at * kSize));
+    count += static_cast<std::size_t>(ResetsAt<kSize>(bytes + at * kSize));
   }
   return count;
 }
@@ -93,7 +66,7 @@ bool MayHoldReset(std::span<const std::uint8_t> samples) {
   for (; at + kRun <= size; at += kRun) {
     std::uint16_t found = 0;
     for (std::size_t word = 0; word < kRun; word += 2) {
-      const auto value = Load<std::uint16_t>(bytes + at + word);
+      const auto value = LoadAt<std::uint16_t>(bytes + at + word);
       found = static_cast<std::uint16_t>(found | (value == kAllOnes ? 1 : 0));
     }
     if (found != 0) {

@@ -33,6 +33,34 @@ inline bool IsResetSample(std::span<const std::uint8_t> sample) {
   return all == kAllOnes;
 }
 
+// A machine word read from `bytes`, which need not be aligned.
+template <typename Word>
+Word LoadAt(const std::uint8_t* bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// 1 when the sample of `kSize` bytes (2 to 10, even) at `bytes` is a console reset, else 0: the
+// sample read as one to three machine words, for loops that test every sample of a block.
+template <std::size_t kSize>
+std::int64_t ResetsAt(const std::uint8_t* bytes) {
+  if constexpr (kSize == 2) {
+    return LoadAt<std::uint16_t>(bytes) == 0xFFFF;
+  } else if constexpr (kSize == 4) {
+    return LoadAt<std::uint32_t>(bytes) == ~std::uint32_t{0};
+  } else if constexpr (kSize == 6) {
+    return (LoadAt<std::uint32_t>(bytes) & (LoadAt<std::uint16_t>(bytes + 4) | 0xFFFF0000u)) ==
+           ~std::uint32_t{0};
+  } else if constexpr (kSize == 8) {
+    return LoadAt<std::uint64_t>(bytes) == ~std::uint64_t{0};
+  } else {
+    static_assert(kSize == 10);
+    return (LoadAt<std::uint64_t>(bytes) &
+            (LoadAt<std::uint16_t>(bytes + 8) | 0xFFFFFFFFFFFF0000ull)) == ~std::uint64_t{0};
+  }
+}
+
 // What CountResets found.
 struct ResetCount {
   std::int64_t count = 0;  // how many samples are resets
