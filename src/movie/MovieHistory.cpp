@@ -27,8 +27,12 @@ constexpr std::size_t kWordBytes = sizeof(std::uint16_t);
 // Blocks of fewer words are made to measure and freed with their step; larger ones are kept for
 // reuse when their step goes, so that a long Insert does not make the system clear new memory.
 constexpr std::size_t kSmallBlock = 4096;
-// The spare blocks may hold this much more than the bound leaves to the steps.
-constexpr std::size_t kSpareSlack = std::size_t{1} << 20;
+// The spare blocks may hold this much more than the bound leaves to the steps. Once the steps
+// fill the bound, each new one makes the oldest go only after it has taken its block: the slack
+// lets the block of the step that went wait for the next, up to an Insert of five players over an
+// hour's movie (2.16 MB), so that such Inserts one after another do not make the system clear
+// new memory for each.
+constexpr std::size_t kSpareSlack = std::size_t{4} << 20;
 // The words of a pattern that repeats every written slot's word a whole number of times for any
 // number of slots (1 to 5) and fills whole machine words: 60 is a multiple of 1 to 5 and of 4.
 constexpr std::size_t kPatternWords = 60;
