@@ -175,18 +175,26 @@ void KeepReplacedWords(WordRun& run, const std::uint8_t* bytes, std::size_t bloc
   }
 }
 
-// The stores of frames [block, end) of a plain write, whose samples (of `kSample` bytes) start at
-// `bytes`, each sample tested for a reset just before its words are stored: a reset goes whole
-// (MakeResetWhole) in the same pass.
+// The stores of frames [block, end) of a plain write, whose samples start at `bytes`, each sample
+// tested for a reset just before its words are stored: a reset goes whole (MakeResetWhole) in the
+// same pass. `kSample` is the size of a sample, so that the test is a few machine words, or 0 for
+// the write's own size, tested as IsResetSample does.
 template <std::size_t kCount, std::size_t kSample>
 void StoreOverResetsOf(WordRun& run, std::uint8_t* bytes, std::size_t block, std::size_t end,
                        const std::array<std::size_t, kCount>& offsets,
                        const std::array<std::uint16_t, kCount>& constant) {
   const WordWrite& write = *run.write;
+  const std::size_t sample = kSample != 0 ? kSample : write.sample;
   std::uint8_t* at = bytes;
-  for (std::size_t frame = block; frame < end; ++frame, at += kSample) {
-    if (ResetsAt<kSample>(at) != 0) {
-      ZeroSample(at, kSample);
+  for (std::size_t frame = block; frame < end; ++frame, at += sample) {
+    bool reset = false;
+    if constexpr (kSample != 0) {
+      reset = ResetsAt<kSample>(at) != 0;
+    } else {
+      reset = IsResetSample(std::span<const std::uint8_t>(at, sample));
+    }
+    if (reset) {
+      ZeroSample(at, sample);
       run.resets[run.reset_count++] = static_cast<std::uint32_t>(frame);
     }
     for (std::size_t k = 0; k < kCount; ++k) {
@@ -196,46 +204,24 @@ void StoreOverResetsOf(WordRun& run, std::uint8_t* bytes, std::size_t block, std
   }
 }
 
-// StoreOverResetsOf for the write's sample size; frame by frame for a size without a loop of its
-// own.
+// StoreOverResetsOf for the write's sample size.
 template <std::size_t kCount>
 void StoreOverResets(WordRun& run, std::uint8_t* bytes, std::size_t block, std::size_t end,
                      const std::array<std::size_t, kCount>& offsets,
                      const std::array<std::uint16_t, kCount>& constant) {
   switch (run.write->sample) {
     case 2:
-      if constexpr (kCount <= 1) {
-        return StoreOverResetsOf<kCount, 2>(run, bytes, block, end, offsets, constant);
-      }
-      break;
+      return StoreOverResetsOf<kCount, 2>(run, bytes, block, end, offsets, constant);
     case 4:
-      if constexpr (kCount <= 2) {
-        return StoreOverResetsOf<kCount, 4>(run, bytes, block, end, offsets, constant);
-      }
-      break;
+      return StoreOverResetsOf<kCount, 4>(run, bytes, block, end, offsets, constant);
     case 6:
-      if constexpr (kCount <= 3) {
-        return StoreOverResetsOf<kCount, 6>(run, bytes, block, end, offsets, constant);
-      }
-      break;
+      return StoreOverResetsOf<kCount, 6>(run, bytes, block, end, offsets, constant);
     case 8:
-      if constexpr (kCount <= 4) {
-        return StoreOverResetsOf<kCount, 8>(run, bytes, block, end, offsets, constant);
-      }
-      break;
+      return StoreOverResetsOf<kCount, 8>(run, bytes, block, end, offsets, constant);
     case 10:
       return StoreOverResetsOf<kCount, 10>(run, bytes, block, end, offsets, constant);
     default:
-      break;
-  }
-  const WordWrite& write = *run.write;
-  std::uint8_t* at = bytes;
-  for (std::size_t frame = block; frame < end; ++frame, at += write.sample) {
-    MakeResetWhole(run, at, frame);
-    for (std::size_t k = 0; k < kCount; ++k) {
-      StoreWord(at + offsets[k],
-                write.constant ? constant[k] : write.words[k * write.frames + frame]);
-    }
+      return StoreOverResetsOf<kCount, 0>(run, bytes, block, end, offsets, constant);
   }
 }
 
