@@ -125,6 +125,8 @@ bool IsTemporaryName(const std::string& name) {
 struct RunRoom {
   Bytes disk_before;
   Bytes disk_after;
+  FolderImage folder_before;
+  FolderImage folder_after;
 };
 
 class MovieRun {
@@ -134,7 +136,9 @@ class MovieRun {
         m_disk(disk),
         m_prompts(script),
         m_disk_before(room.disk_before),
-        m_disk_after(room.disk_after) {
+        m_disk_after(room.disk_after),
+        m_folder_before(room.folder_before),
+        m_folder_after(room.folder_after) {
     // A lock that a fault refused once is looked for again at once: the poll's pause of 25 ms,
     // for runs of a few hundred microseconds, would otherwise be a tenth of the fuzzer's time.
     m_movie.writer().SetLockWait(MovieWriter::kLockWait, std::chrono::milliseconds(0));
@@ -244,6 +248,17 @@ class MovieRun {
     const std::span<const std::uint8_t> bytes = DiskView();
     buffer->assign(bytes.begin(), bytes.end());
     return *buffer;
+  }
+  // What the folder holds now, in `image`: as for the movie, one kept for the folder before a
+  // command and one for after it.
+  const FolderImage& ReadFolder(FolderImage* image) const {
+    m_disk.Image(image);
+    return *image;
+  }
+  // The folder of a command that does not look at it.
+  static const FolderImage& Unread() {
+    static const FolderImage none;
+    return none;
   }
   // The movie as it is now without a copy, for a look that ends before anything changes the files.
   std::span<const std::uint8_t> DiskView() const { return m_disk.View(m_path); }
@@ -673,7 +688,7 @@ class MovieRun {
       Require(m_disk.Write(CopyName(m_commands.FileText(), *kept), Bytes{'o', 'l', 'd'}),
               "an earlier copy can be written");
     }
-    const FolderImage before = m_disk.Image();
+    const FolderImage& before = ReadFolder(&m_folder_before);
     const bool was_open = m_movie.open();
     ScriptRunner runner(kept, m_script.Bool());
     m_watch.refused = false;
@@ -690,7 +705,7 @@ class MovieRun {
     for (const ShownBox& box : m_prompts.boxes()) {
       Trace("  box %s: %s", box.title.c_str(), box.text.c_str());
     }
-    const FolderImage after = m_disk.Image();
+    const FolderImage& after = ReadFolder(&m_folder_after);
     RequireGridRule(m_grid);
     Require(DiskHolds(disk), "Controllers never writes the source movie");
     if (m_movie.open() && m_movie.path() == m_path) {
@@ -929,7 +944,7 @@ class MovieRun {
   // an earlier rewrite of it could not take away, and a temporary file that the system refused to
   // delete.
   void RequireFolderKept(const FolderImage& before) {
-    const FolderImage after = m_disk.Image();
+    const FolderImage& after = ReadFolder(&m_folder_after);
     const std::string leaf = m_path.substr(m_disk.folder().size() + 1);
     Require(after.others == before.others, "an edit of frames makes no folder");
     for (const auto& [name, bytes] : after.files) {
@@ -974,7 +989,7 @@ class MovieRun {
   bool Unpicked(const char* what, const Bytes& disk, const FolderImage* before) {
     Trace("%s: no frames picked", what);
     Require(DiskHolds(disk), "an edit of no picked frames writes nothing");
-    Require(!before || m_disk.Image() == *before, "an edit of no picked frames makes no file");
+    Require(!before || ReadFolder(&m_folder_after) == *before, "an edit of no picked frames makes no file");
     m_last.reset();
     m_undone.reset();
     return false;
@@ -1035,7 +1050,7 @@ class MovieRun {
     const Bytes& disk = ReadDisk(&m_disk_before);
     const MovieFacts facts = FactsOf(disk);
     // The folder is looked at only where the paste may write a file of its own.
-    const FolderImage before = insert ? m_disk.Image() : FolderImage{};
+    const FolderImage& before = insert ? ReadFolder(&m_folder_before) : Unread();
     const bool was_open = m_movie.open();
     const std::optional<FrameRange> picked = PickedRange(m_movie.layout().FrameCount);
     FrameWords words;
@@ -1100,7 +1115,7 @@ class MovieRun {
     TypeRange(m_movie.header().FrameCount);
     const Bytes& disk = ReadDisk(&m_disk_before);
     const MovieFacts facts = FactsOf(disk);
-    const FolderImage before = m_disk.Image();
+    const FolderImage& before = ReadFolder(&m_folder_before);
     const bool was_open = m_movie.open();
     const bool offered = m_script.Bool();
     std::int64_t at = PickFrame(facts.frames);
@@ -1144,7 +1159,7 @@ class MovieRun {
     TypeRange(m_movie.header().FrameCount);
     const Bytes& disk = ReadDisk(&m_disk_before);
     const MovieFacts facts = FactsOf(disk);
-    const FolderImage before = m_disk.Image();
+    const FolderImage& before = ReadFolder(&m_folder_before);
     const bool was_open = m_movie.open();
     const std::optional<FrameRange> picked = PickedRange(m_movie.layout().FrameCount);
     m_watch.refused = false;
@@ -1195,7 +1210,7 @@ class MovieRun {
                                                       std::max<std::int64_t>(choice.from.first, 0));
     choice.at = PickFrame(facts.frames);
     choice.insert = m_script.Bool();
-    const FolderImage before = choice.insert ? m_disk.Image() : FolderImage{};
+    const FolderImage& before = choice.insert ? ReadFolder(&m_folder_before) : Unread();
     const bool cancel = m_script.In(0, 7) == 0;
     std::optional<SpliceOffer> offer;
     FixedChooser chooser(m_channels, other_path);
@@ -1261,6 +1276,8 @@ class MovieRun {
   };
   Bytes& m_disk_before;
   Bytes& m_disk_after;
+  FolderImage& m_folder_before;
+  FolderImage& m_folder_after;
   std::vector<bool> m_changed;
   std::optional<Change> m_last;
   std::optional<Change> m_undone;

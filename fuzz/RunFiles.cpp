@@ -67,7 +67,7 @@ class RealRunFiles final : public RunFiles {
     return io::FileIdentity{static_cast<std::uint64_t>(info.st_dev),
                             static_cast<std::uint64_t>(info.st_ino)};
   }
-  FolderImage Image() override { return ImageOf(m_workspace.folder()); }
+  void Image(FolderImage* image) override { *image = ImageOf(m_workspace.folder()); }
   void AllowCopyInside(bool allowed) override { m_refusing.allowed = allowed; }
 
  private:
@@ -113,17 +113,26 @@ class MemoryRunFiles final : public RunFiles {
     }
     return identity;
   }
-  FolderImage Image() override {
-    FolderImage image;
-    m_memory.VisitEntries(m_folder,
-                          [&](std::string_view name, const std::span<const std::uint8_t>* bytes) {
-                            if (bytes != nullptr) {
-                              image.files.emplace(name, Bytes(bytes->begin(), bytes->end()));
-                            } else {
-                              image.others.emplace(name);
-                            }
-                          });
-    return image;
+  void Image(FolderImage* image) override {
+    // The image's entries are taken apart and filled anew, in their names' and bytes' room.
+    while (!image->files.empty()) {
+      m_spare_entries.push_back(image->files.extract(image->files.begin()));
+    }
+    image->others.clear();
+    m_memory.VisitEntries(m_folder, [&](std::string_view name,
+                                        const std::span<const std::uint8_t>* bytes) {
+      if (bytes == nullptr) {
+        image->others.emplace(name);
+      } else if (m_spare_entries.empty()) {
+        image->files.emplace_hint(image->files.end(), name, Bytes(bytes->begin(), bytes->end()));
+      } else {
+        FolderEntry entry = std::move(m_spare_entries.back());
+        m_spare_entries.pop_back();
+        entry.key() = name;
+        entry.mapped().assign(bytes->begin(), bytes->end());
+        image->files.insert(image->files.end(), std::move(entry));
+      }
+    });
   }
   void AllowCopyInside(bool allowed) override { m_memory.AllowCopyInside(allowed); }
 
@@ -131,6 +140,8 @@ class MemoryRunFiles final : public RunFiles {
   testing::MemoryFileSystem m_memory;
   const std::string m_folder = "/memory/padloom-fuzz";
   testing::MemoryFileSystem::Snapshot m_fresh;
+  using FolderEntry = decltype(FolderImage::files)::node_type;
+  std::vector<FolderEntry> m_spare_entries;
 };
 
 bool RealFilesAsked() {

@@ -37,8 +37,8 @@ class RunFiles {
   virtual bool Remove(const std::string& path) = 0;
   // The identity of the file that `path` names now, or nothing.
   virtual std::optional<io::FileIdentity> IdentityAt(const std::string& path) = 0;
-  // What the folder holds.
-  virtual FolderImage Image() = 0;
+  // What the folder holds, into `image`, whose room may be used again.
+  virtual void Image(FolderImage* image) = 0;
   // With false, the system answers every copy inside it (CopyAt) with ENOSYS from now on, as one
   // that cannot copy does.
   virtual void AllowCopyInside(bool allowed) = 0;

@@ -419,7 +419,7 @@ TEST(MemoryFileSystemTest, ARestoredSystemAnswersAsANewOne) {
   Handle handle = -1;
   ASSERT_EQ(used.Open("/run/a", OpenMode::kReadWriteExisting, &handle), 0);
   void* address = nullptr;
-  ASSERT_EQ(used.Map(handle, 0, MemoryFileSystem::kPageSize, &address), 0);
+  ASSERT_EQ(used.Map(handle, 0, 4 * MemoryFileSystem::kPageSize, &address), 0);
   used.AllowCopyInside(false);
   used.Restore(snapshot);
 
@@ -437,6 +437,20 @@ TEST(MemoryFileSystemTest, ARestoredSystemAnswersAsANewOne) {
   ASSERT_EQ(fresh.IdentityAt("/run/b", &on_fresh), 0);
   ASSERT_EQ(used.IdentityAt("/run/b", &on_used), 0);
   EXPECT_EQ(on_used, on_fresh);
+  // The new file may be made in the room of the one mapped before; it holds none of its bytes
+  // and grows under a mapping no further than a new one.
+  EXPECT_EQ(used.ReadFile("/run/b"), Bytes{4});
+  for (MemoryFileSystem* memory : {&fresh, &used}) {
+    Handle writer = -1;
+    ASSERT_EQ(memory->Open("/run/b", OpenMode::kReadWriteExisting, &writer), 0);
+    void* at = nullptr;
+    ASSERT_EQ(memory->Map(writer, 0, MemoryFileSystem::kPageSize, &at), 0);
+    EXPECT_EQ(memory->CutFile("/run/b", 2 * MemoryFileSystem::kPageSize + 1), EFBIG);
+    EXPECT_EQ(memory->CutFile("/run/b", 2 * MemoryFileSystem::kPageSize), 0);
+    EXPECT_EQ(memory->Unmap(at, MemoryFileSystem::kPageSize), 0);
+    EXPECT_EQ(memory->CutFile("/run/b", 1), 0);
+    EXPECT_EQ(memory->Close(writer), 0);
+  }
   Handle from_fresh = -1;
   Handle from_used = -1;
   ASSERT_EQ(fresh.Open("/run/b", OpenMode::kReadOnly, &from_fresh), 0);

@@ -49,14 +49,17 @@ class MemoryFileSystem final : public io::FileSystem {
   // Taken when the system holds folders alone, nothing open or mapped.
   Snapshot Folders() const { return {m_folders, m_last_inode}; }
   // The system as it was at `snapshot`: every file gone, nothing open or mapped, copies inside
-  // allowed, and the same inodes given next. The room of its lists stays, for the next use.
+  // allowed, and the same inodes given next. The room of its lists and files stays, for the next
+  // use.
   void Restore(const Snapshot& snapshot) {
-    m_files.clear();
+    m_open.clear();
+    m_mappings.clear();
+    while (!m_files.empty()) {
+      Drop(m_files.begin());
+    }
     if (m_folders != snapshot.folders) {
       m_folders = snapshot.folders;
     }
-    m_open.clear();
-    m_mappings.clear();
     m_last_inode = snapshot.last_inode;
     m_copy_inside = true;
   }
@@ -194,9 +197,7 @@ class MemoryFileSystem final : public io::FileSystem {
       if (place.folder_only) {
         return EISDIR;
       }
-      node = std::make_shared<Node>();
-      node->inode = NewInode();
-      m_files[std::string(place.path)] = node;
+      node = NewFile(place.path);
     }
     // The lowest number that no open file holds, as the system gives.
     const auto free = std::find_if(m_open.begin(), m_open.end(),
@@ -329,7 +330,7 @@ class MemoryFileSystem final : public io::FileSystem {
     if (place.folder_only) {
       return ENOTDIR;
     }
-    m_files.erase(file);
+    Drop(file);
     return 0;
   }
   int Rename(const std::string& from, const std::string& to) override {
@@ -361,8 +362,11 @@ class MemoryFileSystem final : public io::FileSystem {
       return 0;
     }
     std::shared_ptr<Node> node = file->second;
-    m_files.erase(file);
-    m_files[std::string(target.path)] = std::move(node);
+    Drop(file);
+    if (const auto replaced = m_files.find(target.path); replaced != m_files.end()) {
+      Drop(replaced);
+    }
+    Name(target.path, std::move(node));
     return 0;
   }
   int SyncFolder(const std::string& path) override {
@@ -400,10 +404,11 @@ class MemoryFileSystem final : public io::FileSystem {
     // The buffer must not move while a mapping points into it, so the first one leaves room to
     // grow.
     if (node.mappings == 0) {
-      node.bytes.reserve(static_cast<std::size_t>(
-          std::min(kMaxFileSize, 2 * std::max<std::uint64_t>(reach, node.size))));
+      node.limit = static_cast<std::size_t>(
+          std::min(kMaxFileSize, 2 * std::max<std::uint64_t>(reach, node.size)));
+      node.bytes.reserve(node.limit);
     }
-    if (reach > node.bytes.capacity()) {
+    if (reach > node.limit) {
       return ENOMEM;
     }
     if (reach > node.bytes.size()) {
@@ -497,6 +502,8 @@ class MemoryFileSystem final : public io::FileSystem {
     std::uint64_t size = 0;
     // At least `size` bytes; past `size` only while mapped, zeros or what a mapping stored there.
     std::vector<std::uint8_t> bytes;
+    // While mapped, the most bytes the file may hold: the buffer must not move under a mapping.
+    std::size_t limit = 0;
     io::Handle lock_holder = 0;
     int mappings = 0;
   };
@@ -520,7 +527,50 @@ class MemoryFileSystem final : public io::FileSystem {
     bool folder_only = false;
   };
 
+  using Files = std::map<std::string, std::shared_ptr<Node>, std::less<>>;
+
   std::uint64_t NewInode() { return ++m_last_inode; }
+  // A new empty file at `path`, which names nothing yet.
+  std::shared_ptr<Node> NewFile(std::string_view path) {
+    std::shared_ptr<Node> node;
+    if (m_spare_nodes.empty()) {
+      node = std::make_shared<Node>();
+    } else {
+      node = std::move(m_spare_nodes.back());
+      m_spare_nodes.pop_back();
+    }
+    node->inode = NewInode();
+    Name(path, node);
+    return node;
+  }
+  // Gives `node` the name `path`, which names nothing yet.
+  void Name(std::string_view path, std::shared_ptr<Node> node) {
+    if (m_spare_names.empty()) {
+      m_files.emplace(path, std::move(node));
+      return;
+    }
+    Files::node_type name = std::move(m_spare_names.back());
+    m_spare_names.pop_back();
+    name.key() = path;
+    name.mapped() = std::move(node);
+    m_files.insert(std::move(name));
+  }
+  // Takes the name away; the file goes too when nothing else holds it. Both keep their room for
+  // the files made next (a run of a fuzz target makes a few dozen), which no handle or mapping
+  // can reach any more.
+  void Drop(Files::iterator file) {
+    Files::node_type name = m_files.extract(file);
+    std::shared_ptr<Node> node = std::move(name.mapped());
+    if (node.use_count() == 1) {
+      node->size = 0;
+      node->bytes.clear();
+      node->limit = 0;
+      node->lock_holder = 0;
+      node->mappings = 0;
+      m_spare_nodes.push_back(std::move(node));
+    }
+    m_spare_names.push_back(std::move(name));
+  }
   bool IsFolder(std::string_view path) const { return m_folders.count(path) != 0; }
 
   // Looks `path` up as the system does, through folders that must exist on the way.
@@ -634,9 +684,7 @@ class MemoryFileSystem final : public io::FileSystem {
     if (place.folder_only) {
       return EISDIR;
     }
-    *node = std::make_shared<Node>();
-    (*node)->inode = NewInode();
-    m_files[std::string(place.path)] = *node;
+    *node = NewFile(place.path);
     return 0;
   }
   // The open file of `handle`; nullptr when none is open on it.
@@ -658,7 +706,7 @@ class MemoryFileSystem final : public io::FileSystem {
     if (node.mappings == 0) {
       node.bytes.resize(length);
     } else {
-      if (length > node.bytes.capacity()) {
+      if (length > node.limit) {
         return EFBIG;
       }
       if (length > node.bytes.size()) {
@@ -731,7 +779,10 @@ class MemoryFileSystem final : public io::FileSystem {
   }
 
   std::map<std::string, std::uint64_t, std::less<>> m_folders;  // the inode of each folder
-  std::map<std::string, std::shared_ptr<Node>, std::less<>> m_files;
+  Files m_files;
+  // Room for files and names made later: what Drop took away.
+  std::vector<std::shared_ptr<Node>> m_spare_nodes;
+  std::vector<Files::node_type> m_spare_names;
   // The file open on each handle from kFirstHandle on; no node where none is.
   std::vector<OpenFile> m_open;
   std::vector<Mapping> m_mappings;
