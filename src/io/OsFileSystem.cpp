@@ -240,33 +240,78 @@ std::size_t OsFileSystem::PageSize() {
   return page;
 }
 
+namespace {
+
+// Every mapping covers whole aligned pieces of this size of the file, at an address aligned as
+// its offset, whatever span is asked for: the system caches a file's pages in folios of up to
+// 2 MiB, and a folio that a mapping covers only in part is made writable page by page, each time
+// for the whole folio. On ext4 that made an hour's movie that had been written whole take three
+// times as long to store into in 1 MiB spans, as a folio of 512 pages was marked 512 times over.
+constexpr std::uintptr_t kMapAlign = std::uintptr_t{1} << 21;
+
+constexpr std::uintptr_t AlignedDown(std::uintptr_t value) {
+  return value & ~(kMapAlign - 1);
+}
+
+}  // namespace
+
 int OsFileSystem::Map(Handle handle, std::uint64_t offset, std::size_t size, void** address) {
   *address = nullptr;
-  if (offset > kLargestOffset || size == 0) {
+  if (offset > kLargestOffset || offset % PageSize() != 0 || size == 0) {
     return EINVAL;
   }
+  if (size > std::numeric_limits<std::size_t>::max() - 2 * kMapAlign) {
+    return ENOMEM;
+  }
+  const auto lead = static_cast<std::size_t>(offset % kMapAlign);
+  const std::size_t extent = AlignedDown(lead + size + kMapAlign - 1);
+  // Room for the extent at an aligned address, taken from a reservation of one piece more and
+  // trimmed to it once mapped.
+  void* reserved = ::mmap(nullptr, extent + kMapAlign, PROT_NONE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (reserved == MAP_FAILED) {
+    return errno;
+  }
+  const auto reserved_at = reinterpret_cast<std::uintptr_t>(reserved);
+  const std::uintptr_t aligned = AlignedDown(reserved_at + kMapAlign - 1);
 #ifdef MADV_POPULATE_WRITE
   constexpr int kPopulate = 0;
 #else
   constexpr int kPopulate = MAP_POPULATE;
 #endif
-  void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | kPopulate, handle,
-                        static_cast<off_t>(offset));
+  void* mapped = ::mmap(reinterpret_cast<void*>(aligned), extent, PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_FIXED | kPopulate, handle,
+                        static_cast<off_t>(offset - lead));
   if (mapped == MAP_FAILED) {
-    return errno;
+    const int error = errno;
+    ::munmap(reserved, extent + kMapAlign);
+    return error;
   }
+  if (aligned > reserved_at) {
+    ::munmap(reserved, aligned - reserved_at);
+  }
+  if (const std::uintptr_t end = aligned + extent; end < reserved_at + extent + kMapAlign) {
+    ::munmap(reinterpret_cast<void*>(end), reserved_at + extent + kMapAlign - end);
+  }
+  std::uint8_t* span = static_cast<std::uint8_t*>(mapped) + lead;
 #ifdef MADV_POPULATE_WRITE
   // Every page of the span, made writable at once: a store to a page the system has to make
   // writable first costs a fault of its own, several times what writing the page costs. A span
   // that the file no longer holds all of is left to fault as it is stored (and to stop the stores).
-  static_cast<void>(::madvise(mapped, size, MADV_POPULATE_WRITE));
+  // The rest of the extent is only mapped.
+  static_cast<void>(::madvise(span, size, MADV_POPULATE_WRITE));
 #endif
-  *address = mapped;
+  *address = span;
   return 0;
 }
 
 int OsFileSystem::Unmap(void* address, std::size_t size) {
-  return ::munmap(address, size) == 0 ? 0 : errno;
+  // The extent that Map made around the span: it begins at the aligned address below the span and
+  // ends at the first one at or after the span's end.
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  const std::uintptr_t start = AlignedDown(at);
+  const std::uintptr_t end = AlignedDown(at + size + kMapAlign - 1);
+  return ::munmap(reinterpret_cast<void*>(start), end - start) == 0 ? 0 : errno;
 }
 
 namespace {
