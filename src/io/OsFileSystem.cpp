@@ -245,8 +245,8 @@ namespace {
 // Every mapping covers whole aligned pieces of this size of the file, at an address aligned as
 // its offset, whatever span is asked for: the system caches a file's pages in folios of up to
 // 2 MiB, and a folio that a mapping covers only in part is made writable page by page, each time
-// for the whole folio. On ext4 that made an hour's movie that had been written whole take three
-// times as long to store into in 1 MiB spans, as a folio of 512 pages was marked 512 times over.
+// for the whole folio: on ext4, every block of the folio is marked again for each of its pages.
+// An hour's movie written in one piece took three times as long to store into in 1 MiB spans.
 constexpr std::uintptr_t kMapAlign = std::uintptr_t{1} << 21;
 
 constexpr std::uintptr_t AlignedDown(std::uintptr_t value) {
@@ -260,7 +260,7 @@ int OsFileSystem::Map(Handle handle, std::uint64_t offset, std::size_t size, voi
   if (offset > kLargestOffset || offset % PageSize() != 0 || size == 0) {
     return EINVAL;
   }
-  if (size > std::numeric_limits<std::size_t>::max() - 2 * kMapAlign) {
+  if (size > std::numeric_limits<std::size_t>::max() - 3 * kMapAlign) {
     return ENOMEM;
   }
   const auto lead = static_cast<std::size_t>(offset % kMapAlign);
