@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
     padloom::bench::StopChildFactory();
     return 1;
   }
+  // Every repetition of a case starts with the disk's work of the cases before it done.
+  padloom::bench::SetBetweenRepetitions(padloom::bench::SettleRunFolder);
   const std::string movies = std::filesystem::temp_directory_path().string();
   std::cout << "Movies in " << movies << ", " << KindOf(movies) << "\n";
   padloom::bench::RatioReporter reporter(::isatty(STDOUT_FILENO)

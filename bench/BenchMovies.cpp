@@ -145,6 +145,16 @@ bool RestoreMovie(const std::string& path, const MovieShape& shape) {
   return ::close(fd) == 0 && ok;
 }
 
+bool SettleRunFolder() {
+  const int folder = ::open(RunFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) {
+    return false;
+  }
+  const bool ok = ::syncfs(folder) == 0;
+  ::close(folder);
+  return ok;
+}
+
 bool SyncPath(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) {

@@ -57,6 +57,9 @@ bool WriteHollowMovie(const std::string& path, const MovieShape& shape);
 bool RestoreMovie(const std::string& path, const MovieShape& shape);
 // Makes the file or folder at `path` durable (fsync); false when that failed.
 bool SyncPath(const std::string& path);
+// Syncs the file system of the run's folder: what the steps before left to the journal (the
+// blocks of a file let go) is committed now. False when that failed.
+bool SettleRunFolder();
 // The 16-bit little-endian word at 0-based byte `offset` of the file at `path`, or none.
 std::optional<std::uint16_t> WordAt(const std::string& path, std::int64_t offset);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 namespace padloom::bench {
 namespace {
@@ -54,6 +55,11 @@ std::string Mebibytes(double value) {
 
 using Clock = std::chrono::steady_clock;
 
+Step& BetweenRepetitions() {
+  static Step step;
+  return step;
+}
+
 }  // namespace
 
 void RunBeside(benchmark::State& state, const std::string& name, const Sides& sides) {
@@ -68,6 +74,10 @@ void RunBeside(benchmark::State& state, const std::string& name, const Sides& si
     *seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return ok;
   };
+  if (const Step& settle = BetweenRepetitions(); settle && !settle()) {
+    state.SkipWithError("what the case before left could not be settled");
+    return;
+  }
   const auto [turn, first_run] = MeasuredFirst().try_emplace(name, true);
   bool& measured_first = turn->second;
   // The first run of a case does both steps once untimed: what only a first run meets (a copy's
@@ -99,6 +109,10 @@ void RunBeside(benchmark::State& state, const std::string& name, const Sides& si
   state.counters["baseline"] =
       benchmark::Counter(baseline_seconds, benchmark::Counter::kAvgIterations);
   state.counters["ratio"] = baseline_seconds > 0 ? measured_seconds / baseline_seconds : 0;
+}
+
+void SetBetweenRepetitions(Step step) {
+  BetweenRepetitions() = std::move(step);
 }
 
 int AddTimeGoal(std::string goal, std::string name, std::string baseline_name, double at_most) {

@@ -37,6 +37,11 @@ struct Sides {
 // the error `sides.failure()`.
 void RunBeside(benchmark::State& state, const std::string& name, const Sides& sides);
 
+// A step that RunBeside runs untimed at the start of every repetition of every case, before any
+// of its iterations: to settle what the case run before it left (its files' writeback, the blocks
+// of a file it let go), which would otherwise fall on whichever side syncs first. Empty: none.
+void SetBetweenRepetitions(Step step);
+
 // A goal of the summary.
 struct Goal {
   std::string text;

@@ -70,18 +70,6 @@ bool DurableCopy(const std::string& from, const std::string& temporary, const st
   return ok;
 }
 
-// Syncs the file system of the run's folder: what the last step left to the journal (the blocks
-// of a file let go) is committed now, outside the time.
-bool Settle() {
-  const int folder = ::open(RunFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) {
-    return false;
-  }
-  const bool ok = ::syncfs(folder) == 0;
-  ::close(folder);
-  return ok;
-}
-
 enum class Edit { kDelete, kInsertBlank };
 
 std::string NameOf(Edit edit) {
@@ -115,7 +103,7 @@ void RunEdit(benchmark::State& state, Edit edit) {
     return true;
   };
   const auto settled = [&] {
-    if (!Settle()) {
+    if (!SettleRunFolder()) {
       why = "the file system of the run's folder could not be synced";
       return false;
     }
