@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -30,7 +31,9 @@ struct MappedRange {
   std::uint64_t end = 0;
   std::uint64_t offset = 0;
 };
-std::vector<MappedRange> RangesOf(const std::string& path) {
+std::vector<MappedRange> RangesOf(const std::string& name) {
+  // The system lists the file by its path through no symbolic link.
+  const std::string path = std::filesystem::canonical(name).string();
   std::vector<MappedRange> ranges;
   std::ifstream maps("/proc/self/maps");
   std::string line;
