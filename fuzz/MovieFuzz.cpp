@@ -989,7 +989,8 @@ class MovieRun {
   bool Unpicked(const char* what, const Bytes& disk, const FolderImage* before) {
     Trace("%s: no frames picked", what);
     Require(DiskHolds(disk), "an edit of no picked frames writes nothing");
-    Require(!before || ReadFolder(&m_folder_after) == *before, "an edit of no picked frames makes no file");
+    Require(!before || ReadFolder(&m_folder_after) == *before,
+            "an edit of no picked frames makes no file");
     m_last.reset();
     m_undone.reset();
     return false;

@@ -279,9 +279,9 @@ int OsFileSystem::Map(Handle handle, std::uint64_t offset, std::size_t size, voi
 #else
   constexpr int kPopulate = MAP_POPULATE;
 #endif
-  void* mapped = ::mmap(reinterpret_cast<void*>(aligned), extent, PROT_READ | PROT_WRITE,
-                        MAP_SHARED | MAP_FIXED | kPopulate, handle,
-                        static_cast<off_t>(offset - lead));
+  void* mapped =
+      ::mmap(reinterpret_cast<void*>(aligned), extent, PROT_READ | PROT_WRITE,
+             MAP_SHARED | MAP_FIXED | kPopulate, handle, static_cast<off_t>(offset - lead));
   if (mapped == MAP_FAILED) {
     const int error = errno;
     ::munmap(reserved, extent + kMapAlign);

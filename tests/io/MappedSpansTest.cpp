@@ -38,7 +38,7 @@ std::vector<MappedRange> RangesOf(const std::string& name) {
   std::ifstream maps("/proc/self/maps");
   std::string line;
   while (std::getline(maps, line)) {
-    if (line.size() < path.size() || line.compare(line.size() - path.size(), path.npos, path) != 0) {
+    if (!line.ends_with(path)) {
       continue;
     }
     MappedRange range;
@@ -84,9 +84,9 @@ TYPED_TEST(MappedSpansTest, ASpanIsMappedInWholeAlignedPiecesAndReleasedWhole) {
   for (const Span& span : spans) {
     SCOPED_TRACE(span.what);
     FileChannels::Mapping mapping;
-    ASSERT_EQ(this->m_channels.Map(1, static_cast<std::int64_t>(span.offset) + 1, span.size,
-                                   &mapping),
-              kNoError);
+    ASSERT_EQ(
+        this->m_channels.Map(1, static_cast<std::int64_t>(span.offset) + 1, span.size, &mapping),
+        kNoError);
     ASSERT_EQ(mapping.bytes().size(), span.size);
     const std::vector<MappedRange> ranges = RangesOf(path);
     ASSERT_EQ(ranges.size(), 1u);

@@ -406,9 +406,7 @@ TEST(MemoryFileSystemTest, CopyInsideCanBeRefusedAsOnASystemWithout) {
 
 // The fuzz runs reuse one system: after Restore it answers as one made anew with the same folders.
 TEST(MemoryFileSystemTest, ARestoredSystemAnswersAsANewOne) {
-  const auto made = [](MemoryFileSystem& memory) {
-    ASSERT_EQ(memory.MakeFolder("/run"), 0);
-  };
+  const auto made = [](MemoryFileSystem& memory) { ASSERT_EQ(memory.MakeFolder("/run"), 0); };
   MemoryFileSystem fresh;
   made(fresh);
   MemoryFileSystem used;
